@@ -1,0 +1,19 @@
+#pragma once
+// Starts the engine, loads the "Game" scene and runs frames until the game quits.
+
+#include "app/CommandLine.h"
+
+namespace app {
+
+class GameApp {
+public:
+    explicit GameApp(CommandLine options) : options_(std::move(options)) {}
+    // Returns the process exit code.
+    int Run();
+
+private:
+    int RunHeadless();
+    CommandLine options_;
+};
+
+}  // namespace app

@@ -1,0 +1,335 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+Engine& Engine::Get() {
+    static Engine engine;
+    return engine;
+}
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    systems_.push_back(system);
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
+}
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+
+void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) { objects_.push_back(std::move(owned)); }
+
+void Engine::Register(Component* c) {
+    components_.push_back(c);
+    pendingStart_.push_back(c);
+}
+
+template <class Fn>
+void Engine::ForEachStarted(Fn&& fn, size_t count) {
+    // Components added during the loop sit past `count` and are not started yet anyway.
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(c);
+    }
+}
+
+Engine::BuildScope::BuildScope() { Engine::Get().buildDepth_++; }
+
+Engine::BuildScope::~BuildScope() {
+    Engine& e = Engine::Get();
+    if (--e.buildDepth_ == 0) e.WakeDeferred();
+}
+
+void Engine::WakeDeferred() {
+    // Waking may build more (outside any scope), which then wakes at once.
+    std::vector<Ref<Component>> batch;
+    batch.swap(deferredWake_);
+    for (auto& ref : batch) {
+        Component* c = ref.get();
+        if (!c || c->destroying_ || !c->gameObject_->activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enabledCalled_ && !c->destroying_ && c->gameObject_->activeInHierarchy()) {
+            c->enabledCalled_ = true;
+            c->OnEnable();
+        }
+    }
+}
+
+void Engine::RunStarts() {
+    if (pendingStart_.empty()) return;
+    std::vector<Component*> batch;
+    batch.swap(pendingStart_);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        Component* c = batch[i];
+        if (c->destroying_) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_.push_back(c);  // starts in the first frame it is active
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void Engine::Frame(float realDelta) {
+    if (realDelta < 0.0f) realDelta = 0.0f;
+    Time::frameCount_++;
+    Time::unscaledDeltaTime_ = realDelta;
+    Time::unscaledTime_ += realDelta;
+    float gameDelta = std::min(realDelta, Time::maximumDeltaTime_) * Time::timeScale_;
+    Time::deltaTime_ = gameDelta;
+    Time::time_ += gameDelta;
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+
+    RunStarts();
+
+    fixedAccumulator_ += gameDelta;
+    const double step = Time::fixedDeltaTime_;
+    // A tiny tolerance keeps 0.02 + 0.02 + ... from dropping a step to rounding.
+    while (fixedAccumulator_ + 1e-7 >= step && step > 0.0) {
+        fixedAccumulator_ -= step;
+        Time::fixedTime_ += step;
+        Time::inFixedStep_ = true;
+        ForEachStarted(
+            [](Component* c) {
+                if (!(c->unusedHooks_ & Component::kFixedUnused)) c->FixedUpdate();
+            },
+            components_.size());
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(static_cast<float>(step));
+        Time::inFixedStep_ = false;
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+    ForEachStarted(
+        [](Component* c) {
+            if (!(c->unusedHooks_ & Component::kUpdateUnused)) c->Update();
+        },
+        components_.size());
+
+    RunInvokes();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
+
+    ForEachStarted(
+        [](Component* c) {
+            if (!(c->unusedHooks_ & Component::kLateUnused)) c->LateUpdate();
+        },
+        components_.size());
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+
+    // Delayed destroys that fell due this frame join the end-of-frame pass.
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        auto& d = delayedDestroys_[i];
+        if (!d.target) {
+            delayedDestroys_.erase(delayedDestroys_.begin() + i);
+        } else if (d.dueTime <= Time::time_) {
+            Object* o = d.target.get();
+            delayedDestroys_.erase(delayedDestroys_.begin() + i);
+            QueueDestroy(o);
+        } else {
+            ++i;
+        }
+    }
+    ProcessDestroyQueue();
+    if (SceneManager::hasPendingLoad()) SceneManager::RunPendingLoad();
+
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+}
+
+void Engine::MarkDestroying(GameObject* go) {
+    go->destroying_ = true;
+    for (auto& c : go->components_) c->destroying_ = true;
+    for (Transform* t : go->transform_.children()) MarkDestroying(t->gameObject());
+}
+
+void Engine::QueueDestroy(Object* obj) {
+    if (!obj || obj->destroying_) return;
+    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+        // Hooks stop at once; memory goes at the end of the frame.
+        MarkDestroying(go);
+    } else {
+        obj->destroying_ = true;
+    }
+    destroyQueue_.push_back(obj);
+}
+
+namespace {
+
+void CallDisableAndDestroy(GameObject* go) {
+    for (Transform* t : go->transform().children()) CallDisableAndDestroy(t->gameObject());
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (c->hasAwoken()) c->OnDestroy();
+    }
+}
+
+}  // namespace
+
+void Engine::ProcessDestroyQueue() {
+    if (destroyQueue_.empty()) return;
+    // OnDestroy may destroy more; keep going until nothing new arrives (bounded against loops).
+    for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+        std::vector<Object*> batch;
+        batch.swap(destroyQueue_);
+        for (Object* o : batch) {
+            if (auto* go = dynamic_cast<GameObject*>(o)) {
+                // Disable first, as a whole tree, then destroy.
+                std::vector<GameObject*> stack{go};
+                while (!stack.empty()) {
+                    GameObject* g = stack.back();
+                    stack.pop_back();
+                    for (auto& c : g->components_)
+                        if (c->enabledCalled_) {
+                            c->enabledCalled_ = false;
+                            c->OnDisable();
+                        }
+                    for (Transform* t : g->transform_.children()) stack.push_back(t->gameObject());
+                }
+                CallDisableAndDestroy(go);
+                for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnGameObjectDestroyed(go);
+            } else if (auto* c = static_cast<Component*>(o)) {
+                if (c->enabledCalled_) {
+                    c->enabledCalled_ = false;
+                    c->OnDisable();
+                }
+                if (c->awoken_) c->OnDestroy();
+            }
+        }
+    }
+    // Every component marked as going is freed now, whether it went alone or with its object.
+    std::vector<Component*> freed;
+    for (Component* c : components_)
+        if (c->destroying_) freed.push_back(c);
+    for (Component* c : freed) {
+        for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnComponentDestroyed(c);
+        invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
+                                      [c](const PendingInvoke& p) { return p.target.get() == c; }),
+                       invokes_.end());
+    }
+    std::erase_if(components_, [](Component* c) { return c->destroying_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
+    // Detach dying roots of subtrees from live parents, then free.
+    for (auto& go : objects_) {
+        if (!go->destroying_) {
+            std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
+            continue;
+        }
+        Transform* p = go->transform_.parent();
+        if (p && !p->gameObject()->destroying_) std::erase(p->children_, &go->transform_);
+    }
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->destroying_; });
+}
+
+void Engine::NotifyDeactivated(GameObject* go) {
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnDeactivated(go);
+}
+
+void Engine::UnloadSceneObjects() {
+    for (auto& go : objects_) {
+        if (go->destroying_ || go->transform_.parent()) continue;
+        if (!go->dontDestroyOnLoad_) QueueDestroy(go.get());
+    }
+    ProcessDestroyQueue();
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnSceneUnloaded();
+}
+
+void Engine::Reset() {
+    for (auto& go : objects_)
+        if (!go->transform_.parent()) QueueDestroy(go.get());
+    ProcessDestroyQueue();
+    objects_.clear();
+    components_.clear();
+    pendingStart_.clear();
+    destroyQueue_.clear();
+    delayedDestroys_.clear();
+    invokes_.clear();
+    deferredWake_.clear();
+    fixedAccumulator_ = 0.0;
+    paused_ = false;
+    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnSceneUnloaded();
+    Time::Reset();
+    Application::ResetQuit();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+    paused_ = paused;
+    Application::paused_ = paused;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->destroying_ && c->gameObject_->activeInHierarchy()) c->OnApplicationPause(paused);
+    }
+}
+
+void Engine::SetApplicationFocused(bool focused) {
+    Application::focused_ = focused;
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->destroying_ && c->gameObject_->activeInHierarchy()) c->OnApplicationFocus(focused);
+    }
+}
+
+void Engine::NotifyQuit() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->awoken_ && !c->destroying_) c->OnApplicationQuit();
+    }
+}
+
+void Engine::AddInvoke(Component* c, std::string_view method, float delay, float repeat) {
+    if (!c->invokables_.count(std::string(method))) {
+        Log::Error("Invoke: ", c->name(), " has no method named \"", method, "\"");
+        return;
+    }
+    invokes_.push_back({Ref<Component>(c), std::string(method), Time::timeAsDouble() + std::max(0.0f, delay), repeat});
+}
+
+void Engine::CancelInvokes(const Component* c, std::string_view method, bool all) {
+    std::erase_if(invokes_, [&](const PendingInvoke& p) {
+        return p.target.get() == c && (all || p.method == method);
+    });
+}
+
+bool Engine::HasInvoke(const Component* c, std::string_view method, bool any) const {
+    for (auto& p : invokes_)
+        if (p.target.get() == c && (any || p.method == method)) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    if (invokes_.empty()) return;
+    const double now = Time::timeAsDouble();
+    // Collect what is due first: a method may invoke or cancel others while running.
+    std::vector<PendingInvoke> due;
+    for (auto it = invokes_.begin(); it != invokes_.end();) {
+        if (!it->target.alive()) {
+            it = invokes_.erase(it);
+        } else if (it->dueTime <= now) {
+            due.push_back(*it);
+            if (it->repeatRate > 0.0f) {
+                it->dueTime += it->repeatRate;
+                ++it;
+            } else {
+                it = invokes_.erase(it);
+            }
+        } else {
+            ++it;
+        }
+    }
+    for (auto& p : due) {
+        Component* c = p.target.get();
+        if (!c || c->destroying_) continue;
+        auto fn = c->invokables_.find(p.method);
+        if (fn != c->invokables_.end()) fn->second();
+    }
+}
+
+}  // namespace engine

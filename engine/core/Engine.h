@@ -1,0 +1,134 @@
+#pragma once
+// The world and its frame loop.
+//
+// One frame, Engine::Frame(realDelta):
+//   1. clocks advance (game delta = min(real delta, maximumDeltaTime) * timeScale)
+//   2. systems' BeginFrame (input)
+//   3. Start for components added before this frame that are active and enabled
+//   4. the fixed steps that fit into the accumulated game time: FixedUpdate on every component, then
+//      systems' PhysicsStep (contact hooks arrive inside it)
+//   5. Update on every started component
+//   6. named invocations that are due, then systems' AfterUpdate (sequences, tweens)
+//   7. LateUpdate
+//   8. systems' Render (cameras call OnPreCull / OnPreRender on their own object)
+//   9. destruction of everything destroyed this frame, then a requested scene load
+//  10. systems' EndFrame
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Engine {
+public:
+    static Engine& Get();
+
+    void Frame(float realDeltaSeconds);
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Destroys every object at once (scene objects and survivors), drops pending invokes and starts
+    // the clocks afresh. Tests use it between cases; the app at shutdown.
+    void Reset();
+
+    void SetApplicationPaused(bool paused);
+    void SetApplicationFocused(bool focused);
+    void NotifyQuit();
+    bool applicationPaused() const { return paused_; }
+
+    // Everything alive, in creation order.
+    const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+    size_t componentCount() const { return components_.size(); }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+
+    // While a scope is open, Awake and OnEnable wait: a builder first makes the whole tree and sets
+    // every component's fields, as an editor would, and only then do the objects wake, in creation
+    // order. Scene builders and template instantiation open one; scopes nest.
+    class BuildScope {
+    public:
+        BuildScope();
+        ~BuildScope();
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    };
+    bool building() const { return buildDepth_ > 0; }
+
+    // Called by SceneManager: destroys every object that does not survive scene loads, now.
+    void UnloadSceneObjects();
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Object;
+    struct PendingInvoke {
+        Ref<Component> target;
+        std::string method;
+        double dueTime;
+        float repeatRate;  // < 0: once
+    };
+    struct DelayedDestroy {
+        Ref<Object> target;
+        double dueTime;
+    };
+
+    Engine() = default;
+    void Register(GameObject* go, std::unique_ptr<GameObject> owned);
+    void Register(Component* c);
+    void QueueDestroy(Object* obj);
+    void MarkDestroying(GameObject* go);
+    void ProcessDestroyQueue();
+    void RunStarts();
+    void WakeDeferred();
+    void RunInvokes();
+    void NotifyDeactivated(GameObject* go);
+    void AddInvoke(Component* c, std::string_view method, float delay, float repeat);
+    void CancelInvokes(const Component* c, std::string_view method, bool all);
+    bool HasInvoke(const Component* c, std::string_view method, bool any) const;
+    template <class Fn>
+    void ForEachStarted(Fn&& fn, size_t count);
+
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;    // creation order; freed ones removed at end of frame
+    std::vector<Component*> pendingStart_;  // added, not started yet
+    std::vector<Object*> destroyQueue_;
+    std::vector<DelayedDestroy> delayedDestroys_;
+    std::vector<PendingInvoke> invokes_;
+    std::vector<EngineSystem*> systems_;
+    std::vector<Ref<Component>> deferredWake_;
+    int buildDepth_ = 0;
+    double fixedAccumulator_ = 0.0;
+    bool paused_ = false;
+};
+
+template <class T>
+T* Engine::FindObjectOfType(bool includeInactive) const {
+    for (Component* c : components_) {
+        if (c->isDestroying()) continue;
+        if (!includeInactive && !c->isActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (Component* c : components_) {
+        if (c->isDestroying()) continue;
+        if (!includeInactive && !c->isActiveAndEnabled()) continue;
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace engine

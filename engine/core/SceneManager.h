@@ -1,0 +1,44 @@
+#pragma once
+// Scenes are builder functions registered under a name. Loading happens at the end of the frame: every
+// object not marked to survive is destroyed, then the builder makes the new scene.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SceneManager {
+public:
+    using Builder = std::function<void()>;
+
+    static void Register(std::string name, Builder builder);
+    static bool IsRegistered(std::string_view name);
+    // Deferred to the end of the current frame. An unknown name logs an error and changes nothing.
+    static bool LoadScene(std::string_view name);
+    // Loads at once; for the app's first scene and for tests, never from inside a frame's hooks.
+    static bool LoadSceneNow(std::string_view name);
+    static const std::string& activeSceneName();
+    // How many loads have completed since launch.
+    static int loadCount();
+
+    // Engine internals.
+    static bool hasPendingLoad();
+    static void RunPendingLoad();
+    static void ClearRegistry();
+};
+
+class Application {
+public:
+    static void Quit();
+    static bool isQuitting();
+    static void ResetQuit();
+    static bool isFocused();
+    static bool isPaused();
+
+private:
+    friend class Engine;
+    static bool quitting_, focused_, paused_;
+};
+
+}  // namespace engine

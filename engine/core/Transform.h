@@ -1,0 +1,96 @@
+#pragma once
+// Position, rotation and scale of a GameObject relative to its parent, and the ordered children.
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Matrix4x4.h"
+#include "engine/core/Quaternion.h"
+#include "engine/core/Vector3.h"
+
+namespace engine {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return gameObject_; }
+
+    // Local pose.
+    const Vector3& localPosition() const { return localPosition_; }
+    void setLocalPosition(const Vector3& p);
+    const Quaternion& localRotation() const { return localRotation_; }
+    void setLocalRotation(const Quaternion& q);
+    const Vector3& localScale() const { return localScale_; }
+    void setLocalScale(const Vector3& s);
+    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::Euler(e)); }
+
+    // World pose.
+    Vector3 position() const;
+    void setPosition(const Vector3& p);
+    Quaternion rotation() const;
+    void setRotation(const Quaternion& q);
+    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    void setEulerAngles(const Vector3& e) { setRotation(Quaternion::Euler(e)); }
+    // Product of the scales up the chain (exact without rotated non-uniform parents).
+    Vector3 lossyScale() const;
+    void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * Vector3::forward(); }
+    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 right() const { return rotation() * Vector3::right(); }
+    void setForward(const Vector3& f) { setRotation(Quaternion::LookRotation(f)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
+    Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
+    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformVector(const Vector3& v) const { return localToWorldMatrix().MultiplyVector(v); }
+    Vector3 InverseTransformVector(const Vector3& v) const { return worldToLocalMatrix().MultiplyVector(v); }
+
+    void Translate(const Vector3& d, bool worldSpace = false);
+    void Rotate(const Vector3& eulerDeg, bool worldSpace = false);
+    void RotateAround(const Vector3& point, const Vector3& axis, float deg);
+    void LookAt(const Vector3& worldTarget, const Vector3& worldUp = Vector3::up());
+
+    // Hierarchy.
+    Transform* parent() const { return parent_; }
+    Transform* root();
+    // Keeps the world pose when worldPositionStays, else keeps the local values.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int i) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform* other) const;
+    // Direct child by name, or a path "a/b/c" down the tree; inactive children included.
+    Transform* Find(std::string_view path) const;
+    void DetachChildren();
+
+    // Set whenever the pose changes; whoever cares clears it.
+    bool hasChanged = true;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void MarkChanged();
+
+    GameObject* gameObject_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vector3 localPosition_{};
+    Quaternion localRotation_{};
+    Vector3 localScale_{1, 1, 1};
+};
+
+}  // namespace engine

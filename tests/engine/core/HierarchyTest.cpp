@@ -1,0 +1,118 @@
+// World and local poses through the hierarchy, re-parenting, finding children and components.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+void ExpectNear(const Vector3& a, const Vector3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+using Hierarchy = testing_support::EngineTest;
+
+TEST_F(Hierarchy, EulerConventionMatchesTheGame) {
+    ExpectNear(Quaternion::Euler(30, 0, 0) * Vector3::forward(), {0, -0.5f, 0.8660254f});
+    ExpectNear(Quaternion::Euler(0, 90, 0) * Vector3::forward(), {1, 0, 0});
+    ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), {0, 1, 0});
+    // z first, then x, then y.
+    Quaternion q = Quaternion::Euler(20, 30, 40);
+    Quaternion manual = Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
+                        Quaternion::AngleAxis(40, Vector3::forward());
+    EXPECT_NEAR(std::fabs(Quaternion::Dot(q, manual)), 1.0f, 1e-6f);
+    ExpectNear(q.eulerAngles(), {20, 30, 40}, 1e-3f);
+    ExpectNear(Quaternion::Euler(-10, 200, 350).eulerAngles(), {350, 200, 350}, 1e-3f);
+    // Negative angular velocity about x lifts the bow.
+    ExpectNear(Vector3::Cross(Vector3(-1, 0, 0), Vector3::forward()), {0, 1, 0});
+}
+
+TEST_F(Hierarchy, WorldPoseComposesThroughParents) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", a);
+    a->transform().setLocalPosition({10, 0, 0});
+    a->transform().setLocalRotation(Quaternion::Euler(0, 90, 0));
+    a->transform().setLocalScale({2, 2, 2});
+    b->transform().setLocalPosition({0, 0, 1});
+    ExpectNear(b->transform().position(), {12, 0, 0});
+    ExpectNear(b->transform().forward(), {1, 0, 0});
+    ExpectNear(b->transform().lossyScale(), {2, 2, 2});
+    b->transform().setPosition({10, 4, 0});
+    ExpectNear(b->transform().localPosition(), {0, 2, 0});
+    ExpectNear(a->transform().InverseTransformPoint(a->transform().TransformPoint({1, 2, 3})), {1, 2, 3});
+    b->transform().setRotation(Quaternion::identity());
+    ExpectNear(b->transform().localRotation() * Vector3::forward(), {-1, 0, 0});
+}
+
+TEST_F(Hierarchy, ReparentKeepsOrResetsWorldPose) {
+    auto* p = GameObject::Create("p");
+    p->transform().setPosition({5, 0, 0});
+    auto* c = GameObject::Create("c");
+    c->transform().setPosition({1, 1, 1});
+    c->transform().SetParent(&p->transform(), true);
+    ExpectNear(c->transform().position(), {1, 1, 1});
+    ExpectNear(c->transform().localPosition(), {-4, 1, 1});
+    c->transform().SetParent(nullptr, true);
+    c->transform().SetParent(&p->transform(), false);
+    ExpectNear(c->transform().localPosition(), {1, 1, 1});
+    ExpectNear(c->transform().position(), {6, 1, 1});
+    // No cycles.
+    p->transform().SetParent(&c->transform());
+    EXPECT_EQ(p->transform().parent(), nullptr);
+}
+
+TEST_F(Hierarchy, ReparentUnderInactiveParentDeactivates) {
+    struct Counter : Component {
+        int disables = 0;
+        void OnDisable() override { ++disables; }
+    };
+    auto* off = GameObject::Create("off");
+    off->SetActive(false);
+    auto* c = GameObject::Create("c");
+    auto* k = c->AddComponent<Counter>();
+    c->transform().SetParent(&off->transform());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(k->disables, 1);
+}
+
+TEST_F(Hierarchy, SiblingOrderFindAndComponentSearch) {
+    struct Tagged : Component {};
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a", root);
+    auto* b = GameObject::Create("b", root);
+    auto* deep = GameObject::Create("deep", b);
+    deep->AddComponent<Tagged>();
+    b->SetActive(false);
+    EXPECT_EQ(root->transform().GetChild(0), &a->transform());
+    b->transform().SetAsFirstSibling();
+    EXPECT_EQ(root->transform().GetChild(0), &b->transform());
+    EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(root->transform().Find("b/deep"), &deep->transform());
+    EXPECT_EQ(root->transform().Find("b/none"), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Tagged>(), nullptr);
+    EXPECT_NE(root->GetComponentInChildren<Tagged>(true), nullptr);
+    EXPECT_EQ(root->GetComponentsInChildren<Tagged>(true).size(), 1u);
+    EXPECT_EQ(deep->GetComponentInParent<Tagged>(), deep->GetComponent<Tagged>());
+    EXPECT_EQ(GameObject::Find("deep"), nullptr);  // inactive objects are not found by name
+}
+
+TEST_F(Hierarchy, MatrixInverseAndLookRotation) {
+    Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {1, 2, 3});
+    Matrix4x4 id = m * m.inverse();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) EXPECT_NEAR(id(r, c), r == c ? 1.0f : 0.0f, 1e-5f);
+    Quaternion look = Quaternion::LookRotation({1, 0, 1});
+    ExpectNear(look * Vector3::forward(), Vector3(1, 0, 1).normalized());
+    ExpectNear(look * Vector3::up(), {0, 1, 0});
+    ExpectNear(Quaternion::FromToRotation({0, 0, 1}, {0, 0, -1}) * Vector3::forward(), {0, 0, -1});
+    EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 90, 0)), 90.0f, 1e-3f);
+    ExpectNear(Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f) * Vector3::forward(),
+               Vector3(1, 0, 1).normalized());
+}
+
+}  // namespace
