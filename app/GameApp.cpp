@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/platform/DataFolder.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ int GameApp::Run() {
     using namespace engine;
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
+    if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     content::RegisterScenes();
     if (!SceneManager::LoadSceneNow(content::kGameScene)) return 1;
     Log::Info("Wakeflip started (seed ", seed, ")");

@@ -1,0 +1,46 @@
+#pragma once
+// The registry of the scene's singletons. Each one writes its own entry when it is created; a scene
+// reload overwrites them with the new objects. Entries are handles, so a singleton that is gone
+// reads as none and callers skip the step.
+
+#include "engine/core/Object.h"
+
+class Background;
+class GenerateTrack;
+class GuiControl;
+class PlayerControl;
+class GameLogic;
+class GameCamera;
+class Tutorial;
+class Sound;
+class OfflineBonus;
+class Challenges;
+class RacingControl;
+class FinishLine;
+class BotBoat;
+class OptionsMenu;
+class MissionScreen;
+class LuckyFindScreen;
+class ShopMenu;
+class ResourceManager;
+
+struct The {
+    static inline engine::Ref<Background> background;
+    static inline engine::Ref<GenerateTrack> generateTrack;
+    static inline engine::Ref<GuiControl> guiControl;
+    static inline engine::Ref<PlayerControl> playerControl;
+    static inline engine::Ref<GameLogic> gameLogic;
+    static inline engine::Ref<GameCamera> gameCamera;
+    static inline engine::Ref<Tutorial> tutorial;
+    static inline engine::Ref<Sound> sound;
+    static inline engine::Ref<OfflineBonus> offlineBonus;
+    static inline engine::Ref<Challenges> challanges;
+    static inline engine::Ref<RacingControl> racingControl;
+    static inline engine::Ref<FinishLine> finishline;
+    static inline engine::Ref<BotBoat> boss;
+    static inline engine::Ref<OptionsMenu> optionsMenu;
+    static inline engine::Ref<MissionScreen> missionScreen;
+    static inline engine::Ref<LuckyFindScreen> luckyFindScreen;
+    static inline engine::Ref<ShopMenu> shopMenu;
+    static inline engine::Ref<ResourceManager> resources;
+};
