@@ -34,10 +34,13 @@ void Engine::Register(Component* c) {
 }
 
 template <class Fn>
-void Engine::ForEachStarted(Fn&& fn, size_t count) {
-    // Components added during the loop sit past `count` and are not started yet anyway.
+void Engine::ForEachStarted(uint8_t unusedFlag, Fn&& fn) {
+    // Components added during the loop sit past `count` and are not started yet anyway. The hook
+    // flag is tested first: it lives in the component itself, the active flag one pointer away.
+    const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
+        if (c->unusedHooks_ & unusedFlag) continue;
         if (c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(c);
     }
 }
@@ -106,32 +109,20 @@ void Engine::Frame(float realDelta) {
         fixedAccumulator_ -= step;
         Time::fixedTime_ += step;
         Time::inFixedStep_ = true;
-        ForEachStarted(
-            [](Component* c) {
-                if (!(c->unusedHooks_ & Component::kFixedUnused)) c->FixedUpdate();
-            },
-            components_.size());
+        ForEachStarted(Component::kFixedUnused, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->PhysicsStep(static_cast<float>(step));
         Time::inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-    ForEachStarted(
-        [](Component* c) {
-            if (!(c->unusedHooks_ & Component::kUpdateUnused)) c->Update();
-        },
-        components_.size());
+    ForEachStarted(Component::kUpdateUnused, [](Component* c) { c->Update(); });
 
     RunInvokes();
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->AfterUpdate();
 
-    ForEachStarted(
-        [](Component* c) {
-            if (!(c->unusedHooks_ & Component::kLateUnused)) c->LateUpdate();
-        },
-        components_.size());
+    ForEachStarted(Component::kLateUnused, [](Component* c) { c->LateUpdate(); });
 
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Render();

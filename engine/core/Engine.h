@@ -95,7 +95,7 @@ class Engine {
     void CancelInvokes(const Component* c, std::string_view method, bool all);
     bool HasInvoke(const Component* c, std::string_view method, bool any) const;
     template <class Fn>
-    void ForEachStarted(Fn&& fn, size_t count);
+    void ForEachStarted(uint8_t unusedFlag, Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;    // creation order; freed ones removed at end of frame
