@@ -209,6 +209,22 @@ TweenBuilder MakeLerp(GameObject* owner, const T& from, const T& to, float durat
     return TweenBuilder(t.id);
 }
 
+// A tween of one of the owner's transform vectors, starting from its value when the tween begins.
+TweenBuilder MakeTransformTween(GameObject* owner, const Vector3& to, float duration,
+                                const Vector3& (Transform::*get)() const, void (Transform::*set)(const Vector3&)) {
+    TweenState& t = TweenRunner::Get().Add(owner);
+    t.duration = duration;
+    auto from = std::make_shared<Vector3>();
+    Ref<GameObject> ref(owner);
+    t.begin = [from, ref, get] {
+        if (ref) *from = (ref->transform().*get)();
+    };
+    t.apply = [from, to, ref, set](float k) {
+        if (ref) (ref->transform().*set)(*from + (to - *from) * k);
+    };
+    return TweenBuilder(t.id);
+}
+
 }  // namespace
 
 TweenBuilder Tween::Value(GameObject* owner, float from, float to, float duration,
@@ -227,31 +243,11 @@ TweenBuilder Tween::Value(GameObject* owner, const Vector3& from, const Vector3&
 }
 
 TweenBuilder Tween::Scale(GameObject* owner, const Vector3& to, float duration) {
-    TweenState& t = TweenRunner::Get().Add(owner);
-    t.duration = duration;
-    auto from = std::make_shared<Vector3>();
-    Ref<GameObject> ref(owner);
-    t.begin = [from, ref] {
-        if (ref) *from = ref->transform().localScale();
-    };
-    t.apply = [from, to, ref](float k) {
-        if (ref) ref->transform().setLocalScale(*from + (to - *from) * k);
-    };
-    return TweenBuilder(t.id);
+    return MakeTransformTween(owner, to, duration, &Transform::localScale, &Transform::setLocalScale);
 }
 
 TweenBuilder Tween::MoveLocal(GameObject* owner, const Vector3& to, float duration) {
-    TweenState& t = TweenRunner::Get().Add(owner);
-    t.duration = duration;
-    auto from = std::make_shared<Vector3>();
-    Ref<GameObject> ref(owner);
-    t.begin = [from, ref] {
-        if (ref) *from = ref->transform().localPosition();
-    };
-    t.apply = [from, to, ref](float k) {
-        if (ref) ref->transform().setLocalPosition(*from + (to - *from) * k);
-    };
-    return TweenBuilder(t.id);
+    return MakeTransformTween(owner, to, duration, &Transform::localPosition, &Transform::setLocalPosition);
 }
 
 TweenBuilder Tween::DelayedCall(GameObject* owner, float delay, std::function<void()> call) {
