@@ -48,6 +48,13 @@ TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/escape"));
 }
 
+TEST_F(DataFolderTest, AFolderUnderASaveNameReadsAsMissing) {
+    std::filesystem::create_directories(DataFolder::FullPath("saveData.bin"));
+    EXPECT_FALSE(DataFolder::Exists("saveData.bin"));
+    EXPECT_FALSE(DataFolder::ReadFile("saveData.bin"));
+    EXPECT_FALSE(DataFolder::ReadText("saveData.bin"));
+}
+
 TEST_F(DataFolderTest, UnwritableFolderMeansNoSavesNotACrash) {
     DataFolder::SetOverride("/proc/wakeflip-cannot-exist");
     EXPECT_TRUE(DataFolder::Path().empty());
