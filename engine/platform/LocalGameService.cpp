@@ -29,10 +29,21 @@ std::string DefaultDisplayName() {
     return user && *user ? std::string(user) : std::string("Player");
 }
 
+// DataFolder::ReadText lets a stream error escape when the name is a folder; a service answers with
+// a failure instead of throwing into the frame loop.
+std::optional<std::string> ReadTextSafely(const char* name) {
+    try {
+        return DataFolder::ReadText(name);
+    } catch (const std::exception& e) {
+        Log::Warning("GameService: cannot read \"", name, "\": ", e.what());
+        return std::nullopt;
+    }
+}
+
 // The board file as a JSON object, or an empty one. A damaged file is kept aside under another name
 // so nobody's scores vanish silently.
 json ReadBoards() {
-    std::optional<std::string> text = DataFolder::ReadText(LocalGameService::kLeaderboardFile);
+    std::optional<std::string> text = ReadTextSafely(LocalGameService::kLeaderboardFile);
     if (!text) return json::object();
     json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("leaderboards") ||
@@ -64,7 +75,7 @@ bool LocalGameService::SignInNow() {
         return false;
     }
     std::string id, name;
-    if (std::optional<std::string> text = DataFolder::ReadText(kProfileFile)) {
+    if (std::optional<std::string> text = ReadTextSafely(kProfileFile)) {
         json doc = json::parse(*text, nullptr, false);
         if (!doc.is_discarded() && doc.is_object() && doc.contains("playerId") &&
             doc["playerId"].is_string() && !doc["playerId"].get<std::string>().empty()) {
