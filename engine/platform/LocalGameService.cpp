@@ -62,7 +62,11 @@ void LocalGameService::Authenticate(Completion onDone) {
     if (debugLog_) Log::Debug("GameService: sign-in requested");
     PostToMainThread([this, alive = std::weak_ptr<int>(alive_), onDone = std::move(onDone)] {
         // A client replaced before its answer arrives reports failure rather than touching freed state.
-        const bool ok = !alive.expired() && SignInNow();
+        if (alive.expired()) {
+            if (onDone) onDone(false);
+            return;
+        }
+        const bool ok = SignInNow();
         if (debugLog_) Log::Debug("GameService: sign-in ", ok ? "succeeded" : "failed");
         if (onDone) onDone(ok);
     });
