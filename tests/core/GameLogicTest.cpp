@@ -298,6 +298,20 @@ TEST_F(GameLogicTest, LeaderboardWhileSignedOutOpensAfterSignIn) {
     EXPECT_EQ(shown(), 2);
 }
 
+TEST_F(GameLogicTest, OverlappingSignInsOpenLeaderboardOnce) {
+    int saves = 0;
+    GameLogic::hooks.saveData = [&] { ++saves; };
+    GameLogic::ShowLeaderboard();
+    GameLogic::ShowLeaderboard();  // pressed again before the first answer
+    EXPECT_EQ(Count("LEADERBOARD: starting to log in"), 2) << "each press starts its own request";
+    Step();
+    EXPECT_EQ(std::count_if(lines_.begin(), lines_.end(),
+                            [](const std::string& l) { return l.rfind("Leaderboard \"", 0) == 0; }),
+              1);
+    EXPECT_EQ(Count("LEADERBOARD: user logged in"), 2);
+    EXPECT_EQ(saves, 2);
+}
+
 TEST_F(GameLogicTest, FailedSignInNeverOpensLeaderboard) {
     BlockDataFolder();
     GameLogic::ShowLeaderboard();
