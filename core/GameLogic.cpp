@@ -36,7 +36,11 @@ void OpenLeaderboardScreen() {
 
 void GameLogic::Awake() {
     The::gameLogic = this;
+    // The sound and vibration settings load here, before anything can play (the saved-progress code
+    // adds that call).
     if (hooks.resetBotMemory) hooks.resetBotMemory();
+    // Saved progress loads here, before remote tuning may overwrite parts of it (added with the
+    // saved-progress code).
     // Var outlives scene reloads and the flag clears when the first run starts: once per launch.
     if (Var::firstRunInSession && hooks.startRemoteSettings)
         hooks.startRemoteSettings(*this, engine::Time::time());
@@ -51,10 +55,12 @@ void GameLogic::Start() {
     const int today = DayOfYear(clock());
     if (today == 0) {
         engine::Log::Warning("GameLogic: local clock unreadable; day change not checked");
-        return;
+    } else {
+        if (today != Var::lastDay) NewDayDetected();
+        Var::lastDay = today;
     }
-    if (today != Var::lastDay) NewDayDetected();
-    Var::lastDay = today;
+    // Progress is saved here so the day change sticks even if the app is killed now (added with the
+    // saved-progress code).
 }
 
 void GameLogic::Update() {
