@@ -42,7 +42,9 @@ void EnsureSystem() {
 
 }  // namespace
 
-GameService::GameService() { EnsureSystem(); }
+GameService::GameService() {
+    EnsureSystem();
+}
 
 GameService& GameService::Platform() {
     ServiceState& s = State();

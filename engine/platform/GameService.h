@@ -49,7 +49,7 @@ class GameService {
     // Drops waiting completions and forgets the active and installed clients.
     static void ResetForTests();
 
-protected:
+  protected:
     // Hooks the completion queue into the frame loop; construct clients on the main thread.
     GameService();
 };
