@@ -118,7 +118,7 @@ std::optional<std::vector<uint8_t>> DataFolder::ReadFile(std::string_view name) 
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         // A folder (or device) under a save's name would make the stream throw: treat it as missing.
-        if (fs::exists(path, ec)) Log::Error("\"", path, "" is not a file; ignoring it");
+        if (fs::exists(path, ec)) Log::Error("\"", path, "\" is not a file; ignoring it");
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
