@@ -183,7 +183,7 @@ engine::Sequence AdsManagerInfo::RequestServer() {
 
     const engine::HttpResponse& res = **reply;
     if (!res.transportOk) {
-        Log::Warning(res.error);
+        Log::Warning("Switch service request failed: ", res.error);
         co_return;
     }
     Log::Info("===================", ForLog(res.body));
