@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/HostBridge.h"
 #include "engine/platform/HttpClient.h"
+#include "engine/platform/MainThreadQueue.h"
 
 using engine::Log;
 
@@ -62,6 +63,9 @@ void AdsManagerInfo::Awake() {
         isOpen = false;
         return;
     }
+    // The queue registers itself with the frame loop on first use: that must happen here, on the main
+    // thread, and not on the host's thread when its first message arrives.
+    engine::MainThreadQueue::Get();
     listener_ = std::make_shared<ExActivityListener>();
     bool accepted = false;
     try {
