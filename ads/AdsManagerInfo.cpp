@@ -183,7 +183,10 @@ engine::Sequence AdsManagerInfo::RequestServer() {
     if (!engine::HttpClient::Get().Send(std::move(req),
                                         [reply](const engine::HttpResponse& r) { *reply = r; }))
         co_return;
-    co_await engine::WaitUntil([reply] { return reply->has_value(); });
+    // The condition sees the reply through a plain pointer: GCC 12 frees the captures of a lambda
+    // made inside a co_await expression while the sequence still holds it (use after free).
+    const std::optional<engine::HttpResponse>* arrived = reply.get();
+    co_await engine::WaitUntil([arrived] { return arrived->has_value(); });
 
     const engine::HttpResponse& res = **reply;
     if (!res.transportOk) {
