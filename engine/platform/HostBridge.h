@@ -16,7 +16,7 @@
 namespace engine {
 
 class HostListener {
-public:
+  public:
     virtual ~HostListener() = default;
     // The host-side name of the interface this listener implements.
     virtual std::string interfaceName() const = 0;
@@ -24,7 +24,7 @@ public:
 };
 
 class HostObject {
-public:
+  public:
     virtual ~HostObject() = default;
     // Both return false when the host refused or failed the call.
     virtual bool setListener(std::shared_ptr<HostListener> listener) = 0;
@@ -32,14 +32,14 @@ public:
 };
 
 class HostClass {
-public:
+  public:
     virtual ~HostClass() = default;
     // The object in the named static field, or none.
     virtual std::shared_ptr<HostObject> GetStatic(std::string_view field) = 0;
 };
 
 class HostBridge {
-public:
+  public:
     static void RegisterClass(std::string name, std::shared_ptr<HostClass> cls);
     static void UnregisterClass(std::string_view name);
     // None when no host is attached or it has no such class.
