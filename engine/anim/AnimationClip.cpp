@@ -57,6 +57,7 @@ AnimationClip& AnimationClip::SetLength(float seconds) {
         seconds = -1.0f;
     }
     length_ = seconds;
+    RefreshLength();
     return *this;
 }
 
@@ -66,12 +67,19 @@ AnimationClip& AnimationClip::SetLoop(bool loop) {
 }
 
 float AnimationClip::length() const {
-    if (length_ >= 0.0f) return length_;
+    return cachedLength_;
+}
+
+void AnimationClip::RefreshLength() {
+    if (length_ >= 0.0f) {
+        cachedLength_ = length_;
+        return;
+    }
     float end = 0.0f;
     for (const CurveBinding& b : bindings_)
         if (!b.curve.keys().empty()) end = std::max(end, b.curve.keys().back().time);
     if (!events_.empty()) end = std::max(end, events_.back().time);
-    return end;
+    cachedLength_ = end;
 }
 
 AnimationClip& AnimationClip::AddBinding(CurveBinding b) {
@@ -80,6 +88,7 @@ AnimationClip& AnimationClip::AddBinding(CurveBinding b) {
                      b.prop == Prop::Custom ? b.property.c_str() : ToString(b.prop),
                      " has no keys; it reads 0");
     bindings_.push_back(std::move(b));
+    RefreshLength();
     return *this;
 }
 
@@ -154,6 +163,7 @@ AnimationClip& AnimationClip::AddEvent(AnimationEvent event) {
     auto at = std::upper_bound(events_.begin(), events_.end(), event.time,
                                [](float t, const AnimationEvent& e) { return t < e.time; });
     events_.insert(at, std::move(event));
+    RefreshLength();
     return *this;
 }
 

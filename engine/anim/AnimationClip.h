@@ -88,9 +88,11 @@ class AnimationClip {
 
   private:
     AnimationClip& AddBinding(CurveBinding b);
+    void RefreshLength();
 
     std::string name_;
-    float length_ = -1.0f;
+    float length_ = -1.0f;       // as given; negative: from the keys
+    float cachedLength_ = 0.0f;  // what length() reports
     bool loop_ = false;
     std::vector<CurveBinding> bindings_;
     std::vector<AnimationEvent> events_;
