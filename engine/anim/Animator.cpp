@@ -248,7 +248,11 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     AnimatorStateInfo info;
-    if (!EnsureRuntime() || layer < 0 || layer >= controller_->layerCount()) {
+    if (!EnsureRuntime()) {
+        LogOnce("no-controller", Describe() + ": GetCurrentStateInfo without a controller; reads no state");
+        return info;
+    }
+    if (layer < 0 || layer >= controller_->layerCount()) {
         LogOnce("info-layer:" + std::to_string(layer),
                 Describe() + ": GetCurrentStateInfo(" + std::to_string(layer) + "): no such layer");
         return info;
