@@ -183,6 +183,21 @@ TEST_F(Clips, EventsFireOncePerCrossingIncludingStartWrapAndZeroLengthFrames) {
     EXPECT_EQ(lastInt, 7);
 }
 
+TEST_F(Clips, AFloodOfLoopEventsIsCappedKeepingTheEarliestInOrder) {
+    auto clip = std::make_shared<AnimationClip>("buzz", 0.01f, true);
+    clip->AddEvent(0.005f, "B").AddEvent(0.0f, "A");
+    Animator* a = PlayAlone(clip);
+    std::string order;
+    for (const char* name : {"A", "B"})
+        a->AddEventListener(name, [&order](const AnimationEvent& e) { order += e.name; });
+    a->Evaluate(0.0f);
+    order.clear();
+    a->Evaluate(10.0f);  // a thousand passes in one step
+    ASSERT_EQ(order.size(), 64u);
+    EXPECT_EQ(order.substr(0, 6), "BABABA");  // 0.005 comes before 0.01 in playback order
+    EXPECT_EQ(WarningsMentioning("loops faster"), 1);
+}
+
 TEST_F(Clips, EventsOfAOneShotClipFireOnceAndAtAStartTimeGivenToPlay) {
     auto clip = std::make_shared<AnimationClip>("shot", 1.0f);
     clip->AddEvent(0.5f, "Mid").AddEvent(1.0f, "Done");
