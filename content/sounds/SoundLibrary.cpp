@@ -1,5 +1,8 @@
 #include "content/sounds/SoundLibrary.h"
 
+#include <future>
+#include <string>
+
 #include "audio/Sound.h"
 #include "content/sounds/detail/Designs.h"
 #include "engine/core/Engine.h"
@@ -61,14 +64,23 @@ engine::AudioClipPtr ToClip(const std::string& name, const Buffer& b) {
 }
 
 std::vector<NamedClip> Build() {
-    std::vector<NamedClip> all;
+    // Each design is pure arithmetic on its own buffers, so they are made side by side; the clips
+    // are assembled on the calling thread, in table order.
+    struct Job {
+        std::string name;
+        bool loops;
+        std::future<Buffer> samples;
+    };
+    std::vector<Job> jobs;
     for (const Single& s : kSingles)
-        all.push_back({s.field, ToClip(s.field, s.make()), s.loops});
+        jobs.push_back({s.field, s.loops, std::async(std::launch::async, s.make)});
     for (const List& l : kLists)
-        for (int i = 0; i < l.count; ++i) {
-            std::string name = std::string(l.field) + "_" + std::to_string(i);
-            all.push_back({name, ToClip(name, l.make(i)), false});
-        }
+        for (int i = 0; i < l.count; ++i)
+            jobs.push_back({std::string(l.field) + "_" + std::to_string(i), false,
+                            std::async(std::launch::async, l.make, i)});
+    std::vector<NamedClip> all;
+    for (Job& j : jobs)
+        all.push_back({j.name, ToClip(j.name, j.samples.get()), j.loops});
     return all;
 }
 

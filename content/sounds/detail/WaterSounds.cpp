@@ -64,7 +64,7 @@ Buffer WaterLoop() {
     AddNoise(
         b, 0, total, 22, [](float t) { return 0.7f * Wobble(t, 1.0f / 3.0f, 0.4f); }, K::LowPass,
         Const(260.0f));
-    AddNoise(b, 0, total, 23, Const(0.06f), K::HighPass, Const(4500.0f));
+    AddNoise(b, 0, total, 23, Const(0.02f), K::HighPass, Const(4500.0f));
     Noise n(24);
     for (int i = 0; i < 28; ++i)
         AddDroplet(b, n.Uniform(warm, warm + loop + overlap - 0.05f), n.Uniform(700, 2200), 0.12f);
@@ -84,7 +84,7 @@ Buffer WindLoop() {
     AddNoise(
         b, 0, total, 32, [](float t) { return 0.6f * Wobble(t, 1.0f / 3.0f, 0.3f); }, K::LowPass,
         Const(420.0f));
-    AddNoise(b, 0, total, 33, Const(0.08f), K::HighPass, Const(3000.0f));
+    AddNoise(b, 0, total, 33, Const(0.02f), K::HighPass, Const(3000.0f));
     Buffer out = LoopOf(b, warm, loop, true);
     Normalize(out, 0.55f);
     return out;
