@@ -2,6 +2,9 @@
 // Keeps one audio source at the game's volume: the master switch, the global sound volume and, for
 // ambient sounds, the distance from the listener on the main camera. One-shots remove their object
 // once the clip has played, counted in real time.
+//
+// The source's own volume is rewritten every frame: to make a playing sound louder or softer, set
+// `volume` here.
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"

@@ -214,7 +214,7 @@ Buffer Confetti() {
     for (int i = 0; i < 60; ++i) {
         float u = n.Uniform(0, 1);
         float at = 0.02f + u * u * 0.8f, hz = n.Uniform(2000.0f, 7000.0f),
-              g = n.Uniform(0.1f, 0.3f) * (1.0f - u * 0.7f);
+              g = n.Uniform(0.25f, 0.6f) * (1.0f - u * 0.7f);
         AddNoise(
             b, at, 0.02f, 1502u + static_cast<uint32_t>(i),
             [=](float t) { return g * AttackDecay(t, 0.0003f, 0.003f); }, K::BandPass, Const(hz), 2.0f);

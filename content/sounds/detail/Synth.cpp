@@ -20,6 +20,12 @@ float PolyBlep(float t, float dt) {
     }
     return 0.0f;
 }
+// Gain for sample i of a voice of `count` samples: every voice tapers off over its last few
+// milliseconds, so one cut short by its length never ends on a step (an audible click).
+float Tail(size_t i, size_t count) {
+    const size_t taper = std::min<size_t>(count / 4 + 1, 882);  // up to 20 ms
+    return i + taper < count ? 1.0f : static_cast<float>(count - i) / static_cast<float>(taper);
+}
 }  // namespace
 
 size_t Frames(float seconds) {
@@ -93,7 +99,7 @@ void AddTone(Buffer& out, float start, float length, Wave wave, const Curve& hz,
                 break;
             }
         }
-        out[first + i] += s * amp(t);
+        out[first + i] += s * amp(t) * Tail(i, count);
         phase += dt;
         phase -= std::floor(phase);
     }
@@ -110,7 +116,7 @@ void AddNoise(Buffer& out, float start, float length, uint32_t seed, const Curve
         if (hz && i % 16 == 0) filter.Set(hz(t), q);
         float s = noise.Next();
         if (hz) s = filter.Process(s);
-        out[first + i] += s * amp(t);
+        out[first + i] += s * amp(t) * Tail(i, count);
     }
 }
 

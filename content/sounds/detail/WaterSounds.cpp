@@ -183,7 +183,7 @@ Buffer Crash(int variant) {
     const float length = 1.4f + 0.2f * static_cast<float>(variant);
     Buffer b;
     AddTone(
-        b, 0, 0.8f, Wave::Sine, [](float t) { return Exp(75.0f, 28.0f, t, 0.6f); },
+        b, 0, 1.3f, Wave::Sine, [](float t) { return Exp(75.0f, 28.0f, t, 0.6f); },
         [](float t) { return AttackDecay(t, 0.002f, 0.25f); });
     // Crunch: a rattle of debris grains that thins out.
     Noise n(seed);
