@@ -100,26 +100,25 @@ TEST(SoundLibraryTest, LoopsRunIntoThemselvesWithoutASeam) {
 }
 
 TEST(SoundLibraryTest, TheSeamCheckCatchesAPlainCut) {
-    // Filtered noise cut to length without folding is exactly the click the loops must not have.
-    synth::Buffer noise;
-    synth::AddNoise(
-        noise, 0, 1.2f, 7, [](float) { return 0.5f; }, synth::Biquad::Kind::LowPass,
-        [](float) { return 300.0f; });
-    const size_t loop = synth::Frames(1.0f);
-    synth::Buffer cut(noise.begin(), noise.begin() + static_cast<std::ptrdiff_t>(loop));
-    synth::Buffer folded = synth::FoldLoop(noise, loop, true);
-    // Averaged over seeds so one lucky cut does not decide.
+    // Filtered noise cut out of a longer stretch without folding is exactly the click the loops must
+    // not have; folded, the same material passes.
+    const size_t loop = synth::Frames(1.0f), from = synth::Frames(0.5f);
     float cutJump = 0;
-    for (uint32_t seed = 1; seed <= 8; ++seed) {
+    for (uint32_t seed = 1; seed <= 8; ++seed) {  // averaged, so one lucky cut does not decide
         synth::Buffer n;
         synth::AddNoise(
-            n, 0, 1.0f, seed, [](float) { return 0.5f; }, synth::Biquad::Kind::LowPass,
+            n, 0, 2.0f, seed, [](float) { return 0.5f; }, synth::Biquad::Kind::LowPass,
             [](float) { return 300.0f; });
-        cutJump += SeamJump(n) / 8.0f;
+        synth::Buffer cut(n.begin() + static_cast<std::ptrdiff_t>(from),
+                          n.begin() + static_cast<std::ptrdiff_t>(from + loop));
+        cutJump += SeamJump(cut) / 8.0f;
+        synth::Buffer tail(n.begin() + static_cast<std::ptrdiff_t>(from),
+                           n.begin() + static_cast<std::ptrdiff_t>(from + loop + loop / 5));
+        synth::Buffer folded = synth::FoldLoop(tail, loop, true);
+        ASSERT_EQ(folded.size(), loop);
+        EXPECT_LT(SeamJump(folded), 3.0f);
     }
     EXPECT_GT(cutJump, 5.0f);
-    EXPECT_LT(SeamJump(folded), 3.0f);
-    EXPECT_EQ(folded.size(), loop);
 }
 
 // Frequency of the strongest spectral peak between 200 and 2000 Hz, just after the attack.
