@@ -92,6 +92,7 @@ bool AudioSystem::Open(AudioBackend backend, int loopbackFrequency) {
             if (!name) name = alcGetString(dev, ALC_DEVICE_SPECIFIER);
             deviceName_ = name ? name : "";
             backend_ = AudioBackend::Device;
+            if (devicePaused_) SetDevicePaused(true);
             Log::Info("audio: playing on \"", deviceName_, "\"");
         } else {
             if (ctx) alcDestroyContext(ctx);
@@ -288,9 +289,35 @@ void AudioSystem::ApplyVoice(AudioSource& s, const Vector3& listenerPos, const Q
     alSourcei(id, AL_LOOPING, s.loop ? AL_TRUE : AL_FALSE);
 }
 
+void AudioSystem::SetDevicePaused(bool paused) {
+    devicePaused_ = paused;
+    if (backend_ != AudioBackend::Device ||
+        !alcIsExtensionPresent(AsDevice(device_), "ALC_SOFT_pause_device"))
+        return;
+    const char* name = paused ? "alcDevicePauseSOFT" : "alcDeviceResumeSOFT";
+    if (auto fn = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(AsDevice(device_), name)))
+        fn(AsDevice(device_));
+}
+
+void AudioSystem::CheckConnection(double dt) {
+    sinceConnectionCheck_ += dt;
+    if (sinceConnectionCheck_ < 1.0) return;  // a cheap query, but no need to ask every frame
+    sinceConnectionCheck_ = 0.0;
+    ALCdevice* dev = AsDevice(device_);
+    if (!alcIsExtensionPresent(dev, "ALC_EXT_disconnect")) return;
+    ALCint connected = 1;
+    alcGetIntegerv(dev, ALC_CONNECTED, 1, &connected);
+    if (connected) return;
+    Log::Warning("audio: the sound device \"", deviceName_, "\" went away; opening the default one again");
+    Open(AudioBackend::Device);
+}
+
 void AudioSystem::Render() {
+    const bool paused = Engine::Get().applicationPaused();
+    if (paused != devicePaused_) SetDevicePaused(paused);
+    if (backend_ == AudioBackend::Device) CheckConnection(Time::unscaledDeltaTime());
     if (sources_.empty()) return;
-    const double dt = Time::unscaledDeltaTime();
+    const double dt = paused ? 0.0 : Time::unscaledDeltaTime();
     ListenerPose pose;
     if (hasVoices()) {
         pose = CurrentListener();

@@ -8,6 +8,9 @@
 //   Null      no output at all (headless runs, no sound card); playback time still runs
 //   Loopback  a real OpenAL mixer that renders only when asked (RenderLoopback), for tests
 //
+// While the app is paused (in the background on a phone) the device is paused too and no playback
+// time passes. A device that goes away (headphones pulled, a USB card unplugged) is reopened.
+//
 // The first Play opens the Device backend unless another was opened before.
 
 #include <cstdint>
@@ -72,6 +75,8 @@ class AudioSystem final : public EngineSystem {
     uint32_t BufferFor(const AudioClip& clip);
     void ReleaseBuffer(uint64_t clipId);
     void ReportAlError(const char* what);
+    void SetDevicePaused(bool paused);
+    void CheckConnection(double dt);
 
     AudioBackend backend_ = AudioBackend::None;
     void* device_ = nullptr;         // ALCdevice*
@@ -81,6 +86,8 @@ class AudioSystem final : public EngineSystem {
     int loopbackFrequency_ = 0;
     std::vector<AudioSource*> sources_;
     std::unordered_map<uint64_t, uint32_t> buffers_;  // clip id -> AL buffer
+    bool devicePaused_ = false;
+    double sinceConnectionCheck_ = 0.0;  // s
     bool reportedVoiceShortage_ = false;
     int reportedAlErrors_ = 0;
 };

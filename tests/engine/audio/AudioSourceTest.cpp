@@ -86,6 +86,20 @@ TEST_F(AudioSourceTest, StopPlayAgainAndSeek) {
     EXPECT_FALSE(s->isPlaying());
 }
 
+TEST_F(AudioSourceTest, NoPlaybackTimePassesWhileTheAppIsPaused) {
+    AudioSource* s = MakeSource(Tone(2.0f));
+    s->Play();
+    Step(1, 0.1f);
+    Simulate(0.5f, 0.1f);
+    Engine::Get().SetApplicationPaused(true);
+    Simulate(3.0f, 0.1f);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_NEAR(s->time(), 0.5f, 0.01f);
+    Engine::Get().SetApplicationPaused(false);
+    Simulate(0.5f, 0.1f);
+    EXPECT_NEAR(s->time(), 1.0f, 0.01f);
+}
+
 TEST_F(AudioSourceTest, PlayWithoutClipLogsAndStaysSilent) {
     LogCapture log;
     AudioSource* s = MakeSource(nullptr);
