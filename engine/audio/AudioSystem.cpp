@@ -77,11 +77,19 @@ void AudioSystem::EnsureOpen() {
     if (backend_ == AudioBackend::None) Open(AudioBackend::Device);
 }
 
+bool AudioSystem::OpenDevice(const std::string& name) {
+    return OpenBackend(AudioBackend::Device, 0, name);
+}
+
 bool AudioSystem::Open(AudioBackend backend, int loopbackFrequency) {
+    return OpenBackend(backend, loopbackFrequency, "");
+}
+
+bool AudioSystem::OpenBackend(AudioBackend backend, int loopbackFrequency, const std::string& wanted) {
     Close();
     bool ok = true;
     if (backend == AudioBackend::Device) {
-        ALCdevice* dev = alcOpenDevice(nullptr);
+        ALCdevice* dev = alcOpenDevice(wanted.empty() ? nullptr : wanted.c_str());
         ALCcontext* ctx = dev ? alcCreateContext(dev, nullptr) : nullptr;
         if (ctx && alcMakeContextCurrent(ctx)) {
             device_ = dev;

@@ -41,6 +41,8 @@ class AudioSystem final : public EngineSystem {
     // opens, with one log line; returns false then (and when a loopback device cannot be made).
     // Playing sources keep their time and carry on silently on the new backend.
     bool Open(AudioBackend backend, int loopbackFrequency = 44100);
+    // The Device backend on a device picked by name (as OpenAL lists them), with the same fallback.
+    bool OpenDevice(const std::string& name);
     void Close();
     AudioBackend backend() const { return backend_; }
     // Name of the opened output ("No Output" for OpenAL's own null driver), empty without one.
@@ -64,6 +66,7 @@ class AudioSystem final : public EngineSystem {
     AudioSystem();
     ~AudioSystem() override;
 
+    bool OpenBackend(AudioBackend backend, int loopbackFrequency, const std::string& deviceName);
     void EnsureOpen();
     void Add(AudioSource* s) { sources_.push_back(s); }
     void Remove(AudioSource* s);

@@ -133,12 +133,10 @@ TEST_F(AudioSourceTest, BadClipDataIsRefused) {
     EXPECT_EQ(c->pcm(), (std::vector<int16_t>{32767, -32767, 0}));
 }
 
-// Every CTest test runs in its own process, so the device can be chosen before OpenAL starts.
 TEST(AudioDeviceTest, NoDeviceFallsBackToNullWithOneLogLine) {
-    setenv("ALSOFT_DRIVERS", "no-such-driver", 1);
     Engine::Get().Reset();
     LogCapture log;
-    EXPECT_FALSE(AudioSystem::Get().Open(AudioBackend::Device));
+    EXPECT_FALSE(AudioSystem::Get().OpenDevice("no such sound card"));
     EXPECT_EQ(AudioSystem::Get().backend(), AudioBackend::Null);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("null device"), std::string::npos);
@@ -154,7 +152,9 @@ TEST(AudioDeviceTest, NoDeviceFallsBackToNullWithOneLogLine) {
 }
 
 TEST(AudioDeviceTest, OpenAlNullDriverIsARealDevice) {
-    setenv("ALSOFT_DRIVERS", "null", 1);
+    // CTest runs every test with ALSOFT_DRIVERS=null; elsewhere the default device may be anything.
+    const char* drivers = std::getenv("ALSOFT_DRIVERS");
+    if (!drivers || std::string(drivers) != "null") GTEST_SKIP() << "needs ALSOFT_DRIVERS=null";
     Engine::Get().Reset();
     ASSERT_TRUE(AudioSystem::Get().Open(AudioBackend::Device));
     EXPECT_EQ(AudioSystem::Get().deviceName(), "No Output");
