@@ -262,7 +262,8 @@ Buffer BoostStart(int strength) {
     Lowpass(jet, 1200.0f + 600.0f * s);
     MixInto(b, jet, 1.0f);
     SoftClip(b, 1.5f + 0.5f * s);
-    FadeEnds(b, 0.001f, 0.08f);
+    FadeEnds(b, 0.001f,
+             0.35f + 0.1f * s);  // the saturation above holds the level up, so let it die away here
     Normalize(b, 0.65f + 0.1f * s);
     return b;
 }
