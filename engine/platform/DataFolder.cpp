@@ -115,6 +115,12 @@ bool DataFolder::WriteText(std::string_view name, std::string_view text) {
 std::optional<std::vector<uint8_t>> DataFolder::ReadFile(std::string_view name) {
     std::string path = FullPath(name);
     if (path.empty()) return std::nullopt;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        // A folder (or device) under a save's name would make the stream throw: treat it as missing.
+        if (fs::exists(path, ec)) Log::Error("\"", path, "\" is not a file; ignoring it");
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -9,11 +9,12 @@ using engine::DataFolder;
 namespace {
 
 class DataFolderTest : public ::testing::Test {
-protected:
+  protected:
     std::string dir;
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() / ("wakeflip-df-" + std::to_string(::getpid()) + "-" +
-                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        dir = (std::filesystem::temp_directory_path() /
+               ("wakeflip-df-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                   .string();
         std::filesystem::remove_all(dir);
         DataFolder::SetOverride(dir + "/nested");
@@ -45,6 +46,13 @@ TEST_F(DataFolderTest, RefusesNamesThatLeaveTheFolder) {
         EXPECT_FALSE(DataFolder::WriteText(bad, "x")) << bad;
     }
     EXPECT_FALSE(std::filesystem::exists(dir + "/escape"));
+}
+
+TEST_F(DataFolderTest, AFolderUnderASaveNameReadsAsMissing) {
+    std::filesystem::create_directories(DataFolder::FullPath("saveData.bin"));
+    EXPECT_FALSE(DataFolder::Exists("saveData.bin"));
+    EXPECT_FALSE(DataFolder::ReadFile("saveData.bin"));
+    EXPECT_FALSE(DataFolder::ReadText("saveData.bin"));
 }
 
 TEST_F(DataFolderTest, UnwritableFolderMeansNoSavesNotACrash) {
