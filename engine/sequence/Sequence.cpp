@@ -128,6 +128,7 @@ class SequenceRunner final : public EngineSystem {
         if (!e || e->stopped || e->h.done()) return;
         Sequence::Handle h = e->h;
         h.promise().wait = WaitKind::None;
+        h.promise().cond = nullptr;  // release what a finished wait captured
         depth_++;
         h.resume();
         depth_--;
@@ -205,7 +206,9 @@ void WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Sequence::promi
 
 void WaitUntil::await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
     h.promise().wait = WaitKind::Until;
-    h.promise().cond = std::move(cond);
+    h.promise().cond = std::move(*cond);
+    delete cond;
+    cond = nullptr;
 }
 
 SequenceHandle StartSequence(Component* owner, Sequence seq) {

@@ -14,10 +14,13 @@
 // A sequence runs synchronously up to its first wait when started. It belongs to a component: it stops
 // when that component is destroyed or its object deactivated. Waits resume after Update, in the
 // order sequences were started. Captured references must outlive the sequence: prefer values and Refs.
+// Inside a co_await expression, build no temporary that owns state (see WaitUntil): GCC 12 destroys
+// such temporaries twice.
 
 #include <coroutine>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -62,7 +65,9 @@ class Sequence {
     }
     Handle release() { return std::exchange(h_, {}); }
 
-    // Awaiting a sequence inside another runs it as a child owned by the same component.
+    // Awaiting a sequence inside another runs it as a child owned by the same component. The
+    // temporary Sequence gives its frame to the awaiter, so its own (doubled, see WaitUntil)
+    // destruction finds nothing to free.
     struct ChildAwaiter {
         Handle child;
         bool await_ready();
@@ -121,10 +126,24 @@ struct WaitForSecondsRealtime {
     void await_resume() const noexcept {}
 };
 
+// GCC 12 destroys every non-trivially-destructible temporary of a co_await expression twice. So this
+// awaiter is trivially destructible (it moves the condition to the heap and hands it to the waiting
+// sequence), and a condition written inline must be trivially destructible too: capture references,
+// pointers or plain values. A condition that owns state (a shared_ptr, a string) must be a named
+// local: `auto ready = [s] { ... }; co_await WaitUntil(ready);`.
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> c) : cond(std::move(c)) {}
-    std::function<bool()> cond;
-    bool await_ready() const { return cond(); }
+    template <class F>
+    explicit WaitUntil(F&& c) : cond(new std::function<bool()>(std::forward<F>(c))) {
+        static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::decay_t<F>>,
+                      "an inline WaitUntil condition must not own state; name it first (see above)");
+    }
+    std::function<bool()>* cond;
+    bool await_ready() {
+        if (cond && *cond && !(*cond)()) return false;
+        delete cond;
+        cond = nullptr;
+        return true;
+    }
     void await_suspend(std::coroutine_handle<Sequence::promise_type> h);
     void await_resume() const noexcept {}
 };

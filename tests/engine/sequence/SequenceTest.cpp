@@ -127,3 +127,27 @@ TEST_F(Sequences, ASequenceMayStopItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition that owns its state is kept alive by the waiting sequence and let go once it is met.
+TEST_F(Sequences, WaitUntilMayOwnItsCapturedState) {
+    auto flag = std::make_shared<bool>(false);
+    std::weak_ptr<bool> watch = flag;
+    auto seq = [](std::shared_ptr<bool> f, std::vector<std::string>* l) -> Sequence {
+        auto ready = [f] { return *f; };
+        co_await WaitUntil(ready);
+        l->push_back("released");
+    };
+    StartSequence(host, seq(flag, &log));
+    Step(2);
+    *flag = true;
+    flag.reset();
+    EXPECT_FALSE(watch.expired());  // the waiting condition keeps it alive
+    Step(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"released"}));
+    Step(1);
+    EXPECT_TRUE(watch.expired());
+}
+
+}  // namespace
