@@ -3,6 +3,7 @@
 #include "audio/Audio.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Haptics.h"
 
 void AnimatorEvents::PlaySound() {
     Audio::PlayClip(audioClip, 1.0f);
@@ -44,4 +45,16 @@ void AnimatorEvents::PlaySpecificAudioClip(const engine::AudioClipPtr& clip) {
 
 void AnimatorEvents::PlaySpecificAudioClipHere(const engine::AudioClipPtr& clip) {
     Audio::PlayClipAt(clip, transform().position(), 1.0f, 1.0f);
+}
+
+void AnimatorEvents::SimpleVibration() {
+    engine::Haptics::Vibrate();
+}
+
+void AnimatorEvents::ImpactVibration(int id) {
+    engine::Haptics::ImpactById(id);
+}
+
+void AnimatorEvents::NotificationVibration(int id) {
+    engine::Haptics::NotificationById(id);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Sounds started by animation events. Every hook plays at volume 1; the "Here" hooks play at this
-// object, fully positional.
+// Sounds and haptic pulses started by animation events. Every sound plays at volume 1; the "Here"
+// hooks play at this object, fully positional. Pulses honour the player's vibration setting.
 
 #include <vector>
 
@@ -21,6 +21,10 @@ class AnimatorEvents : public engine::Component {
     void PlaySoundHereFromArray(int id);
     void PlaySpecificAudioClip(const engine::AudioClipPtr& clip);
     void PlaySpecificAudioClipHere(const engine::AudioClipPtr& clip);
+
+    void SimpleVibration();
+    void ImpactVibration(int id);        // 0 light, 1 medium, 2 heavy
+    void NotificationVibration(int id);  // 0 success, 1 warning, 2 error
 
   private:
     const engine::AudioClipPtr* Entry(int id) const;

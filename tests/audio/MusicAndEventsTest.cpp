@@ -13,6 +13,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Haptics.h"
 
 using namespace engine;
 using audio_test::LogCapture;
@@ -157,6 +158,32 @@ TEST_F(MusicTest, AnimationEventHooks) {
     events->PlaySoundHereFromArray(-1);
     EXPECT_EQ(Engine::Get().FindObjectsOfType<GameSound>().size(), before);
     EXPECT_EQ(log.Count("no sound number"), 2);
+}
+
+TEST_F(MusicTest, AnimationEventPulsesGoToTheHapticsFacility) {
+    auto* events = GameObject::Create("Animated")->AddComponent<AnimatorEvents>();
+    const struct {
+        const char* what;
+        std::function<void()> hook;
+        const char* line;  // what the facility reports with no controller attached
+    } cases[] = {
+        {"plain", [&] { events->SimpleVibration(); }, "Haptics: vibrate"},
+        {"impact", [&] { events->ImpactVibration(2); }, "Haptics: heavy impact"},
+        {"notification", [&] { events->NotificationVibration(1); }, "Haptics: warning notification"},
+        {"bad impact id", [&] { events->ImpactVibration(5); }, "Haptics: no impact kind 5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        c.hook();
+        EXPECT_EQ(log.Count(c.line), 1);
+    }
+    engine::Haptics::enabled = false;  // the player's vibration setting off: no pulse at all
+    LogCapture log;
+    events->ImpactVibration(1);
+    events->SimpleVibration();
+    EXPECT_EQ(log.Count("Haptics:"), 0);
+    engine::Haptics::enabled = true;
 }
 
 }  // namespace
