@@ -1,0 +1,7 @@
+#include "audio/Sound.h"
+
+#include "core/The.h"
+
+void Sound::Awake() {
+    The::sound = this;
+}

@@ -1,0 +1,115 @@
+#include "content/sounds/SoundLibrary.h"
+
+#include <future>
+#include <string>
+
+#include "audio/Sound.h"
+#include "content/sounds/detail/Designs.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace content::sounds {
+
+namespace {
+
+using detail::Buffer;
+
+struct Single {
+    const char* field;
+    Sound::Clip Sound::*member;
+    Buffer (*make)();
+    bool loops;
+};
+struct List {
+    const char* field;
+    Sound::Clips Sound::*member;
+    int count;
+    Buffer (*make)(int);
+};
+
+const Single kSingles[] = {
+    {"engineSound", &Sound::engineSound, detail::EngineLoop, true},
+    {"waterSound", &Sound::waterSound, detail::WaterLoop, true},
+    {"midAir", &Sound::midAir, detail::WindLoop, true},
+    {"perfectSound", &Sound::perfectSound, detail::Perfect, false},
+    {"takeOff", &Sound::takeOff, detail::TakeOff, false},
+    {"jumpRamp", &Sound::jumpRamp, detail::JumpRamp, false},
+    {"getCrown", &Sound::getCrown, detail::GetCrown, false},
+    {"loseCrown", &Sound::loseCrown, detail::LoseCrown, false},
+    {"coinCollect", &Sound::coinCollect, detail::CoinCollect, false},
+    {"fuelCollect", &Sound::fuelCollect, detail::FuelCollect, false},
+    {"luckyFindCollect", &Sound::luckyFindCollect, detail::LuckyFind, false},
+    {"challengeCompletedPopup", &Sound::challengeCompletedPopup, detail::ChallengePopup, false},
+    {"confettiBurst", &Sound::confettiBurst, detail::Confetti, false},
+    {"coinExplosion", &Sound::coinExplosion, detail::CoinExplosion, false},
+    {"click", &Sound::click, detail::Click, false},
+    {"popup", &Sound::popup, detail::Popup, false},
+    {"coinCount", &Sound::coinCount, detail::CoinCount, false},
+    {"socialUnlock", &Sound::socialUnlock, detail::SocialUnlock, false},
+};
+
+const List kLists[] = {
+    {"drownSounds", &Sound::drownSounds, 2, detail::Drown},
+    {"flips", &Sound::flips, 5, detail::Flip},
+    {"upgradeSounds", &Sound::upgradeSounds, 3, detail::Upgrade},
+    {"boostStartSounds", &Sound::boostStartSounds, 3, detail::BoostStart},
+    {"touchWaterSounds", &Sound::touchWaterSounds, 3, detail::Splash},
+    {"impactSounds", &Sound::impactSounds, 3, detail::Impact},
+    {"impactOtherSounds", &Sound::impactOtherSounds, 2, detail::ImpactOther},
+    {"crashSounds", &Sound::crashSounds, 2, detail::Crash},
+};
+
+engine::AudioClipPtr ToClip(const std::string& name, const Buffer& b) {
+    return engine::AudioClip::Create(name, 1, detail::kRate, b);
+}
+
+std::vector<NamedClip> Build() {
+    // Each design is pure arithmetic on its own buffers, so they are made side by side; the clips
+    // are assembled on the calling thread, in table order.
+    struct Job {
+        std::string name;
+        bool loops;
+        std::future<Buffer> samples;
+    };
+    std::vector<Job> jobs;
+    for (const Single& s : kSingles)
+        jobs.push_back({s.field, s.loops, std::async(std::launch::async, s.make)});
+    for (const List& l : kLists)
+        for (int i = 0; i < l.count; ++i)
+            jobs.push_back({std::string(l.field) + "_" + std::to_string(i), false,
+                            std::async(std::launch::async, l.make, i)});
+    std::vector<NamedClip> all;
+    for (Job& j : jobs)
+        all.push_back({j.name, ToClip(j.name, j.samples.get()), j.loops});
+    return all;
+}
+
+}  // namespace
+
+const std::vector<NamedClip>& GameClips() {
+    static const std::vector<NamedClip> clips = Build();
+    return clips;
+}
+
+void FillSoundTable(Sound& sound) {
+    const std::vector<NamedClip>& clips = GameClips();
+    size_t at = 0;
+    for (const Single& s : kSingles)
+        sound.*s.member = clips[at++].clip;
+    for (const List& l : kLists) {
+        Sound::Clips& list = sound.*l.member;
+        list.clear();
+        for (int i = 0; i < l.count; ++i)
+            list.push_back(clips[at++].clip);
+    }
+}
+
+Sound* CreateSoundObject() {
+    engine::Engine::BuildScope scope;  // the table is full before it wakes and registers
+    engine::GameObject* go = engine::GameObject::Create("Sound");
+    Sound* sound = go->AddComponent<Sound>();
+    FillSoundTable(*sound);
+    return sound;
+}
+
+}  // namespace content::sounds

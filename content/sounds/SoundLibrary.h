@@ -1,0 +1,27 @@
+#pragma once
+// The game's own sounds, synthesised in code: every clip of the sound table, made once per process
+// and shared by every load of the scene.
+
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+
+class Sound;
+
+namespace content::sounds {
+
+struct NamedClip {
+    std::string name;  // the table field, with "_N" for entry N of a list ("flips_2")
+    engine::AudioClipPtr clip;
+    bool loops = false;  // made to repeat without a seam
+};
+
+// All of them, in table order. The first call synthesises them (see bench/AudioBench.cpp).
+const std::vector<NamedClip>& GameClips();
+// Puts every clip into its field of the table.
+void FillSoundTable(Sound& sound);
+// The scene's "Sound" object, its table filled; it registers itself as The::sound when it wakes.
+Sound* CreateSoundObject();
+
+}  // namespace content::sounds
