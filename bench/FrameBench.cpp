@@ -31,7 +31,8 @@ void BM_FrameIdleComponents(benchmark::State& state) {
             go->AddComponent<Passive>();
     }
     Engine::Get().Frame(0.02f);
-    for (auto _ : state) Engine::Get().Frame(0.02f);  // one fixed step per frame
+    for (auto _ : state)
+        Engine::Get().Frame(0.02f);  // one fixed step per frame
     state.counters["components"] = n;
     Engine::Get().Reset();
 }
@@ -42,7 +43,8 @@ void BM_FrameRunningTweens(benchmark::State& state) {
     Tween::Init(1500);
     const int n = static_cast<int>(state.range(0));
     std::vector<GameObject*> owners;
-    for (int i = 0; i < 100; ++i) owners.push_back(GameObject::Create("owner"));
+    for (int i = 0; i < 100; ++i)
+        owners.push_back(GameObject::Create("owner"));
     float sink = 0;
     auto fill = [&] {
         while (Tween::RunningCount() < n) {

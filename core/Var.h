@@ -149,9 +149,9 @@ class Var {
     static inline bool brindleFbFollow = false;         // saved
     static inline bool brindleInstagramFollow = false;  // saved
     static inline bool brindleTwitterFollow = false;    // saved
-    static inline bool harrowFbFollow = false;
-    static inline bool harrowInstagramFollow = false;
-    static inline bool harrowTwitterFollow = false;
+    static inline bool harrowFbFollow = false;          // saved
+    static inline bool harrowInstagramFollow = false;   // saved
+    static inline bool harrowTwitterFollow = false;     // saved
 
     // --- Files and formatting ---
     // Names inside the app's data folder (engine::DataFolder resolves them). The folder itself is

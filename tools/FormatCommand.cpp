@@ -53,7 +53,7 @@ int Run(const std::vector<std::string>& args) {
     return 0;
 }
 
-tools::ToolRegistrar reg{{"format", "NUMBER [maxPrecision=2] [suffixSize=-1]",
-                          "prints NUMBER as the game shows amounts (GetNumberWithSuffix)", &Run}};
+tools::ToolRegistrar reg{{"format", "NUMBER [maxPrecision] [suffixSize]",
+                          "prints NUMBER as the game shows amounts (defaults 2 and -1: no size tag)", &Run}};
 
 }  // namespace

@@ -26,7 +26,8 @@ int Run(const std::vector<std::string>& args) {
         }
     }
     engine::Random::InitState(seed);
-    for (int i = 0; i < count; ++i) std::printf("%.6f\n", engine::Random::value());
+    for (int i = 0; i < count; ++i)
+        std::printf("%.6f\n", engine::Random::value());
     return 0;
 }
 

@@ -12,7 +12,9 @@ std::vector<ToolCommand>& Commands() {
 }
 }  // namespace
 
-void ToolRegistry::Add(const ToolCommand& command) { Commands().push_back(command); }
+void ToolRegistry::Add(const ToolCommand& command) {
+    Commands().push_back(command);
+}
 
 const ToolCommand* ToolRegistry::Find(const std::string& name) {
     for (auto& c : Commands())

@@ -10,13 +10,13 @@ namespace tools {
 
 struct ToolCommand {
     const char* name;
-    const char* usage;    // arguments after the name
-    const char* summary;  // one line for the help text
+    const char* usage;                                 // arguments after the name
+    const char* summary;                               // one line for the help text
     int (*run)(const std::vector<std::string>& args);  // returns the exit code
 };
 
 class ToolRegistry {
-public:
+  public:
     static void Add(const ToolCommand& command);
     static const ToolCommand* Find(const std::string& name);
     static std::vector<ToolCommand> All();  // sorted by name

@@ -10,7 +10,8 @@ namespace {
 
 void PrintHelp(FILE* out) {
     std::fputs("usage: wakeflip-tool COMMAND [ARGS]\n\ncommands:\n", out);
-    for (auto& c : tools::ToolRegistry::All()) std::fprintf(out, "  %-10s %-28s %s\n", c.name, c.usage, c.summary);
+    for (auto& c : tools::ToolRegistry::All())
+        std::fprintf(out, "  %-10s %-28s %s\n", c.name, c.usage, c.summary);
 }
 
 }  // namespace

@@ -32,6 +32,12 @@ class Math {
                                            bool smallSuffix);
     static std::string GetNumberWithSuffix(float num, int maxPrecision, bool useSpace, float suffixSize,
                                            bool smallSuffix);
+    // Gem counts are ints; without this a call would be ambiguous between the two forms above. Goes
+    // through the float form, as whole amounts are shown the same either way below 2^24.
+    static std::string GetNumberWithSuffix(int num, int maxPrecision, bool useSpace, float suffixSize,
+                                           bool smallSuffix) {
+        return GetNumberWithSuffix(static_cast<float>(num), maxPrecision, useSpace, suffixSize, smallSuffix);
+    }
 
     // English ordinal ending of a race position: "st", "nd", "rd" or "th" (11th, 12th, 13th, 111th).
     static std::string GetLastIntegerSuffix(int num);

@@ -13,7 +13,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     explicit AnimationCurve(std::vector<Keyframe> keys);
 
@@ -27,7 +27,7 @@ public:
     const std::vector<Keyframe>& keys() const { return keys_; }
     int length() const { return static_cast<int>(keys_.size()); }
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

@@ -25,15 +25,17 @@ struct Color {
     // 0xRRGGBB or 0xRRGGBBAA when withAlpha.
     static constexpr Color FromHex(uint32_t hex, bool withAlpha = false) {
         if (withAlpha)
-            return {((hex >> 24) & 0xff) / 255.0f, ((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f,
-                    (hex & 0xff) / 255.0f};
+            return {((hex >> 24) & 0xff) / 255.0f, ((hex >> 16) & 0xff) / 255.0f,
+                    ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f};
         return {((hex >> 16) & 0xff) / 255.0f, ((hex >> 8) & 0xff) / 255.0f, (hex & 0xff) / 255.0f, 1.0f};
     }
     static constexpr Color FromBytes(int r, int g, int b, int a = 255) {
         return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
     }
 
-    static Color Lerp(const Color& x, const Color& y, float t) { return LerpUnclamped(x, y, Mathf::Clamp01(t)); }
+    static Color Lerp(const Color& x, const Color& y, float t) {
+        return LerpUnclamped(x, y, Mathf::Clamp01(t));
+    }
     static constexpr Color LerpUnclamped(const Color& x, const Color& y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }

@@ -8,11 +8,17 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
 
-const std::string& Component::name() const { return gameObject_->name; }
+const std::string& Component::name() const {
+    return gameObject_->name;
+}
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_ && gameObject_->activeInHierarchy();
+}
 
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
@@ -31,7 +37,9 @@ void Component::RegisterInvokable(std::string method, std::function<void()> fn) 
     invokables_[std::move(method)] = std::move(fn);
 }
 
-void Component::Invoke(std::string_view method, float delay) { Engine::Get().AddInvoke(this, method, delay, -1.0f); }
+void Component::Invoke(std::string_view method, float delay) {
+    Engine::Get().AddInvoke(this, method, delay, -1.0f);
+}
 
 void Component::InvokeRepeating(std::string_view method, float delay, float repeatRate) {
     if (repeatRate <= 0.0f) {
@@ -41,12 +49,20 @@ void Component::InvokeRepeating(std::string_view method, float delay, float repe
     Engine::Get().AddInvoke(this, method, delay, repeatRate);
 }
 
-void Component::CancelInvoke() { Engine::Get().CancelInvokes(this, {}, true); }
+void Component::CancelInvoke() {
+    Engine::Get().CancelInvokes(this, {}, true);
+}
 
-void Component::CancelInvoke(std::string_view method) { Engine::Get().CancelInvokes(this, method, false); }
+void Component::CancelInvoke(std::string_view method) {
+    Engine::Get().CancelInvokes(this, method, false);
+}
 
-bool Component::IsInvoking(std::string_view method) const { return Engine::Get().HasInvoke(this, method, false); }
+bool Component::IsInvoking(std::string_view method) const {
+    return Engine::Get().HasInvoke(this, method, false);
+}
 
-bool Component::IsInvoking() const { return Engine::Get().HasInvoke(this, {}, true); }
+bool Component::IsInvoking() const {
+    return Engine::Get().HasInvoke(this, {}, true);
+}
 
 }  // namespace engine

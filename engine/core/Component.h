@@ -25,7 +25,7 @@ struct Collision;  // engine/physics
 class Collider;    // engine/physics
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -74,7 +74,7 @@ public:
     virtual void OnTriggerEnter(Collider& other) {}
     virtual void OnTriggerExit(Collider& other) {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     static constexpr uint8_t kUpdateUnused = 1, kFixedUnused = 2, kLateUnused = 4;

@@ -20,9 +20,13 @@ void Engine::AddSystem(EngineSystem* system) {
                      [](EngineSystem* a, EngineSystem* b) { return a->order() < b->order(); });
 }
 
-void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }
+void Engine::RemoveSystem(EngineSystem* system) {
+    std::erase(systems_, system);
+}
 
-void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) { objects_.push_back(std::move(owned)); }
+void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
+    objects_.push_back(std::move(owned));
+}
 
 void Engine::Register(Component* c) {
     components_.push_back(c);
@@ -30,15 +34,20 @@ void Engine::Register(Component* c) {
 }
 
 template <class Fn>
-void Engine::ForEachStarted(Fn&& fn, size_t count) {
-    // Components added during the loop sit past `count` and are not started yet anyway.
+void Engine::ForEachStarted(uint8_t unusedFlag, Fn&& fn) {
+    // Components added during the loop sit past `count` and are not started yet anyway. The hook
+    // flag is tested first: it lives in the component itself, the active flag one pointer away.
+    const size_t count = components_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
+        if (c->unusedHooks_ & unusedFlag) continue;
         if (c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(c);
     }
 }
 
-Engine::BuildScope::BuildScope() { Engine::Get().buildDepth_++; }
+Engine::BuildScope::BuildScope() {
+    Engine::Get().buildDepth_++;
+}
 
 Engine::BuildScope::~BuildScope() {
     Engine& e = Engine::Get();
@@ -88,7 +97,8 @@ void Engine::Frame(float realDelta) {
     Time::deltaTime_ = gameDelta;
     Time::time_ += gameDelta;
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->BeginFrame();
 
     RunStarts();
 
@@ -99,32 +109,23 @@ void Engine::Frame(float realDelta) {
         fixedAccumulator_ -= step;
         Time::fixedTime_ += step;
         Time::inFixedStep_ = true;
-        ForEachStarted(
-            [](Component* c) {
-                if (!(c->unusedHooks_ & Component::kFixedUnused)) c->FixedUpdate();
-            },
-            components_.size());
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->PhysicsStep(static_cast<float>(step));
+        ForEachStarted(Component::kFixedUnused, [](Component* c) { c->FixedUpdate(); });
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->PhysicsStep(static_cast<float>(step));
         Time::inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-    ForEachStarted(
-        [](Component* c) {
-            if (!(c->unusedHooks_ & Component::kUpdateUnused)) c->Update();
-        },
-        components_.size());
+    ForEachStarted(Component::kUpdateUnused, [](Component* c) { c->Update(); });
 
     RunInvokes();
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->AfterUpdate();
 
-    ForEachStarted(
-        [](Component* c) {
-            if (!(c->unusedHooks_ & Component::kLateUnused)) c->LateUpdate();
-        },
-        components_.size());
+    ForEachStarted(Component::kLateUnused, [](Component* c) { c->LateUpdate(); });
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->Render();
 
     // Delayed destroys that fell due this frame join the end-of-frame pass.
     for (size_t i = 0; i < delayedDestroys_.size();) {
@@ -142,13 +143,16 @@ void Engine::Frame(float realDelta) {
     ProcessDestroyQueue();
     if (SceneManager::hasPendingLoad()) SceneManager::RunPendingLoad();
 
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+    for (size_t i = 0; i < systems_.size(); ++i)
+        systems_[i]->EndFrame();
 }
 
 void Engine::MarkDestroying(GameObject* go) {
     go->destroying_ = true;
-    for (auto& c : go->components_) c->destroying_ = true;
-    for (Transform* t : go->transform_.children()) MarkDestroying(t->gameObject());
+    for (auto& c : go->components_)
+        c->destroying_ = true;
+    for (Transform* t : go->transform_.children())
+        MarkDestroying(t->gameObject());
 }
 
 void Engine::QueueDestroy(Object* obj) {
@@ -165,7 +169,8 @@ void Engine::QueueDestroy(Object* obj) {
 namespace {
 
 void CallDisableAndDestroy(GameObject* go) {
-    for (Transform* t : go->transform().children()) CallDisableAndDestroy(t->gameObject());
+    for (Transform* t : go->transform().children())
+        CallDisableAndDestroy(t->gameObject());
     for (size_t i = 0; i < go->components().size(); ++i) {
         Component* c = go->components()[i].get();
         if (c->hasAwoken()) c->OnDestroy();
@@ -192,10 +197,12 @@ void Engine::ProcessDestroyQueue() {
                             c->enabledCalled_ = false;
                             c->OnDisable();
                         }
-                    for (Transform* t : g->transform_.children()) stack.push_back(t->gameObject());
+                    for (Transform* t : g->transform_.children())
+                        stack.push_back(t->gameObject());
                 }
                 CallDisableAndDestroy(go);
-                for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnGameObjectDestroyed(go);
+                for (size_t s = 0; s < systems_.size(); ++s)
+                    systems_[s]->OnGameObjectDestroyed(go);
             } else if (auto* c = static_cast<Component*>(o)) {
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
@@ -210,7 +217,8 @@ void Engine::ProcessDestroyQueue() {
     for (Component* c : components_)
         if (c->destroying_) freed.push_back(c);
     for (Component* c : freed) {
-        for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnComponentDestroyed(c);
+        for (size_t s = 0; s < systems_.size(); ++s)
+            systems_[s]->OnComponentDestroyed(c);
         invokes_.erase(std::remove_if(invokes_.begin(), invokes_.end(),
                                       [c](const PendingInvoke& p) { return p.target.get() == c; }),
                        invokes_.end());
@@ -220,7 +228,8 @@ void Engine::ProcessDestroyQueue() {
     // Detach dying roots of subtrees from live parents, then free.
     for (auto& go : objects_) {
         if (!go->destroying_) {
-            std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
+            std::erase_if(go->components_,
+                          [](const std::unique_ptr<Component>& c) { return c->destroying_; });
             continue;
         }
         Transform* p = go->transform_.parent();
@@ -230,7 +239,8 @@ void Engine::ProcessDestroyQueue() {
 }
 
 void Engine::NotifyDeactivated(GameObject* go) {
-    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnDeactivated(go);
+    for (size_t s = 0; s < systems_.size(); ++s)
+        systems_[s]->OnDeactivated(go);
 }
 
 void Engine::UnloadSceneObjects() {
@@ -239,7 +249,8 @@ void Engine::UnloadSceneObjects() {
         if (!go->dontDestroyOnLoad_) QueueDestroy(go.get());
     }
     ProcessDestroyQueue();
-    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnSceneUnloaded();
+    for (size_t s = 0; s < systems_.size(); ++s)
+        systems_[s]->OnSceneUnloaded();
 }
 
 void Engine::Reset() {
@@ -255,7 +266,8 @@ void Engine::Reset() {
     deferredWake_.clear();
     fixedAccumulator_ = 0.0;
     paused_ = false;
-    for (size_t s = 0; s < systems_.size(); ++s) systems_[s]->OnSceneUnloaded();
+    for (size_t s = 0; s < systems_.size(); ++s)
+        systems_[s]->OnSceneUnloaded();
     Time::Reset();
     Application::ResetQuit();
 }
@@ -265,7 +277,8 @@ void Engine::SetApplicationPaused(bool paused) {
     Application::paused_ = paused;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->awoken_ && !c->destroying_ && c->gameObject_->activeInHierarchy()) c->OnApplicationPause(paused);
+        if (c->awoken_ && !c->destroying_ && c->gameObject_->activeInHierarchy())
+            c->OnApplicationPause(paused);
     }
 }
 
@@ -273,7 +286,8 @@ void Engine::SetApplicationFocused(bool focused) {
     Application::focused_ = focused;
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->awoken_ && !c->destroying_ && c->gameObject_->activeInHierarchy()) c->OnApplicationFocus(focused);
+        if (c->awoken_ && !c->destroying_ && c->gameObject_->activeInHierarchy())
+            c->OnApplicationFocus(focused);
     }
 }
 
@@ -289,13 +303,13 @@ void Engine::AddInvoke(Component* c, std::string_view method, float delay, float
         Log::Error("Invoke: ", c->name(), " has no method named \"", method, "\"");
         return;
     }
-    invokes_.push_back({Ref<Component>(c), std::string(method), Time::timeAsDouble() + std::max(0.0f, delay), repeat});
+    invokes_.push_back(
+        {Ref<Component>(c), std::string(method), Time::timeAsDouble() + std::max(0.0f, delay), repeat});
 }
 
 void Engine::CancelInvokes(const Component* c, std::string_view method, bool all) {
-    std::erase_if(invokes_, [&](const PendingInvoke& p) {
-        return p.target.get() == c && (all || p.method == method);
-    });
+    std::erase_if(invokes_,
+                  [&](const PendingInvoke& p) { return p.target.get() == c && (all || p.method == method); });
 }
 
 bool Engine::HasInvoke(const Component* c, std::string_view method, bool any) const {

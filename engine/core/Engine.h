@@ -26,7 +26,7 @@
 namespace engine {
 
 class Engine {
-public:
+  public:
     static Engine& Get();
 
     void Frame(float realDeltaSeconds);
@@ -55,7 +55,7 @@ public:
     // every component's fields, as an editor would, and only then do the objects wake, in creation
     // order. Scene builders and template instantiation open one; scopes nest.
     class BuildScope {
-    public:
+      public:
         BuildScope();
         ~BuildScope();
         BuildScope(const BuildScope&) = delete;
@@ -66,7 +66,7 @@ public:
     // Called by SceneManager: destroys every object that does not survive scene loads, now.
     void UnloadSceneObjects();
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Object;
@@ -95,7 +95,7 @@ private:
     void CancelInvokes(const Component* c, std::string_view method, bool all);
     bool HasInvoke(const Component* c, std::string_view method, bool any) const;
     template <class Fn>
-    void ForEachStarted(Fn&& fn, size_t count);
+    void ForEachStarted(uint8_t unusedFlag, Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;    // creation order; freed ones removed at end of frame

@@ -66,7 +66,8 @@ void GameObject::RefreshActive(bool parentActive) {
     Engine& engine = Engine::Get();
     if (engine.building()) {
         // Nothing has woken inside a build; the scope's end wakes what is active then.
-        for (Transform* t : transform_.children_) t->gameObject_->RefreshActive(now);
+        for (Transform* t : transform_.children_)
+            t->gameObject_->RefreshActive(now);
         return;
     }
     // Index loops: a hook may add components or children while we walk.

@@ -15,7 +15,7 @@ namespace engine {
 class Component;
 
 class GameObject : public Object {
-public:
+  public:
     // The engine owns every object; the returned pointer stays valid until the object is destroyed.
     static GameObject* Create(std::string name = "GameObject", GameObject* parent = nullptr);
     // First active object with that name, anywhere in the scene.
@@ -54,7 +54,7 @@ public:
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
-private:
+  private:
     friend class Engine;
     friend class Transform;
     friend class Object;

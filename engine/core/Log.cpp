@@ -22,10 +22,14 @@ LogState& State() {
 
 const char* Prefix(LogLevel l) {
     switch (l) {
-        case LogLevel::Debug: return "[debug] ";
-        case LogLevel::Info: return "";
-        case LogLevel::Warning: return "[warning] ";
-        case LogLevel::Error: return "[error] ";
+        case LogLevel::Debug:
+            return "[debug] ";
+        case LogLevel::Info:
+            return "";
+        case LogLevel::Warning:
+            return "[warning] ";
+        case LogLevel::Error:
+            return "[error] ";
     }
     return "";
 }
@@ -37,13 +41,16 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::vector<Listener> copy;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
-        if (level >= s.stderrLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
+        if (level >= s.stderrLevel)
+            std::fprintf(stderr, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
         copy.reserve(s.listeners.size());
-        for (auto& [id, l] : s.listeners) copy.push_back(l);
+        for (auto& [id, l] : s.listeners)
+            copy.push_back(l);
     }
     // Called outside the lock so a listener may log or unsubscribe.
     std::string line(text);
-    for (auto& l : copy) l(level, line);
+    for (auto& l : copy)
+        l(level, line);
 }
 
 int Log::Subscribe(Listener listener) {

@@ -11,19 +11,27 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 class Log {
-public:
+  public:
     using Listener = std::function<void(LogLevel, const std::string&)>;
 
     static void Write(LogLevel level, std::string_view text);
 
     template <class... Args>
-    static void Debug(const Args&... a) { Emit(LogLevel::Debug, a...); }
+    static void Debug(const Args&... a) {
+        Emit(LogLevel::Debug, a...);
+    }
     template <class... Args>
-    static void Info(const Args&... a) { Emit(LogLevel::Info, a...); }
+    static void Info(const Args&... a) {
+        Emit(LogLevel::Info, a...);
+    }
     template <class... Args>
-    static void Warning(const Args&... a) { Emit(LogLevel::Warning, a...); }
+    static void Warning(const Args&... a) {
+        Emit(LogLevel::Warning, a...);
+    }
     template <class... Args>
-    static void Error(const Args&... a) { Emit(LogLevel::Error, a...); }
+    static void Error(const Args&... a) {
+        Emit(LogLevel::Error, a...);
+    }
 
     // Returns an id for Unsubscribe. Listeners run on the thread that logs.
     static int Subscribe(Listener listener);
@@ -32,7 +40,7 @@ public:
     static void SetStderrLevel(LogLevel level);
     static LogLevel stderrLevel();
 
-private:
+  private:
     template <class... Args>
     static void Emit(LogLevel level, const Args&... a) {
         std::ostringstream os;

@@ -36,7 +36,9 @@ struct Mathf {
         if (-maxDelta < d && d < maxDelta) return target;
         return MoveTowards(current, current + d, maxDelta);
     }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - std::fabs(t - length);

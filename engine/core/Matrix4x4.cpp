@@ -7,7 +7,8 @@ namespace engine {
 Matrix4x4 Matrix4x4::Zero() {
     Matrix4x4 r;
     for (auto& c : r.m)
-        for (float& v : c) v = 0.0f;
+        for (float& v : c)
+            v = 0.0f;
     return r;
 }
 
@@ -49,7 +50,8 @@ Matrix4x4 Matrix4x4::TRS(const Vector3& t, const Quaternion& q, const Vector3& s
     Matrix4x4 r = Rotate(q);
     for (int c = 0; c < 3; ++c) {
         float k = c == 0 ? s.x : (c == 1 ? s.y : s.z);
-        for (int row = 0; row < 3; ++row) r.m[c][row] *= k;
+        for (int row = 0; row < 3; ++row)
+            r.m[c][row] *= k;
     }
     r.m[3][0] = t.x;
     r.m[3][1] = t.y;
@@ -84,7 +86,8 @@ Matrix4x4 Matrix4x4::operator*(const Matrix4x4& o) const {
     for (int c = 0; c < 4; ++c)
         for (int row = 0; row < 4; ++row) {
             float s = 0.0f;
-            for (int k = 0; k < 4; ++k) s += (*this)(row, k) * o(k, c);
+            for (int k = 0; k < 4; ++k)
+                s += (*this)(row, k) * o(k, c);
             r(row, c) = s;
         }
     return r;
@@ -95,7 +98,8 @@ Vector4 Matrix4x4::operator*(const Vector4& v) const {
     float out[4];
     for (int row = 0; row < 4; ++row) {
         out[row] = 0.0f;
-        for (int k = 0; k < 4; ++k) out[row] += (*this)(row, k) * in[k];
+        for (int k = 0; k < 4; ++k)
+            out[row] += (*this)(row, k) * in[k];
     }
     return {out[0], out[1], out[2], out[3]};
 }
@@ -127,7 +131,8 @@ Vector3 Matrix4x4::MultiplyVector(const Vector3& v) const {
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int c = 0; c < 4; ++c)
-        for (int row = 0; row < 4; ++row) r.m[c][row] = m[row][c];
+        for (int row = 0; row < 4; ++row)
+            r.m[c][row] = m[row][c];
     return r;
 }
 
@@ -172,7 +177,8 @@ Matrix4x4 Matrix4x4::inverse() const {
     if (det == 0.0f) return r;
     float invDet = 1.0f / det;
     float* out = &r.m[0][0];
-    for (int i = 0; i < 16; ++i) out[i] = inv[i] * invDet;
+    for (int i = 0; i < 16; ++i)
+        out[i] = inv[i] * invDet;
     return r;
 }
 

@@ -25,8 +25,8 @@ struct Matrix4x4 {
     Vector4 operator*(const Vector4& v) const;
     bool operator==(const Matrix4x4& o) const;
 
-    Vector3 MultiplyPoint(const Vector3& p) const;    // with perspective divide
-    Vector3 MultiplyPoint3x4(const Vector3& p) const; // affine only
+    Vector3 MultiplyPoint(const Vector3& p) const;     // with perspective divide
+    Vector3 MultiplyPoint3x4(const Vector3& p) const;  // affine only
     Vector3 MultiplyVector(const Vector3& v) const;
     Matrix4x4 inverse() const;
     Matrix4x4 transpose() const;

@@ -10,9 +10,13 @@ namespace {
 int gNextInstanceId = 1;
 }
 
-Object::Object() : slot_(std::make_shared<detail::Slot>()), instanceId_(gNextInstanceId++) { slot_->object = this; }
+Object::Object() : slot_(std::make_shared<detail::Slot>()), instanceId_(gNextInstanceId++) {
+    slot_->object = this;
+}
 
-Object::~Object() { slot_->object = nullptr; }
+Object::~Object() {
+    slot_->object = nullptr;
+}
 
 void Object::Destroy(Object* obj, float delay) {
     if (!obj || obj->destroying_) return;

@@ -21,7 +21,7 @@ struct Slot {
 }  // namespace detail
 
 class Object {
-public:
+  public:
     Object();
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -39,24 +39,23 @@ public:
 
     const std::shared_ptr<detail::Slot>& slot() const { return slot_; }
 
-protected:
+  protected:
     friend class Engine;
     bool destroying_ = false;
 
-private:
+  private:
     std::shared_ptr<detail::Slot> slot_;
     int instanceId_;
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : slot_(p ? p->slot() : nullptr), ptr_(p) {}
     template <class U>
-        requires std::convertible_to<U*, T*>
-    Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
+    requires std::convertible_to<U*, T*> Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}
 
     T* get() const { return slot_ && slot_->object ? ptr_ : nullptr; }
     T* operator->() const { return get(); }
@@ -74,11 +73,13 @@ public:
     }
 
     template <class U>
-    bool operator==(const Ref<U>& o) const { return get() == o.get(); }
+    bool operator==(const Ref<U>& o) const {
+        return get() == o.get();
+    }
     bool operator==(const T* p) const { return get() == p; }
     bool operator==(std::nullptr_t) const { return get() == nullptr; }
 
-private:
+  private:
     std::shared_ptr<detail::Slot> slot_;
     T* ptr_ = nullptr;
 };

@@ -9,7 +9,8 @@ GameObject* ObjectTemplate::Instantiate(GameObject* parent) const {
     return Instantiate(Vector3::zero(), Quaternion::identity(), parent);
 }
 
-GameObject* ObjectTemplate::Instantiate(const Vector3& position, const Quaternion& rotation, GameObject* parent) const {
+GameObject* ObjectTemplate::Instantiate(const Vector3& position, const Quaternion& rotation,
+                                        GameObject* parent) const {
     if (!builder_) {
         Log::Error("Instantiate: template \"", name_, "\" has no builder");
         return nullptr;

@@ -13,11 +13,12 @@
 namespace engine {
 
 class ObjectTemplate {
-public:
+  public:
     using Builder = std::function<GameObject*()>;
 
     ObjectTemplate() = default;
-    ObjectTemplate(std::string name, Builder builder) : name_(std::move(name)), builder_(std::move(builder)) {}
+    ObjectTemplate(std::string name, Builder builder)
+        : name_(std::move(name)), builder_(std::move(builder)) {}
     virtual ~ObjectTemplate() = default;
 
     const std::string& name() const { return name_; }
@@ -25,9 +26,10 @@ public:
 
     // The new root keeps the template's name. Null (and a log line) for an empty template.
     GameObject* Instantiate(GameObject* parent = nullptr) const;
-    GameObject* Instantiate(const Vector3& position, const Quaternion& rotation, GameObject* parent = nullptr) const;
+    GameObject* Instantiate(const Vector3& position, const Quaternion& rotation,
+                            GameObject* parent = nullptr) const;
 
-protected:
+  protected:
     std::string name_;
     Builder builder_;
 };
@@ -35,7 +37,7 @@ protected:
 // A template with a data record of type D that its builder reads.
 template <class D>
 class TemplateOf : public ObjectTemplate {
-public:
+  public:
     using DataBuilder = std::function<GameObject*(const D&)>;
     TemplateOf() = default;
     TemplateOf(std::string name, D data, DataBuilder build)
@@ -48,7 +50,7 @@ public:
 
     D data;
 
-private:
+  private:
     DataBuilder build_;
 };
 

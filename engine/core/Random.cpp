@@ -31,7 +31,9 @@ float Random::value() {
     return ToUnitFloat(NextUInt());
 }
 
-float Random::Range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::Range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
 
 int Random::Range(int lo, int hi) {
     if (hi <= lo) return lo;

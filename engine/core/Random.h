@@ -10,13 +10,13 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     static uint64_t seed() { return seed_; }
 
-    static float value();                  // [0, 1], both ends reachable
+    static float value();                    // [0, 1], both ends reachable
     static float Range(float lo, float hi);  // [lo, hi]
-    static int Range(int lo, int hi);      // [lo, hi); lo when hi <= lo
+    static int Range(int lo, int hi);        // [lo, hi); lo when hi <= lo
     static Vector3 insideUnitSphere();
     static Vector3 onUnitSphere();
     static Vector2 insideUnitCircle();
@@ -24,7 +24,7 @@ public:
     // Maps a raw 32-bit draw onto [0, 1]: 0 gives 0 and 0xffffffff gives 1.
     static float ToUnitFloat(uint32_t bits) { return static_cast<float>(bits >> 8) / 16777215.0f; }
 
-private:
+  private:
     static uint64_t seed_;
     static uint64_t state_;
     static uint64_t inc_;

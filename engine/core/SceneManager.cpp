@@ -24,9 +24,13 @@ SceneState& State() {
 
 }  // namespace
 
-void SceneManager::Register(std::string name, Builder builder) { State().builders[std::move(name)] = std::move(builder); }
+void SceneManager::Register(std::string name, Builder builder) {
+    State().builders[std::move(name)] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(std::string_view name) { return State().builders.count(name) > 0; }
+bool SceneManager::IsRegistered(std::string_view name) {
+    return State().builders.count(name) > 0;
+}
 
 bool SceneManager::LoadScene(std::string_view name) {
     if (!IsRegistered(name)) {
@@ -44,11 +48,17 @@ bool SceneManager::LoadSceneNow(std::string_view name) {
     return true;
 }
 
-const std::string& SceneManager::activeSceneName() { return State().active; }
+const std::string& SceneManager::activeSceneName() {
+    return State().active;
+}
 
-int SceneManager::loadCount() { return State().loads; }
+int SceneManager::loadCount() {
+    return State().loads;
+}
 
-bool SceneManager::hasPendingLoad() { return State().hasPending; }
+bool SceneManager::hasPendingLoad() {
+    return State().hasPending;
+}
 
 void SceneManager::RunPendingLoad() {
     SceneState& s = State();
@@ -78,14 +88,22 @@ bool Application::quitting_ = false;
 bool Application::focused_ = true;
 bool Application::paused_ = false;
 
-void Application::Quit() { quitting_ = true; }
-bool Application::isQuitting() { return quitting_; }
+void Application::Quit() {
+    quitting_ = true;
+}
+bool Application::isQuitting() {
+    return quitting_;
+}
 void Application::ResetQuit() {
     quitting_ = false;
     focused_ = true;
     paused_ = false;
 }
-bool Application::isFocused() { return focused_; }
-bool Application::isPaused() { return paused_; }
+bool Application::isFocused() {
+    return focused_;
+}
+bool Application::isPaused() {
+    return paused_;
+}
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void()>;
 
     static void Register(std::string name, Builder builder);
@@ -29,14 +29,14 @@ public:
 };
 
 class Application {
-public:
+  public:
     static void Quit();
     static bool isQuitting();
     static void ResetQuit();
     static bool isFocused();
     static bool isPaused();
 
-private:
+  private:
     friend class Engine;
     static bool quitting_, focused_, paused_;
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     static float deltaTime() { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
     static float fixedDeltaTime() { return fixedDeltaTime_; }
@@ -32,7 +32,7 @@ public:
     // Back to launch values; tests call this between cases.
     static void Reset();
 
-private:
+  private:
     friend class Engine;
     static float deltaTime_, unscaledDeltaTime_, fixedDeltaTime_, timeScale_, maximumDeltaTime_;
     static double time_, fixedTime_, unscaledTime_;

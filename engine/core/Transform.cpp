@@ -8,7 +8,8 @@ namespace engine {
 
 void Transform::MarkChanged() {
     hasChanged = true;
-    for (Transform* c : children_) c->MarkChanged();
+    for (Transform* c : children_)
+        c->MarkChanged();
 }
 
 void Transform::setLocalPosition(const Vector3& p) {
@@ -37,7 +38,8 @@ void Transform::setPosition(const Vector3& p) {
 
 Quaternion Transform::rotation() const {
     Quaternion r = localRotation_;
-    for (Transform* t = parent_; t; t = t->parent_) r = t->localRotation_ * r;
+    for (Transform* t = parent_; t; t = t->parent_)
+        r = t->localRotation_ * r;
     return r;
 }
 
@@ -52,7 +54,8 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
-    for (Transform* t = parent_; t; t = t->parent_) s = Vector3::Scale(s, t->localScale_);
+    for (Transform* t = parent_; t; t = t->parent_)
+        s = Vector3::Scale(s, t->localScale_);
     return s;
 }
 
@@ -89,7 +92,8 @@ void Transform::LookAt(const Vector3& worldTarget, const Vector3& worldUp) {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
@@ -164,7 +168,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 void Transform::DetachChildren() {
     auto copy = children_;
-    for (Transform* c : copy) c->SetParent(nullptr, true);
+    for (Transform* c : copy)
+        c->SetParent(nullptr, true);
 }
 
 }  // namespace engine

@@ -13,7 +13,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject* owner) : gameObject_(owner) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
@@ -80,7 +80,7 @@ public:
     // Set whenever the pose changes; whoever cares clears it.
     bool hasChanged = true;
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void MarkChanged();

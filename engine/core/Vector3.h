@@ -31,10 +31,30 @@ struct Vector3 {
     constexpr Vector3 operator-() const { return {-x, -y, -z}; }
     constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
-    Vector3& operator+=(const Vector3& o) { x += o.x; y += o.y; z += o.z; return *this; }
-    Vector3& operator-=(const Vector3& o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
-    Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
-    Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    Vector3& operator+=(const Vector3& o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
+    Vector3& operator-=(const Vector3& o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
+    Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     constexpr bool operator==(const Vector3&) const = default;
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
@@ -48,14 +68,22 @@ struct Vector3 {
     }
     void Normalize() { *this = normalized(); }
 
-    static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+    static constexpr float Dot(const Vector3& a, const Vector3& b) {
+        return a.x * b.x + a.y * b.y + a.z * b.z;
+    }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }
-    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(const Vector3& a, const Vector3& b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
     static float Distance(const Vector3& a, const Vector3& b) { return (a - b).magnitude(); }
-    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
-    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) { return a + (b - a) * t; }
+    static Vector3 Lerp(const Vector3& a, const Vector3& b, float t) {
+        return LerpUnclamped(a, b, Mathf::Clamp01(t));
+    }
+    static constexpr Vector3 LerpUnclamped(const Vector3& a, const Vector3& b, float t) {
+        return a + (b - a) * t;
+    }
     static Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta) {
         Vector3 d = target - current;
         float m = d.magnitude();
@@ -72,8 +100,12 @@ struct Vector3 {
         if (sq < 1e-12f) return zero();
         return onNormal * (Dot(v, onNormal) / sq);
     }
-    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) { return v - Project(v, planeNormal); }
-    static Vector3 Reflect(const Vector3& dir, const Vector3& normal) { return dir - normal * (2.0f * Dot(normal, dir)); }
+    static Vector3 ProjectOnPlane(const Vector3& v, const Vector3& planeNormal) {
+        return v - Project(v, planeNormal);
+    }
+    static Vector3 Reflect(const Vector3& dir, const Vector3& normal) {
+        return dir - normal * (2.0f * Dot(normal, dir));
+    }
     // Unsigned angle in degrees.
     static float Angle(const Vector3& from, const Vector3& to) {
         float denom = std::sqrt(from.sqrMagnitude() * to.sqrMagnitude());
@@ -93,7 +125,9 @@ struct Vector3 {
     }
 };
 
-constexpr Vector3 operator*(float s, const Vector3& v) { return v * s; }
+constexpr Vector3 operator*(float s, const Vector3& v) {
+    return v * s;
+}
 inline std::ostream& operator<<(std::ostream& os, const Vector3& v) {
     return os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
 }

@@ -21,7 +21,7 @@ struct Entry {
 };
 
 class SequenceRunner final : public EngineSystem {
-public:
+  public:
     static SequenceRunner& Get() {
         static SequenceRunner r;
         static bool registered = (Engine::Get().AddSystem(&r), true);
@@ -86,7 +86,8 @@ public:
     }
 
     void OnSceneUnloaded() override {
-        for (auto& e : entries_) e.stopped = true;
+        for (auto& e : entries_)
+            e.stopped = true;
         if (depth_ == 0) Sweep();
     }
 
@@ -97,7 +98,7 @@ public:
         return n;
     }
 
-private:
+  private:
     bool Ready(Entry& e) {
         if (e.stopped || e.h.done()) return false;
         if (!e.owner.alive()) {
@@ -106,12 +107,18 @@ private:
         }
         auto& p = e.h.promise();
         switch (p.wait) {
-            case WaitKind::None: return true;
-            case WaitKind::NextFrame: return Time::frameCount() > p.frame;
-            case WaitKind::GameSeconds: return Time::timeAsDouble() >= p.until;
-            case WaitKind::RealSeconds: return Time::unscaledTimeAsDouble() >= p.until;
-            case WaitKind::Until: return !p.cond || p.cond();
-            case WaitKind::Child: return false;  // the child resumes its parent when it ends
+            case WaitKind::None:
+                return true;
+            case WaitKind::NextFrame:
+                return Time::frameCount() > p.frame;
+            case WaitKind::GameSeconds:
+                return Time::timeAsDouble() >= p.until;
+            case WaitKind::RealSeconds:
+                return Time::unscaledTimeAsDouble() >= p.until;
+            case WaitKind::Until:
+                return !p.cond || p.cond();
+            case WaitKind::Child:
+                return false;  // the child resumes its parent when it ends
         }
         return false;
     }
@@ -145,7 +152,8 @@ private:
             dead.push_back(e.h);
             return true;
         });
-        for (auto h : dead) h.destroy();
+        for (auto h : dead)
+            h.destroy();
     }
 
     std::vector<Entry> entries_;
@@ -165,7 +173,9 @@ void Sequence::promise_type::unhandled_exception() {
     }
 }
 
-bool Sequence::ChildAwaiter::await_ready() { return !child || child.done(); }
+bool Sequence::ChildAwaiter::await_ready() {
+    return !child || child.done();
+}
 
 bool Sequence::ChildAwaiter::SuspendOnChild(promise_type& parent) {
     SequenceRunner& r = SequenceRunner::Get();
@@ -214,15 +224,21 @@ void SequenceHandle::Stop() const {
     if (id_) SequenceRunner::Get().Stop(id_);
 }
 
-bool SequenceHandle::running() const { return id_ && SequenceRunner::Get().Running(id_); }
+bool SequenceHandle::running() const {
+    return id_ && SequenceRunner::Get().Running(id_);
+}
 
 void StopSequence(SequenceHandle& handle) {
     handle.Stop();
     handle = SequenceHandle();
 }
 
-void StopAllSequences(Component* owner) { SequenceRunner::Get().StopOwnedBy(owner); }
+void StopAllSequences(Component* owner) {
+    SequenceRunner::Get().StopOwnedBy(owner);
+}
 
-int RunningSequenceCount() { return SequenceRunner::Get().Count(); }
+int RunningSequenceCount() {
+    return SequenceRunner::Get().Count();
+}
 
 }  // namespace engine

@@ -27,7 +27,7 @@ class Component;
 enum class WaitKind : uint8_t { None, NextFrame, GameSeconds, RealSeconds, Until, Child };
 
 class Sequence {
-public:
+  public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
         double until = 0.0;          // resume time for the seconds waits
@@ -36,7 +36,9 @@ public:
         uint64_t child = 0;          // sequence id waited on, for Child
         uint64_t id = 0;
 
-        Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Sequence get_return_object() {
+            return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -74,13 +76,13 @@ public:
     };
     ChildAwaiter operator co_await() && { return ChildAwaiter{release()}; }
 
-private:
+  private:
     Handle h_;
 };
 
 // Stops a sequence early. Copyable; stopping a finished sequence does nothing.
 class SequenceHandle {
-public:
+  public:
     SequenceHandle() = default;
     explicit SequenceHandle(uint64_t id) : id_(id) {}
     void Stop() const;
@@ -88,7 +90,7 @@ public:
     uint64_t id() const { return id_; }
     explicit operator bool() const { return id_ != 0; }
 
-private:
+  private:
     uint64_t id_ = 0;
 };
 

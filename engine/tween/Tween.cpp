@@ -15,10 +15,14 @@ namespace engine {
 float Evaluate(Ease ease, float t) {
     t = Mathf::Clamp01(t);
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::InQuad: return t * t;
-        case Ease::OutQuad: return -t * (t - 2.0f);
-        case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case Ease::Linear:
+            return t;
+        case Ease::InQuad:
+            return t * t;
+        case Ease::OutQuad:
+            return -t * (t - 2.0f);
+        case Ease::InOutQuad:
+            return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
         case Ease::OutBack: {
             // Overshoots by about 10% before settling.
             const float s = 1.70158f;
@@ -29,7 +33,8 @@ float Evaluate(Ease ease, float t) {
             const float s = 1.70158f;
             return t * t * ((s + 1.0f) * t - s);
         }
-        case Ease::InOutSine: return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
+        case Ease::InOutSine:
+            return -0.5f * (std::cos(Mathf::PI * t) - 1.0f);
         case Ease::OutCubic: {
             float u = t - 1.0f;
             return u * u * u + 1.0f;
@@ -43,8 +48,8 @@ namespace {
 struct TweenState {
     TweenId id = 0;
     Ref<GameObject> owner;
-    std::function<void()> begin;           // reads start values once the delay is over
-    std::function<void(float)> apply;      // eased progress 0..1 (OutBack goes past 1)
+    std::function<void()> begin;       // reads start values once the delay is over
+    std::function<void(float)> apply;  // eased progress 0..1 (OutBack goes past 1)
     std::function<void()> complete;
     float duration = 0.0f;
     float delay = 0.0f;
@@ -59,7 +64,7 @@ struct TweenState {
 };
 
 class TweenRunner final : public EngineSystem {
-public:
+  public:
     static TweenRunner& Get() {
         static TweenRunner r;
         static bool registered = (Engine::Get().AddSystem(&r), true);
@@ -150,7 +155,8 @@ public:
     }
 
     void CancelAll() {
-        for (auto& t : live_) t->cancelled = true;
+        for (auto& t : live_)
+            t->cancelled = true;
         if (!ticking_) Sweep();
     }
 
@@ -178,7 +184,7 @@ public:
     }
     int capacity() const { return capacity_; }
 
-private:
+  private:
     void Sweep() {
         std::erase_if(live_, [this](const std::unique_ptr<TweenState>& t) {
             if (!t->cancelled) return false;
@@ -203,9 +209,26 @@ TweenBuilder MakeLerp(GameObject* owner, const T& from, const T& to, float durat
     return TweenBuilder(t.id);
 }
 
+// A tween of one of the owner's transform vectors, starting from its value when the tween begins.
+TweenBuilder MakeTransformTween(GameObject* owner, const Vector3& to, float duration,
+                                const Vector3& (Transform::*get)() const, void (Transform::*set)(const Vector3&)) {
+    TweenState& t = TweenRunner::Get().Add(owner);
+    t.duration = duration;
+    auto from = std::make_shared<Vector3>();
+    Ref<GameObject> ref(owner);
+    t.begin = [from, ref, get] {
+        if (ref) *from = (ref->transform().*get)();
+    };
+    t.apply = [from, to, ref, set](float k) {
+        if (ref) (ref->transform().*set)(*from + (to - *from) * k);
+    };
+    return TweenBuilder(t.id);
+}
+
 }  // namespace
 
-TweenBuilder Tween::Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> set) {
+TweenBuilder Tween::Value(GameObject* owner, float from, float to, float duration,
+                          std::function<void(float)> set) {
     return MakeLerp(owner, from, to, duration, std::move(set));
 }
 
@@ -220,31 +243,11 @@ TweenBuilder Tween::Value(GameObject* owner, const Vector3& from, const Vector3&
 }
 
 TweenBuilder Tween::Scale(GameObject* owner, const Vector3& to, float duration) {
-    TweenState& t = TweenRunner::Get().Add(owner);
-    t.duration = duration;
-    auto from = std::make_shared<Vector3>();
-    Ref<GameObject> ref(owner);
-    t.begin = [from, ref] {
-        if (ref) *from = ref->transform().localScale();
-    };
-    t.apply = [from, to, ref](float k) {
-        if (ref) ref->transform().setLocalScale(*from + (to - *from) * k);
-    };
-    return TweenBuilder(t.id);
+    return MakeTransformTween(owner, to, duration, &Transform::localScale, &Transform::setLocalScale);
 }
 
 TweenBuilder Tween::MoveLocal(GameObject* owner, const Vector3& to, float duration) {
-    TweenState& t = TweenRunner::Get().Add(owner);
-    t.duration = duration;
-    auto from = std::make_shared<Vector3>();
-    Ref<GameObject> ref(owner);
-    t.begin = [from, ref] {
-        if (ref) *from = ref->transform().localPosition();
-    };
-    t.apply = [from, to, ref](float k) {
-        if (ref) ref->transform().setLocalPosition(*from + (to - *from) * k);
-    };
-    return TweenBuilder(t.id);
+    return MakeTransformTween(owner, to, duration, &Transform::localPosition, &Transform::setLocalPosition);
 }
 
 TweenBuilder Tween::DelayedCall(GameObject* owner, float delay, std::function<void()> call) {
@@ -255,14 +258,30 @@ TweenBuilder Tween::DelayedCall(GameObject* owner, float delay, std::function<vo
     return TweenBuilder(t.id);
 }
 
-bool Tween::Cancel(TweenId id) { return TweenRunner::Get().Cancel(id); }
-int Tween::Cancel(const GameObject* owner) { return TweenRunner::Get().Cancel(owner); }
-void Tween::CancelAll() { TweenRunner::Get().CancelAll(); }
-bool Tween::IsTweening(TweenId id) { return TweenRunner::Get().Find(id) != nullptr; }
-bool Tween::IsTweening(const GameObject* owner) { return TweenRunner::Get().Any(owner); }
-int Tween::RunningCount() { return TweenRunner::Get().Count(); }
-void Tween::Init(int capacity) { TweenRunner::Get().Reserve(capacity); }
-int Tween::capacity() { return TweenRunner::Get().capacity(); }
+bool Tween::Cancel(TweenId id) {
+    return TweenRunner::Get().Cancel(id);
+}
+int Tween::Cancel(const GameObject* owner) {
+    return TweenRunner::Get().Cancel(owner);
+}
+void Tween::CancelAll() {
+    TweenRunner::Get().CancelAll();
+}
+bool Tween::IsTweening(TweenId id) {
+    return TweenRunner::Get().Find(id) != nullptr;
+}
+bool Tween::IsTweening(const GameObject* owner) {
+    return TweenRunner::Get().Any(owner);
+}
+int Tween::RunningCount() {
+    return TweenRunner::Get().Count();
+}
+void Tween::Init(int capacity) {
+    TweenRunner::Get().Reserve(capacity);
+}
+int Tween::capacity() {
+    return TweenRunner::Get().capacity();
+}
 
 TweenBuilder& TweenBuilder::SetEase(Ease e) {
     if (TweenState* t = TweenRunner::Get().Find(id_)) t->ease = e;

@@ -27,8 +27,9 @@ float Evaluate(Ease ease, float t);
 class TweenBuilder;
 
 class Tween {
-public:
-    static TweenBuilder Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> set);
+  public:
+    static TweenBuilder Value(GameObject* owner, float from, float to, float duration,
+                              std::function<void(float)> set);
     static TweenBuilder Value(GameObject* owner, const Color& from, const Color& to, float duration,
                               std::function<void(const Color&)> set);
     static TweenBuilder Value(GameObject* owner, const Vector3& from, const Vector3& to, float duration,
@@ -39,8 +40,8 @@ public:
     static TweenBuilder MoveLocal(GameObject* owner, const Vector3& to, float duration);
     static TweenBuilder DelayedCall(GameObject* owner, float delay, std::function<void()> call);
 
-    static bool Cancel(TweenId id);            // false if no such tween was running
-    static int Cancel(const GameObject* owner); // every tween of that object; returns how many
+    static bool Cancel(TweenId id);              // false if no such tween was running
+    static int Cancel(const GameObject* owner);  // every tween of that object; returns how many
     static void CancelAll();
     static bool IsTweening(TweenId id);
     static bool IsTweening(const GameObject* owner);
@@ -53,7 +54,7 @@ public:
 
 // Configures a tween right after creation. Keep it no longer than the statement that made it.
 class TweenBuilder {
-public:
+  public:
     explicit TweenBuilder(TweenId id) : id_(id) {}
     TweenBuilder& SetEase(Ease e);
     TweenBuilder& SetDelay(float seconds);
@@ -65,7 +66,7 @@ public:
     TweenId id() const { return id_; }
     operator TweenId() const { return id_; }
 
-private:
+  private:
     TweenId id_;
 };
 

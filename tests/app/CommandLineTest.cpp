@@ -5,8 +5,8 @@
 TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     app::CommandLine c;
     std::string err;
-    ASSERT_TRUE(c.Parse({"--headless", "--frames", "600", "--seed", "9", "--data-dir", "/tmp/x", "--size", "720x1280"},
-                        err))
+    ASSERT_TRUE(c.Parse(
+        {"--headless", "--frames", "600", "--seed", "9", "--data-dir", "/tmp/x", "--size", "720x1280"}, err))
         << err;
     EXPECT_TRUE(c.headless);
     EXPECT_EQ(c.frames, 600);
@@ -15,7 +15,7 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     EXPECT_EQ(c.width, 720);
     struct Bad {
         std::vector<std::string> args;
-    } bad[] = {{{"--frames"}}, {{"--frames", "-3"}}, {{"--frames", "12x"}}, {{"--seed", "abc"}},
+    } bad[] = {{{"--frames"}},        {{"--frames", "-3"}},    {{"--frames", "12x"}},     {{"--seed", "abc"}},
                {{"--size", "10x10"}}, {{"--frame-time", "0"}}, {{"--frame-time", "nan"}}, {{"--bogus"}}};
     for (auto& b : bad) {
         app::CommandLine d;

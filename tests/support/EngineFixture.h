@@ -11,7 +11,7 @@
 namespace testing_support {
 
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Engine::Get().Reset();
         engine::SceneManager::ClearRegistry();
@@ -20,7 +20,8 @@ protected:
     void TearDown() override { engine::Engine::Get().Reset(); }
 
     static void Step(int frames = 1, float dt = 1.0f / 60.0f) {
-        for (int i = 0; i < frames; ++i) engine::Engine::Get().Frame(dt);
+        for (int i = 0; i < frames; ++i)
+            engine::Engine::Get().Frame(dt);
     }
     // Steps whole frames until `seconds` of real time have passed.
     static void Simulate(float seconds, float dt = 1.0f / 60.0f) {

@@ -88,6 +88,15 @@ TEST(NumberWithSuffix, FloatFormWidens) {
             << v;
 }
 
+TEST(NumberWithSuffix, GemCountsTakeTheFloatForm) {
+    const int gems[] = {0, 7, 150, 2500, 16777217, -3};
+    for (int g : gems)
+        EXPECT_EQ(Math::GetNumberWithSuffix(g, 2, false, -1.0f, false),
+                  Math::GetNumberWithSuffix(static_cast<float>(g), 2, false, -1.0f, false))
+            << g;
+    EXPECT_EQ(Math::GetNumberWithSuffix(2500, 2, false, -1.0f, false), "2.50K");
+}
+
 TEST(LastIntegerSuffix, Ordinals) {
     struct Case {
         int num;

@@ -23,7 +23,8 @@ TEST_F(Hierarchy, EulerConventionMatchesTheGame) {
     ExpectNear(Quaternion::Euler(0, 0, 90) * Vector3::right(), {0, 1, 0});
     // z first, then x, then y.
     Quaternion q = Quaternion::Euler(20, 30, 40);
-    Quaternion manual = Quaternion::AngleAxis(30, Vector3::up()) * Quaternion::AngleAxis(20, Vector3::right()) *
+    Quaternion manual = Quaternion::AngleAxis(30, Vector3::up()) *
+                        Quaternion::AngleAxis(20, Vector3::right()) *
                         Quaternion::AngleAxis(40, Vector3::forward());
     EXPECT_NEAR(std::fabs(Quaternion::Dot(q, manual)), 1.0f, 1e-6f);
     ExpectNear(q.eulerAngles(), {20, 30, 40}, 1e-3f);
@@ -105,14 +106,16 @@ TEST_F(Hierarchy, MatrixInverseAndLookRotation) {
     Matrix4x4 m = Matrix4x4::TRS({1, 2, 3}, Quaternion::Euler(10, 20, 30), {1, 2, 3});
     Matrix4x4 id = m * m.inverse();
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(id(r, c), r == c ? 1.0f : 0.0f, 1e-5f);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(id(r, c), r == c ? 1.0f : 0.0f, 1e-5f);
     Quaternion look = Quaternion::LookRotation({1, 0, 1});
     ExpectNear(look * Vector3::forward(), Vector3(1, 0, 1).normalized());
     ExpectNear(look * Vector3::up(), {0, 1, 0});
     ExpectNear(Quaternion::FromToRotation({0, 0, 1}, {0, 0, -1}) * Vector3::forward(), {0, 0, -1});
     EXPECT_NEAR(Quaternion::Angle(Quaternion::identity(), Quaternion::Euler(0, 90, 0)), 90.0f, 1e-3f);
-    ExpectNear(Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f) * Vector3::forward(),
-               Vector3(1, 0, 1).normalized());
+    ExpectNear(
+        Quaternion::Slerp(Quaternion::identity(), Quaternion::Euler(0, 90, 0), 0.5f) * Vector3::forward(),
+        Vector3(1, 0, 1).normalized());
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct Recorder : Component {
 };
 
 class Lifecycle : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         gLog.clear();
@@ -73,14 +73,15 @@ TEST_F(Lifecycle, ComponentAddedDuringFrameStartsNextFrame) {
     auto* s = GameObject::Create("s")->AddComponent<Spawner>();
     Step(1, 0.02f);
     ASSERT_NE(s->spawned, nullptr);
-    EXPECT_EQ(Take(), (V{"late:Awake", "late:OnEnable"}));  // no Update or LateUpdate in the frame it was added
+    EXPECT_EQ(Take(),
+              (V{"late:Awake", "late:OnEnable"}));  // no Update or LateUpdate in the frame it was added
     Step(1, 0.02f);
     EXPECT_EQ(Take(), (V{"late:Start", "late:FixedUpdate", "late:Update", "late:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, FixedStepsFollowGameTimeAndTimeScale) {
     auto* r = GameObject::Create("a")->AddComponent<Recorder>();
-    Step(1, 0.0f);  // starts
+    Step(1, 0.0f);    // starts
     Step(10, 0.05f);  // 0.5 s -> 25 steps
     EXPECT_EQ(r->fixed, 25);
     EXPECT_EQ(r->updates, 11);
@@ -122,7 +123,8 @@ TEST_F(Lifecycle, DestructionIsDeferredToTheEndOfTheFrameAndReachesChildren) {
     // Update may be in either relative order of objects; check the tail.
     ASSERT_GE(log.size(), 4u);
     EXPECT_EQ(V(log.end() - 4, log.end()), V(expected.end() - 4, expected.end()));
-    for (auto& line : log) EXPECT_EQ(line.find("LateUpdate"), std::string::npos) << line;
+    for (auto& line : log)
+        EXPECT_EQ(line.find("LateUpdate"), std::string::npos) << line;
 }
 
 TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
@@ -223,7 +225,9 @@ TEST_F(Lifecycle, PauseAndFocusReachActiveComponents) {
 TEST_F(Lifecycle, InvokeRepeatingRunsOnGameTimeUntilCancelled) {
     struct Bot : Component {
         int changes = 0;
-        void Awake() override { RegisterInvokable("ChangeDir", [this] { ++changes; }); }
+        void Awake() override {
+            RegisterInvokable("ChangeDir", [this] { ++changes; });
+        }
     };
     auto* bot = GameObject::Create("bot")->AddComponent<Bot>();
     bot->InvokeRepeating("ChangeDir", 0.5f, 0.25f);

@@ -15,7 +15,8 @@ TEST(Mathf, RoundsHalfToEven) {
         float in;
         int out;
     } cases[] = {{0.5f, 0}, {1.5f, 2}, {2.5f, 2}, {3.5f, 4}, {-0.5f, 0}, {-1.5f, -2}, {2.4f, 2}, {2.6f, 3}};
-    for (auto c : cases) EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
+    for (auto c : cases)
+        EXPECT_EQ(Mathf::RoundToInt(c.in), c.out) << c.in;
     EXPECT_EQ(Mathf::RoundHalfEven(12.5), 12.0);
 }
 

@@ -9,11 +9,12 @@ using engine::DataFolder;
 namespace {
 
 class DataFolderTest : public ::testing::Test {
-protected:
+  protected:
     std::string dir;
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() / ("wakeflip-df-" + std::to_string(::getpid()) + "-" +
-                                                          ::testing::UnitTest::GetInstance()->current_test_info()->name()))
+        dir = (std::filesystem::temp_directory_path() /
+               ("wakeflip-df-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                   .string();
         std::filesystem::remove_all(dir);
         DataFolder::SetOverride(dir + "/nested");

@@ -27,7 +27,7 @@ Sequence Steps(std::vector<std::string>* log, float gameWait, float realWait) {
 }
 
 class Sequences : public testing_support::EngineTest {
-protected:
+  protected:
     Host* host = nullptr;
     std::vector<std::string> log;
     void SetUp() override {

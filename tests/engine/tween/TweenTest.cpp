@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class Tweens : public testing_support::EngineTest {
-protected:
+  protected:
     GameObject* go = nullptr;
     void SetUp() override {
         EngineTest::SetUp();
@@ -26,20 +26,24 @@ TEST_F(Tweens, EasingsHitTheirKnownValues) {
         Ease e;
         float t, v;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f}, {Ease::InQuad, 0.5f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::Linear, 0.25f, 0.25f},     {Ease::InQuad, 0.5f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
         {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InOutQuad, 0.75f, 0.875f}, {Ease::OutBack, 1.0f, 1.0f},
         {Ease::OutBack, 0.0f, 0.0f},
     };
-    for (auto c : cases) EXPECT_NEAR(Evaluate(c.e, c.t), c.v, 1e-5f) << static_cast<int>(c.e) << " " << c.t;
+    for (auto c : cases)
+        EXPECT_NEAR(Evaluate(c.e, c.t), c.v, 1e-5f) << static_cast<int>(c.e) << " " << c.t;
     float peak = 0;
-    for (int i = 0; i <= 100; ++i) peak = std::max(peak, Evaluate(Ease::OutBack, i / 100.0f));
+    for (int i = 0; i <= 100; ++i)
+        peak = std::max(peak, Evaluate(Ease::OutBack, i / 100.0f));
     EXPECT_NEAR(peak, 1.1f, 0.01f);  // overshoots by about a tenth
 }
 
 TEST_F(Tweens, FloatTweenFollowsGameTimeAndCompletesOnce) {
     float v = -1;
     int done = 0;
-    Tween::Value(go, 0.0f, 10.0f, 1.0f, [&](float x) { v = x; }).SetEase(Ease::OutQuad).SetOnComplete([&] { ++done; });
+    Tween::Value(go, 0.0f, 10.0f, 1.0f, [&](float x) { v = x; }).SetEase(Ease::OutQuad).SetOnComplete([&] {
+        ++done;
+    });
     Simulate(0.5f);
     EXPECT_NEAR(v, 7.5f, 0.01f);
     Time::setTimeScale(0.0f);
@@ -60,7 +64,7 @@ TEST_F(Tweens, ScaleColourDelayAndRealTime) {
     Time::setTimeScale(0.0f);
     Simulate(0.5f);
     EXPECT_EQ(go->transform().localScale(), Vector3::zero());  // game-time tween waits
-    EXPECT_NEAR(c.r, 0.5f, 0.02f);                              // real-time tween runs
+    EXPECT_NEAR(c.r, 0.5f, 0.02f);                             // real-time tween runs
     Time::setTimeScale(1.0f);
     Simulate(0.3f);  // 0.2 s into the scale: past 1 with the overshoot
     EXPECT_GT(go->transform().localScale().x, 1.0f);
@@ -109,7 +113,8 @@ TEST_F(Tweens, CompletionMayStartAnotherTweenAndCapacityGrows) {
         Tween::DelayedCall(go, 0.1f, [&] { seen.push_back(2); });
         seen.push_back(1);
     });
-    for (int i = 0; i < 5; ++i) Tween::Value(go, 0.0f, 1.0f, 0.05f, [](float) {});
+    for (int i = 0; i < 5; ++i)
+        Tween::Value(go, 0.0f, 1.0f, 0.05f, [](float) {});
     Simulate(0.3f);
     EXPECT_EQ(seen, (std::vector<float>{1, 2}));
     Tween::Init(1500);

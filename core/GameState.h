@@ -1,0 +1,10 @@
+#pragma once
+// Phase of the run. Every subsystem reads The::gameLogic->gameState to gate its work; the interface
+// controller makes every transition. Values are stable: scene bindings and logs use them.
+
+enum class GameState : int {
+    MainMenu = 0,
+    Gameplay = 1,
+    GameOver = 2,
+    GameOverCoinsCollected = 3,
+};
