@@ -19,7 +19,7 @@ namespace engine {
 
 struct NrbfReadLimits {
     // Array elements over the whole stream; a null run can claim millions of slots in a few bytes.
-    size_t maxElements = 1u << 20;
+    size_t maxElements = 1u << 18;
     // Class records nested in place inside each other (each level is a stack frame).
     int maxDepth = 64;
 };
