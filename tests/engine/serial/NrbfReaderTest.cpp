@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <random>
 
 #include "engine/serial/NrbfReader.h"
@@ -163,9 +165,35 @@ TEST(NrbfReader, SurvivesTruncationsAndBitFlips) {
         seeds.push_back(nrbf_test::ReadFixture(f));
         ASSERT_FALSE(seeds.back().empty()) << f;
     }
+    // And a stream with the record kinds the fixtures lack: primitive, object and 2-D arrays, null
+    // runs, boxed primitives, shared and cyclic references.
+    {
+        NrbfGraph g;
+        std::vector<NrbfValue> sparse(300, NrbfValue::Null());
+        sparse[3] = NrbfValue::Signed(NrbfPrimitive::Int64, -9);
+        sparse[299] = NrbfValue::Unsigned(NrbfPrimitive::Char, 0x4E2D);
+        int objects = g.Add(NrbfArray{NrbfMemberType::Object(), {300}, sparse});
+        int grid = g.Add(NrbfArray{
+            NrbfMemberType::Primitive(NrbfPrimitive::Int16),
+            {2, 2},
+            {NrbfValue::Signed(NrbfPrimitive::Int16, 1), NrbfValue::Signed(NrbfPrimitive::Int16, 2),
+             NrbfValue::Signed(NrbfPrimitive::Int16, 3), NrbfValue::Signed(NrbfPrimitive::Int16, 4)}});
+        NrbfClass root{"R", "Lib", {}, {}, {}, false};
+        root.Add("objects", NrbfMemberType::ObjectArray(), NrbfValue::Node(objects));
+        root.Add("grid", NrbfMemberType::Object(), NrbfValue::Node(grid));
+        root.Add("dec", NrbfMemberType::Primitive(NrbfPrimitive::Decimal), NrbfValue::Decimal("1.5"));
+        root.Add("self", NrbfMemberType::Class("R", "Lib"), NrbfValue::Node(2));
+        g.root = NrbfValue::Node(g.Add(root));
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(NrbfWriter::Write(g, bytes));
+        seeds.push_back(bytes);
+    }
+    // A longer run on demand: WAKEFLIP_FUZZ_ROUNDS=2000000 build/tests/test_engine_serial
+    int rounds = 6000;
+    if (const char* env = std::getenv("WAKEFLIP_FUZZ_ROUNDS")) rounds = std::max(rounds, std::atoi(env));
     std::mt19937 rng(20261223);
     int decoded = 0, rejected = 0;
-    for (int round = 0; round < 6000; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         std::vector<uint8_t> bytes = seeds[round % seeds.size()];
         std::uniform_int_distribution<size_t> pos(0, bytes.size() - 1);
         switch (round % 4) {
