@@ -95,7 +95,8 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)), db_(std
     std::string error;
     db_->handle = OpenChecked(path_, error);
     db_->persistent = db_->handle && !path_.empty();
-    if (!db_->handle && !path_.empty()) {
+    std::error_code ec;
+    if (!db_->handle && !path_.empty() && std::filesystem::exists(path_, ec)) {
         Log::Error("Key-value store \"", path_, "\" is unreadable (", error, "); moved to \"", path_,
                    ".damaged\", starting a fresh store");
         MoveAside(path_);

@@ -119,7 +119,9 @@ TEST_F(KeyValueStoreTest, UnopenablePathFallsBackToMemory) {
     EXPECT_TRUE(kv.SetInt("VibrationEnabled", 1));
     EXPECT_EQ(kv.GetInt("VibrationEnabled"), 1);
     EXPECT_TRUE(kv.Flush());
-    EXPECT_FALSE(errors.empty());
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].find("damaged"), std::string::npos)
+        << "there was no file to call damaged: " << errors[0];
 }
 
 TEST_F(KeyValueStoreTest, SharedStoreLivesInTheDataFolder) {
