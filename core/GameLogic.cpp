@@ -41,6 +41,8 @@ void GameLogic::Awake() {
     Brindle::Prefs::LoadGameSettings();
     // Saved progress loads here, before remote tuning may overwrite parts of it.
     Var::LoadData();
+    // A successful sign-in must reach the progress file, or the next launch forgets it.
+    if (!hooks.saveData) hooks.saveData = [] { Var::SaveData(); };
     if (hooks.resetBotMemory) hooks.resetBotMemory();
     // Var outlives scene reloads and the flag clears when the first run starts: once per launch.
     if (Var::firstRunInSession && hooks.startRemoteSettings)
