@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/Prefs.h"
 #include "core/RacerSpawner.h"
 #include "core/The.h"
 #include "core/Var.h"
@@ -36,11 +37,13 @@ void OpenLeaderboardScreen() {
 
 void GameLogic::Awake() {
     The::gameLogic = this;
-    // The sound and vibration settings load here, before anything can play (the saved-progress code
-    // adds that call).
+    // The sound and vibration settings load here, before anything can play.
+    Brindle::Prefs::LoadGameSettings();
+    // Saved progress loads here, before remote tuning may overwrite parts of it.
+    Var::LoadData();
+    // A successful sign-in must reach the progress file, or the next launch forgets it.
+    if (!hooks.saveData) hooks.saveData = [] { Var::SaveData(); };
     if (hooks.resetBotMemory) hooks.resetBotMemory();
-    // Saved progress loads here, before remote tuning may overwrite parts of it (added with the
-    // saved-progress code).
     // Var outlives scene reloads and the flag clears when the first run starts: once per launch.
     if (Var::firstRunInSession && hooks.startRemoteSettings)
         hooks.startRemoteSettings(*this, engine::Time::time());
@@ -59,8 +62,8 @@ void GameLogic::Start() {
         if (today != Var::lastDay) NewDayDetected();
         Var::lastDay = today;
     }
-    // Progress is saved here so the day change sticks even if the app is killed now (added with the
-    // saved-progress code).
+    // Progress is saved here so the day change sticks even if the app is killed now.
+    Var::SaveData();
 }
 
 void GameLogic::Update() {

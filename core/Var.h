@@ -5,10 +5,13 @@
 // "saved" below marks a value the save file writes and restores; "remote" a value remote tuning may
 // replace once per launch. Initial values are the ones a fresh install starts with.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/sequence/Sequence.h"
+
+struct CurrentMissions;
 
 class Var {
   public:
@@ -210,6 +213,10 @@ class Var {
     static void ResetData();
     static void SaveShopData();
     static void LoadShopData();
+    // The missions screen passes its three slots; false (logged) when the file cannot be written.
+    static bool SaveMissionData(const CurrentMissions& missions);
+    // nullopt when there is no usable mission file.
+    static std::optional<CurrentMissions> LoadMissionData();
 
     // --- Remote tuning: defined with the remote-configuration code, not here ---
     // Waits up to Timeout seconds (game time since startTime) for the configuration, then copies it.

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/core/Log.h"
+#include "engine/platform/AtomicFile.h"
 
 namespace fs = std::filesystem;
 
@@ -83,29 +84,8 @@ std::string DataFolder::FullPath(std::string_view name) {
 bool DataFolder::WriteFile(std::string_view name, const std::vector<uint8_t>& bytes) {
     std::string path = FullPath(name);
     if (path.empty()) return false;
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            Log::Error("Cannot write \"", path, "\"");
-            return false;
-        }
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            Log::Error("Writing \"", path, "\" failed (disk full?)");
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        Log::Error("Cannot replace \"", path, "\": ", ec.message());
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    // Flushed to the disk before the rename, so a power cut cannot leave an empty file behind.
+    return AtomicFile::Replace(path, bytes);
 }
 
 bool DataFolder::WriteText(std::string_view name, std::string_view text) {

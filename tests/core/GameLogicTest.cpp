@@ -201,6 +201,7 @@ TEST_F(GameLogicTest, NewDayIsJudgedByDayOfYearOnly) {
     for (const Case& c : cases) {
         Var::lastDay = GameLogic::DayOfYear(c.before);
         Var::gemsForAdsToday = 4;
+        Var::SaveData();  // creation loads the saved progress, so the case's state must be the saved one
         GameLogic::clock = [t = c.now] { return t; };
         MakeLogic();
         Step();

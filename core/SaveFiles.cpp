@@ -1,0 +1,130 @@
+#include "core/SaveFiles.h"
+
+#include <filesystem>
+#include <limits>
+#include <system_error>
+
+#include "core/Prefs.h"
+#include "core/SaveCodec.h"
+#include "core/Var.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/KeyValueStore.h"
+
+using engine::DataFolder;
+using engine::Log;
+
+namespace {
+
+bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes, const char* what) {
+    if (bytes.empty()) {
+        Log::Error("Save: ", what, " could not be encoded; \"", name, "\" is left as it was");
+        return false;
+    }
+    if (!DataFolder::WriteFile(name, bytes)) {
+        Log::Error("Save: writing the ", what, " \"", name, "\" failed; the previous file is unchanged");
+        return false;
+    }
+    return true;
+}
+
+// Reads a progress or shop file; an unusable one is moved aside.
+template <class Record, class Decode>
+SaveFileRead ReadGuarded(std::string_view name, const char* what, Record& out, Decode&& decode) {
+    if (!DataFolder::Exists(name)) return SaveFileRead::Absent;
+    auto bytes = DataFolder::ReadFile(name);
+    std::string error = "the file cannot be read";
+    std::optional<Record> record;
+    if (bytes) record = decode(*bytes, &error);
+    if (record) {
+        out = std::move(*record);
+        return SaveFileRead::Loaded;
+    }
+    std::string aside = SaveFiles::MoveAside(name);
+    Log::Error("Save: the ", what, " \"", name, "\" is damaged (", error, "); ",
+               aside.empty() ? std::string("it could not be moved aside") : "kept as \"" + aside + "\"",
+               "; starting from defaults");
+    return SaveFileRead::Damaged;
+}
+
+int ImportInt(std::string_view key, int fallback) {
+    int64_t v = engine::KeyValueStore::Shared().GetInt(key, fallback);
+    if (v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max()) {
+        Log::Warning("Save import: \"", key, "\" holds ", v, ", out of range; using ", fallback);
+        return fallback;
+    }
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+bool SaveFiles::WriteProgress(const SaveData& record) {
+    return WriteBytes(Var::savePath, SaveCodec::Encode(record), "progress file");
+}
+
+SaveFileRead SaveFiles::ReadProgress(SaveData& out) {
+    return ReadGuarded(Var::savePath, "progress file", out,
+                       [](const auto& b, std::string* e) { return SaveCodec::DecodeSaveData(b, e); });
+}
+
+bool SaveFiles::WriteShop(const ShopData& record) {
+    return WriteBytes(Var::shopSaveString, SaveCodec::Encode(record), "shop file");
+}
+
+SaveFileRead SaveFiles::ReadShop(ShopData& out) {
+    return ReadGuarded(Var::shopSaveString, "shop file", out,
+                       [](const auto& b, std::string* e) { return SaveCodec::DecodeShopData(b, e); });
+}
+
+bool SaveFiles::WriteMissions(const CurrentMissions& record) {
+    return WriteBytes(Var::missionSaveString, SaveCodec::Encode(record), "mission file");
+}
+
+std::optional<CurrentMissions> SaveFiles::ReadMissions() {
+    if (!DataFolder::Exists(Var::missionSaveString)) return std::nullopt;
+    auto bytes = DataFolder::ReadFile(Var::missionSaveString);
+    std::string error = "the file cannot be read";
+    std::optional<CurrentMissions> record;
+    if (bytes) record = SaveCodec::DecodeCurrentMissions(*bytes, &error);
+    if (!record) Log::Warning("Save: the mission file is unusable (", error, "); new missions will be drawn");
+    return record;
+}
+
+std::string SaveFiles::MoveAside(std::string_view name) {
+    std::string from = DataFolder::FullPath(name);
+    if (from.empty()) return {};
+    std::error_code ec;
+    for (int n = 1; n < 1000; ++n) {
+        std::string to = from + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
+        if (std::filesystem::exists(to, ec)) continue;
+        std::filesystem::rename(from, to, ec);
+        if (ec) break;
+        return to;
+    }
+    Log::Error("Save: cannot move \"", from, "\" aside", ec ? " (" + ec.message() + ")" : std::string());
+    return {};
+}
+
+void SaveFiles::ImportOlderKeys() {
+    auto& kv = engine::KeyValueStore::Shared();
+    using Brindle::Prefs;
+    Var::selectedShipName = kv.GetString("selectedShipName", Var::defaultAndroidShip);
+    Var::recievedUpdate2 = Prefs::GetBool("recievedUpdate2", 0);
+    Var::bestEndOfRunScore = Prefs::GetDouble("bestEndOfRunScore", 0);
+    Var::bestFlipsInRun = ImportInt("bestFlipsInRun", 0);
+    Var::perfectLandingStreak = ImportInt("perfectLandingStreak", 0);
+    Var::gameCount = ImportInt("gameCount", 0);
+    Var::missionsSeen = ImportInt("missionsSeen", 0);
+    Var::flipCount = ImportInt("totalFlips", 0);
+    Var::startingLevel = ImportInt("startingLevel", 0);
+    Var::totalScore = Prefs::GetDouble("totalScore", 0);
+    Var::secondCurrency = ImportInt("secondCurrency", 0);
+    Var::totalDistance = Prefs::GetDouble("totalDistance", 0);
+    Var::speedLevel = ImportInt("speedLevel", 1);
+    Var::boostLevel = ImportInt("fuelTankLevel", 1);
+    Var::earningLevel = ImportInt("flipPointLevel", 1);
+    Var::offlinePointLevel = ImportInt("offlinePointLevel", 1);
+    Var::bestDistance = Prefs::GetDouble("bestDistance", 0);
+    Var::bestTravelDistance = Prefs::GetDouble("bestTravelDistance", 0);
+    Var::tutorialCompleted = Prefs::GetBool("tutorialCompleted", 0);
+}

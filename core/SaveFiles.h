@@ -1,0 +1,36 @@
+#pragma once
+// The three save files in the data folder, with results the Var operations turn into log lines.
+//
+// Writes replace a file whole and only after the new content is on the disk, so an interrupted save
+// leaves the previous progress readable. A progress or shop file that exists but cannot be decoded
+// is moved aside ("saveData.bin.damaged", then ".damaged.2", ...) before it is treated as absent, so
+// a later save never overwrites the only copy support staff could still recover.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/CurrentMissions.h"
+#include "core/SaveData.h"
+#include "core/ShopData.h"
+
+enum class SaveFileRead { Absent, Loaded, Damaged };
+
+class SaveFiles {
+  public:
+    static constexpr std::string_view kChallengesFile = "/challenges.bin";
+
+    static bool WriteProgress(const SaveData& record);
+    static SaveFileRead ReadProgress(SaveData& out);
+    static bool WriteShop(const ShopData& record);
+    static SaveFileRead ReadShop(ShopData& out);
+    static bool WriteMissions(const CurrentMissions& record);
+    // nullopt for an absent or unusable mission file (logged); new missions replace it.
+    static std::optional<CurrentMissions> ReadMissions();
+
+    // Fills Var from the keys an older version kept its progress in; absent keys give the defaults.
+    static void ImportOlderKeys();
+
+    // Moves a damaged file to a free "<name>.damaged[.N]"; returns that name, or empty on failure.
+    static std::string MoveAside(std::string_view name);
+};
