@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio/AudioGroup.h"
+#include "core/Prefs.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector3.h"
@@ -15,11 +16,12 @@ class GameMusic;
 class Audio {
   public:
     // The player's master sound switch. Off: nothing new is played and running sounds fall silent on
-    // their next frame. The settings store loads and saves it.
-    static inline bool enabled = true;
+    // their next frame. It is the settings store's value itself ("AudioEnabled"), so loading and
+    // saving the settings need no copying.
+    static inline bool& enabled = Brindle::Prefs::audioEnabled;
     // Global volumes, 0..1, multiplied into every sound and every music track. Not stored.
-    static inline float soundVolume = 1.0f;
-    static inline float musicVolume = 1.0f;
+    static inline float& soundVolume = Brindle::Prefs::soundVolume;
+    static inline float& musicVolume = Brindle::Prefs::musicVolume;
 
     // The core of every one-shot. spacBl: 0 flat .. 1 fully positional. useTimeScale has no effect:
     // sounds always run on real time so a paused game does not keep them alive.

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/platform/Haptics.h"
+
 namespace Brindle {
 
 class Prefs {
@@ -16,10 +18,10 @@ class Prefs {
     static inline float musicVolume = 1;      // 0..1, not stored
     static inline bool soundEnabled = false;  // "SoundEnabled"; false until LoadGameSettings
     static inline bool musicEnabled = false;  // "MusicEnabled"
-    // The audio master switch ("AudioEnabled") and the haptics switch ("VibrationEnabled") as last
-    // loaded or set; the audio and haptics code read and change these.
+    // The audio master switch ("AudioEnabled", read by the game's Audio facility as Audio::enabled)
+    // and the haptics switch ("VibrationEnabled"), which is the haptics facility's own flag.
     static inline bool audioEnabled = true;
-    static inline bool vibrationEnabled = true;
+    static inline bool& vibrationEnabled = engine::Haptics::enabled;
 
     // True when the stored integer, or the default for an absent key, is greater than 0.
     static bool GetBool(std::string_view key, int defaultValue);
