@@ -16,7 +16,9 @@ struct Bounds {
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
     Vector3 size() const { return extents * 2.0f; }
-    static Bounds FromMinMax(const Vector3& lo, const Vector3& hi) { return {(lo + hi) * 0.5f, (hi - lo) * 0.5f}; }
+    static Bounds FromMinMax(const Vector3& lo, const Vector3& hi) {
+        return {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    }
     void Encapsulate(const Vector3& p) { *this = FromMinMax(Vector3::Min(min(), p), Vector3::Max(max(), p)); }
     void Encapsulate(const Bounds& b) {
         *this = FromMinMax(Vector3::Min(min(), b.min()), Vector3::Max(max(), b.max()));
@@ -30,7 +32,8 @@ struct Bounds {
         Vector3 c = m.MultiplyPoint3x4(center);
         Vector3 e;
         for (int row = 0; row < 3; ++row)
-            e[row] = std::fabs(m(row, 0)) * extents.x + std::fabs(m(row, 1)) * extents.y + std::fabs(m(row, 2)) * extents.z;
+            e[row] = std::fabs(m(row, 0)) * extents.x + std::fabs(m(row, 1)) * extents.y +
+                     std::fabs(m(row, 2)) * extents.z;
         return {c, e};
     }
 };

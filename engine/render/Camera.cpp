@@ -26,7 +26,9 @@ void Camera::OnDisable() {
     if (listed_) std::erase(List(), this);
     listed_ = false;
 }
-const std::vector<Camera*>& Camera::allCameras() { return List(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return List();
+}
 
 Camera* Camera::main() {
     for (Camera* c : List())
@@ -60,7 +62,9 @@ int Camera::pixelWidth() const {
 int Camera::pixelHeight() const {
     return std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::height()) * rect.height)));
 }
-float Camera::aspect() const { return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight()); }
+float Camera::aspect() const {
+    return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
+}
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     Vector3 view = worldToCameraMatrix().MultiplyPoint3x4(world);

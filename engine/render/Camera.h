@@ -23,7 +23,7 @@ struct ViewRect {
 };
 
 class Camera : public Component {
-public:
+  public:
     ~Camera() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -65,7 +65,7 @@ public:
     // Enabled cameras on active objects, in the order they were enabled.
     static const std::vector<Camera*>& allCameras();
 
-private:
+  private:
     std::optional<Matrix4x4> cullingOverride_;
     bool listed_ = false;
 };

@@ -95,7 +95,8 @@ GLuint UploadTexture(const Texture& t) {
     }
     glBindTexture(GL_TEXTURE_2D, gt->id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t.pixels().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.pixels().data());
     const GLint filter = t.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
     const GLint wrap = t.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -141,7 +142,9 @@ struct GlRenderBackend::Program {
     }
 };
 
-GlRenderBackend::GlRenderBackend(Window& window) : window_(window) { ok_ = Init(); }
+GlRenderBackend::GlRenderBackend(Window& window) : window_(window) {
+    ok_ = Init();
+}
 
 GlRenderBackend::GlRenderBackend(Window& window, int width, int height)
     : window_(window), offscreen_(true), width_(std::max(1, width)), height_(std::max(1, height)) {
@@ -155,12 +158,14 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 bool GlRenderBackend::Init() {
-    const std::string version = window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    static const ShaderKind kinds[7] = {ShaderKind::Lit,      ShaderKind::Water,  ShaderKind::Unlit, ShaderKind::Arrow,
-                                        ShaderKind::Particle, ShaderKind::Sprite, ShaderKind::Shadow};
+    const std::string version =
+        window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    static const ShaderKind kinds[7] = {ShaderKind::Lit,   ShaderKind::Water,    ShaderKind::Unlit,
+                                        ShaderKind::Arrow, ShaderKind::Particle, ShaderKind::Sprite,
+                                        ShaderKind::Shadow};
     for (ShaderKind kind : kinds) {
-        const std::string head =
-            version + detail::kShaderKindDefines + "#define KIND " + std::to_string(static_cast<int>(kind)) + "\n";
+        const std::string head = version + detail::kShaderKindDefines + "#define KIND " +
+                                 std::to_string(static_cast<int>(kind)) + "\n";
         GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
         GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
         if (!vs || !fs) return false;
@@ -217,7 +222,8 @@ bool GlRenderBackend::Init() {
         GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE) {
-            Log::Error("GL: offscreen framebuffer ", width_, "x", height_, " is incomplete (0x", std::hex, status, ")");
+            Log::Error("GL: offscreen framebuffer ", width_, "x", height_, " is incomplete (0x", std::hex,
+                       status, ")");
             return false;
         }
     }
@@ -253,7 +259,8 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (!ok_) return;
     static uint64_t passCounter = 0;
     ++passCounter;
-    for (auto& p : programs_) p->passStamp = 0;
+    for (auto& p : programs_)
+        p->passStamp = 0;
     glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
@@ -266,6 +273,9 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    // Our front faces wind clockwise on screen (the world is left-handed; flipping z for GL keeps
+    // the on-screen winding), so tell GL rather than rewinding every mesh.
+    glFrontFace(GL_CW);
     for (const DrawItem& item : pass.items) {
         Program& p = *programs_[static_cast<size_t>(item.material->shader()->kind())];
         glUseProgram(p.id);
@@ -273,7 +283,8 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
             p.passStamp = passCounter;
             glUniformMatrix4fv(p.view, 1, GL_FALSE, pass.view.data());
             glUniformMatrix4fv(p.projection, 1, GL_FALSE, pass.projection.data());
-            glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y, pass.cameraPosition.z);
+            glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y,
+                        pass.cameraPosition.z);
             const Vector3& d = lighting_.lightDirection;
             glUniform3f(p.lightDirection, d.x, d.y, d.z);
             glUniform3f(p.lightColor, lighting_.lightColor.r, lighting_.lightColor.g, lighting_.lightColor.b);
@@ -320,7 +331,8 @@ void GlRenderBackend::Draw(const DrawItem& item, const CameraPass&) {
         SetColor(p.shoreFoamColor, mat.GetColor("_ShoreFoamColor"));
     }
     std::shared_ptr<Texture> tex = mat.mainTexture();
-    if (!tex) tex = p.kind == ShaderKind::Particle || p.kind == ShaderKind::Shadow ? nullptr : Texture::White();
+    if (!tex)
+        tex = p.kind == ShaderKind::Particle || p.kind == ShaderKind::Shadow ? nullptr : Texture::White();
     if (!tex) {
         static std::shared_ptr<Texture> soft = Texture::SoftCircle();
         tex = soft;
@@ -328,7 +340,7 @@ void GlRenderBackend::Draw(const DrawItem& item, const CameraPass&) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, UploadTexture(*tex));
 
-    const bool blended = item.queue >= RenderQueue::Transparent;
+    const bool blended = item.queue >= RenderQueue::FirstTransparent;
     if (blended) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -337,8 +349,8 @@ void GlRenderBackend::Draw(const DrawItem& item, const CameraPass&) {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
     }
-    const bool twoSided = mat.doubleSided() || p.kind == ShaderKind::Particle || p.kind == ShaderKind::Sprite ||
-                          p.kind == ShaderKind::Shadow;
+    const bool twoSided = mat.doubleSided() || p.kind == ShaderKind::Particle ||
+                          p.kind == ShaderKind::Sprite || p.kind == ShaderKind::Shadow;
     if (twoSided)
         glDisable(GL_CULL_FACE);
     else

@@ -15,7 +15,7 @@ namespace engine {
 class Window;
 
 class GlRenderBackend : public RenderBackend {
-public:
+  public:
     // Draws into the window's framebuffer.
     explicit GlRenderBackend(Window& window);
     // Draws into an offscreen framebuffer of width x height pixels (the window only lends its
@@ -42,7 +42,7 @@ public:
 
     struct Program;
 
-private:
+  private:
     bool Init();
     void BindTarget();
     void Draw(const DrawItem& item, const CameraPass& pass);

@@ -22,7 +22,9 @@ void Light::OnDisable() {
     if (listed_) std::erase(List(), this);
     listed_ = false;
 }
-const std::vector<Light*>& Light::all() { return List(); }
+const std::vector<Light*>& Light::all() {
+    return List();
+}
 
 Light* Light::main() {
     Light* best = nullptr;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Light : public Component {
-public:
+  public:
     ~Light() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -23,7 +23,7 @@ public:
     // The brightest light that is enabled on an active object, or null.
     static Light* main();
 
-private:
+  private:
     bool listed_ = false;
 };
 

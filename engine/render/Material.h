@@ -15,7 +15,7 @@
 namespace engine {
 
 class Material {
-public:
+  public:
     explicit Material(std::shared_ptr<Shader> shader);
     // Finds the shader by name (see Shader.h); an unknown name logs and falls back to the lit shader.
     static std::shared_ptr<Material> Create(std::string_view shaderName, const Color& color = Color::white());
@@ -26,10 +26,10 @@ public:
 
     const std::shared_ptr<Shader>& shader() const { return shader_; }
     void setShader(std::shared_ptr<Shader> s);
-    // The shader's queue unless set; 3000 and above are blended and drawn back to front.
+    // The shader's queue unless set; above 2500 they are blended and drawn back to front.
     int renderQueue() const { return renderQueue_ >= 0 ? renderQueue_ : shader_->renderQueue(); }
     void setRenderQueue(int q) { renderQueue_ = q; }
-    bool transparent() const { return renderQueue() >= RenderQueue::Transparent; }
+    bool transparent() const { return renderQueue() >= RenderQueue::FirstTransparent; }
 
     void SetColor(const std::string& prop, const Color& c) { colors_[prop] = c; }
     void SetFloat(const std::string& prop, float v) { floats_[prop] = v; }
@@ -54,7 +54,7 @@ public:
     // Culling of back faces; "_Cull" 0 draws both sides.
     bool doubleSided() const { return GetFloat("_Cull") == 0.0f && HasFloat("_Cull"); }
 
-private:
+  private:
     std::shared_ptr<Shader> shader_;
     int renderQueue_ = -1;
     std::map<std::string, Color, std::less<>> colors_;

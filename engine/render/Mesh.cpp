@@ -48,7 +48,8 @@ void Mesh::RecalculateNormals() {
         normals[b] += n;
         normals[c] += n;
     }
-    for (Vector3& n : normals) n = n.sqrMagnitude() > 0.0f ? n.normalized() : Vector3::up();
+    for (Vector3& n : normals)
+        n = n.sqrMagnitude() > 0.0f ? n.normalized() : Vector3::up();
     ++version_;
 }
 

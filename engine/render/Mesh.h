@@ -21,7 +21,7 @@ struct SubMesh {
 };
 
 class Mesh {
-public:
+  public:
     Mesh() = default;
     explicit Mesh(std::string n) : name(std::move(n)) {}
     Mesh(const Mesh& o);  // copies the data, not the GPU upload
@@ -52,7 +52,7 @@ public:
     mutable std::shared_ptr<void> gpu;
     mutable uint64_t gpuVersion = 0;
 
-private:
+  private:
     Bounds bounds_;
     uint64_t version_ = 1;
 };

@@ -13,7 +13,8 @@ namespace {
 struct Flat {
     Mesh& m;
     Color color;
-    void Tri(const Vector3& a, const Vector3& b, const Vector3& c, Vector2 ua = {}, Vector2 ub = {}, Vector2 uc = {}) {
+    void Tri(const Vector3& a, const Vector3& b, const Vector3& c, Vector2 ua = {}, Vector2 ub = {},
+             Vector2 uc = {}) {
         Vector3 n = Vector3::Cross(b - a, c - a);
         if (n.sqrMagnitude() < 1e-14f) return;  // poles of a lathe: nothing to draw
         n = n.normalized();
@@ -59,7 +60,9 @@ float SignedArea(const std::vector<Vector2>& p) {
     return a * 0.5f;
 }
 
-float Cross2(Vector2 o, Vector2 a, Vector2 b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+float Cross2(Vector2 o, Vector2 a, Vector2 b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
 
 bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
     return Cross2(a, b, p) >= 0.0f && Cross2(b, c, p) >= 0.0f && Cross2(c, a, p) >= 0.0f;
@@ -68,7 +71,8 @@ bool InTriangle(Vector2 p, Vector2 a, Vector2 b, Vector2 c) {
 // Ear clipping of a counter-clockwise simple polygon; returns index triples, counter-clockwise.
 std::vector<int> Triangulate(const std::vector<Vector2>& p) {
     std::vector<int> idx(p.size()), out;
-    for (size_t i = 0; i < p.size(); ++i) idx[i] = static_cast<int>(i);
+    for (size_t i = 0; i < p.size(); ++i)
+        idx[i] = static_cast<int>(i);
     size_t guard = 0;
     while (idx.size() > 3 && guard++ < p.size() * p.size()) {
         bool clipped = false;
@@ -89,8 +93,10 @@ std::vector<int> Triangulate(const std::vector<Vector2>& p) {
         }
         if (!clipped) break;
     }
-    if (idx.size() == 3) out.insert(out.end(), {idx[0], idx[1], idx[2]});
-    else Log::Warning("MeshBuilder::Extrude: outline is not a simple polygon; its caps are incomplete");
+    if (idx.size() == 3)
+        out.insert(out.end(), {idx[0], idx[1], idx[2]});
+    else
+        Log::Warning("MeshBuilder::Extrude: outline is not a simple polygon; its caps are incomplete");
     return out;
 }
 
@@ -101,7 +107,7 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& sizeIn, const Color& color
     Vector3 h{Positive(sizeIn.x, "box width") * 0.5f, Positive(sizeIn.y, "box height") * 0.5f,
               Positive(sizeIn.z, "box depth") * 0.5f};
     Flat f{*m, color};
-    const Vector3 normals[6] = {Vector3::right(), Vector3::left(), Vector3::up(),
+    const Vector3 normals[6] = {Vector3::right(), Vector3::left(),    Vector3::up(),
                                 Vector3::down(),  Vector3::forward(), Vector3::back()};
     for (const Vector3& n : normals) {
         Vector3 v = std::fabs(n.y) > 0.5f ? Vector3::forward() : Vector3::up();
@@ -116,8 +122,8 @@ std::shared_ptr<Mesh> MeshBuilder::Box(const Vector3& sizeIn, const Color& color
     return Finish(m);
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vector2>& profile, int segments, const Color& color,
-                                         bool caps) {
+std::shared_ptr<Mesh> MeshBuilder::Lathe(const std::vector<Vector2>& profile, int segments,
+                                         const Color& color, bool caps) {
     auto m = std::make_shared<Mesh>("Lathe");
     segments = AtLeast(segments, 3, "lathe segments");
     if (profile.size() < 2) {
@@ -193,14 +199,16 @@ std::shared_ptr<Mesh> MeshBuilder::Capsule(float radius, float height, int segme
     return m;
 }
 
-std::shared_ptr<Mesh> MeshBuilder::PlaneGrid(float width, float depth, int cellsX, int cellsZ, const Color& color) {
+std::shared_ptr<Mesh> MeshBuilder::PlaneGrid(float width, float depth, int cellsX, int cellsZ,
+                                             const Color& color) {
     auto m = std::make_shared<Mesh>("PlaneGrid");
     float w = Positive(width, "grid width"), d = Positive(depth, "grid depth");
     cellsX = AtLeast(cellsX, 1, "grid cells");
     cellsZ = AtLeast(cellsZ, 1, "grid cells");
     for (int j = 0; j <= cellsZ; ++j)
         for (int i = 0; i <= cellsX; ++i) {
-            float u = static_cast<float>(i) / static_cast<float>(cellsX), v = static_cast<float>(j) / static_cast<float>(cellsZ);
+            float u = static_cast<float>(i) / static_cast<float>(cellsX),
+                  v = static_cast<float>(j) / static_cast<float>(cellsZ);
             m->vertices.push_back({(u - 0.5f) * w, 0.0f, (v - 0.5f) * d});
             m->normals.push_back(Vector3::up());
             m->colors.push_back(color);
@@ -209,12 +217,13 @@ std::shared_ptr<Mesh> MeshBuilder::PlaneGrid(float width, float depth, int cells
     auto id = [&](int i, int j) { return static_cast<uint32_t>(j * (cellsX + 1) + i); };
     for (int j = 0; j < cellsZ; ++j)
         for (int i = 0; i < cellsX; ++i)
-            m->indices.insert(m->indices.end(),
-                              {id(i, j), id(i, j + 1), id(i + 1, j), id(i + 1, j), id(i, j + 1), id(i + 1, j + 1)});
+            m->indices.insert(m->indices.end(), {id(i, j), id(i, j + 1), id(i + 1, j), id(i + 1, j),
+                                                 id(i, j + 1), id(i + 1, j + 1)});
     return Finish(m);
 }
 
-std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vector2>& outlineIn, float depth, const Color& color) {
+std::shared_ptr<Mesh> MeshBuilder::Extrude(const std::vector<Vector2>& outlineIn, float depth,
+                                           const Color& color) {
     auto m = std::make_shared<Mesh>("Extrusion");
     if (outlineIn.size() < 3) {
         Log::Warning("MeshBuilder::Extrude: an outline needs three points or more; the mesh is empty");
@@ -259,7 +268,8 @@ void MeshBuilder::Append(Mesh& dst, const Mesh& src, const Matrix4x4& mat, const
         dst.colors.push_back((i < src.colors.size() ? src.colors[i] : Color::white()) * tint);
         dst.uv.push_back(i < src.uv.size() ? src.uv[i] : Vector2{});
     }
-    for (uint32_t idx : src.indices) dst.indices.push_back(base + idx);
+    for (uint32_t idx : src.indices)
+        dst.indices.push_back(base + idx);
 }
 
 }  // namespace engine

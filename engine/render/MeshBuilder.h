@@ -13,7 +13,7 @@
 namespace engine {
 
 class MeshBuilder {
-public:
+  public:
     static std::shared_ptr<Mesh> Box(const Vector3& size, const Color& color = Color::white());
     static std::shared_ptr<Mesh> Cylinder(float radius, float height, int segments = 12,
                                           const Color& color = Color::white());

@@ -9,7 +9,7 @@
 namespace engine {
 
 class MeshFilter : public Component {
-public:
+  public:
     std::shared_ptr<Mesh> sharedMesh;
     // This filter's own copy of its mesh, made on the first call.
     Mesh* mesh() {
@@ -25,7 +25,7 @@ public:
         ownCopy_ = false;
     }
 
-private:
+  private:
     bool ownCopy_ = false;
 };
 

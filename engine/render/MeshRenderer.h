@@ -8,11 +8,11 @@
 namespace engine {
 
 class MeshRenderer : public Renderer {
-public:
+  public:
     Bounds bounds() const override;
     bool Prepare(const Camera& camera, RenderDraw& out) override;
 
-private:
+  private:
     const Mesh* FindMesh() const;
 };
 

@@ -56,7 +56,7 @@ struct FrameStats {
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     // The size of the target in pixels; the render system copies it to Screen each frame.
     virtual void GetTargetSize(int& width, int& height) const = 0;
@@ -68,7 +68,7 @@ public:
 
 // Keeps everything as data: for headless runs, where the game must behave the same without GL.
 class NullRenderBackend : public RenderBackend {
-public:
+  public:
     NullRenderBackend(int width = 540, int height = 960) : width_(width), height_(height) {}
     void GetTargetSize(int& w, int& h) const override {
         w = width_;
@@ -79,7 +79,7 @@ public:
     void EndFrame() override {}
     bool drawsPixels() const override { return false; }
 
-private:
+  private:
     int width_, height_;
 };
 

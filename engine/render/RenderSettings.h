@@ -6,7 +6,7 @@
 namespace engine {
 
 class RenderSettings {
-public:
+  public:
     static bool fog;
     static Color fogColor;
     // Linear fog: clear up to fogStartDistance, fully fogColor from fogEndDistance (world units,

@@ -81,7 +81,9 @@ void RenderSystem::Uninstall() {
     slot.reset();
 }
 
-RenderSystem* RenderSystem::instance() { return Slot().get(); }
+RenderSystem* RenderSystem::instance() {
+    return Slot().get();
+}
 
 std::vector<CameraPass> RenderSystem::BuildPasses() {
     int w = 1, h = 1;
@@ -141,7 +143,7 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
             }
         }
         std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
-            bool ta = a.queue >= RenderQueue::Transparent, tb = b.queue >= RenderQueue::Transparent;
+            bool ta = a.queue >= RenderQueue::FirstTransparent, tb = b.queue >= RenderQueue::FirstTransparent;
             if (a.queue != b.queue) return a.queue < b.queue;
             if (ta && tb) {
                 if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -179,7 +181,8 @@ void RenderSystem::Render() {
         stats_.passes++;
         stats_.culled += pass.culled;
         stats_.drawCalls += static_cast<int>(pass.items.size());
-        for (const DrawItem& d : pass.items) stats_.triangles += d.mesh->subMesh(d.subMesh).indexCount / 3;
+        for (const DrawItem& d : pass.items)
+            stats_.triangles += d.mesh->subMesh(d.subMesh).indexCount / 3;
     }
     backend_->EndFrame();
 }

@@ -13,7 +13,7 @@
 namespace engine {
 
 class RenderSystem : public EngineSystem {
-public:
+  public:
     // Installs the system in the engine with this backend (replacing any earlier one).
     static RenderSystem& Install(std::unique_ptr<RenderBackend> backend);
     static void Uninstall();
@@ -29,7 +29,7 @@ public:
     const FrameStats& lastStats() const { return stats_; }
     RenderBackend& backend() { return *backend_; }
 
-private:
+  private:
     std::unique_ptr<RenderBackend> backend_;
     std::vector<CameraPass> lastPasses_;
     FrameStats stats_;

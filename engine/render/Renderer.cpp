@@ -13,7 +13,9 @@ std::vector<Renderer*>& List() {
 }
 }  // namespace
 
-const std::vector<Renderer*>& Renderer::all() { return List(); }
+const std::vector<Renderer*>& Renderer::all() {
+    return List();
+}
 
 Renderer::~Renderer() {
     if (listed_) std::erase(List(), this);
@@ -66,6 +68,8 @@ std::vector<Material*> Renderer::materials() {
     return out;
 }
 
-Bounds Renderer::bounds() const { return {transform().position(), Vector3::zero()}; }
+Bounds Renderer::bounds() const {
+    return {transform().position(), Vector3::zero()};
+}
 
 }  // namespace engine

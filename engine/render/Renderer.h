@@ -24,7 +24,7 @@ struct RenderDraw {
 };
 
 class Renderer : public Component {
-public:
+  public:
     ~Renderer() override;
     void OnEnable() override;
     void OnDisable() override;
@@ -50,7 +50,7 @@ public:
     // Every renderer that is enabled on an active object, in the order they were enabled.
     static const std::vector<Renderer*>& all();
 
-private:
+  private:
     std::vector<std::shared_ptr<Material>> materials_;
     std::vector<bool> ownCopy_;
     bool listed_ = false;

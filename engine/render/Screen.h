@@ -5,7 +5,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int width() { return width_; }
     static int height() { return height_; }
     // Dots per inch of the display; 160 (a phone's baseline) when unknown.
@@ -17,7 +17,7 @@ public:
     static void SetDpi(float dpi) { dpi_ = dpi > 0.0f ? dpi : 160.0f; }
     static void SetFullScreen(bool f) { fullScreen_ = f; }
 
-private:
+  private:
     static int width_, height_;
     static float dpi_;
     static bool fullScreen_;

@@ -15,7 +15,8 @@ bool Screenshot::WritePng(const std::string& path, const std::vector<uint8_t>& r
     }
     const size_t row = static_cast<size_t>(width) * 4;
     std::vector<uint8_t> flipped(row * height);
-    for (int y = 0; y < height; ++y) std::memcpy(&flipped[row * y], &rgba[row * (height - 1 - y)], row);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&flipped[row * y], &rgba[row * (height - 1 - y)], row);
     if (!stbi_write_png(path.c_str(), width, height, 4, flipped.data(), static_cast<int>(row))) {
         Log::Error("Screenshot: cannot write \"", path, "\"");
         return false;

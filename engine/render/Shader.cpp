@@ -26,7 +26,7 @@ const std::vector<std::shared_ptr<Shader>>& BuiltIns() {
         std::make_shared<Shader>("Wakeflip/Arrow", ShaderKind::Arrow, RenderQueue::Geometry),
         std::make_shared<Shader>("Wakeflip/Particle", ShaderKind::Particle, RenderQueue::Transparent),
         std::make_shared<Shader>("Wakeflip/Sprite", ShaderKind::Sprite, RenderQueue::Transparent),
-        std::make_shared<Shader>("Wakeflip/Shadow", ShaderKind::Shadow, RenderQueue::Transparent - 10),
+        std::make_shared<Shader>("Wakeflip/Shadow", ShaderKind::Shadow, RenderQueue::Transparent - 100),
     };
     return all;
 }
@@ -40,8 +40,12 @@ std::shared_ptr<Shader> Shader::Find(std::string_view name) {
     return BuiltIns().front();
 }
 
-void Shader::SetGlobalColor(const std::string& name, const Color& c) { G().colors[name] = c; }
-void Shader::SetGlobalFloat(const std::string& name, float v) { G().floats[name] = v; }
+void Shader::SetGlobalColor(const std::string& name, const Color& c) {
+    G().colors[name] = c;
+}
+void Shader::SetGlobalFloat(const std::string& name, float v) {
+    G().floats[name] = v;
+}
 Color Shader::GetGlobalColor(const std::string& name) {
     auto it = G().colors.find(name);
     return it == G().colors.end() ? Color::black() : it->second;
@@ -50,8 +54,14 @@ float Shader::GetGlobalFloat(const std::string& name) {
     auto it = G().floats.find(name);
     return it == G().floats.end() ? 0.0f : it->second;
 }
-bool Shader::HasGlobalColor(const std::string& name) { return G().colors.count(name) > 0; }
-bool Shader::HasGlobalFloat(const std::string& name) { return G().floats.count(name) > 0; }
-void Shader::ClearGlobals() { G() = Globals{}; }
+bool Shader::HasGlobalColor(const std::string& name) {
+    return G().colors.count(name) > 0;
+}
+bool Shader::HasGlobalFloat(const std::string& name) {
+    return G().floats.count(name) > 0;
+}
+void Shader::ClearGlobals() {
+    G() = Globals{};
+}
 
 }  // namespace engine

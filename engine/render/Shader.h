@@ -27,12 +27,13 @@ namespace RenderQueue {
 inline constexpr int Background = 1000;
 inline constexpr int Geometry = 2000;
 inline constexpr int AlphaTest = 2450;
-inline constexpr int Transparent = 3000;  // from here on: blended, drawn back to front
+inline constexpr int FirstTransparent = 2501;  // from here on: blended, drawn back to front
+inline constexpr int Transparent = 3000;
 inline constexpr int Overlay = 4000;
 }  // namespace RenderQueue
 
 class Shader {
-public:
+  public:
     // An unknown name logs an error and gives the lit shader.
     static std::shared_ptr<Shader> Find(std::string_view name);
 
@@ -48,9 +49,10 @@ public:
     static bool HasGlobalFloat(const std::string& name);
     static void ClearGlobals();
 
-    Shader(std::string name, ShaderKind kind, int queue) : name_(std::move(name)), kind_(kind), renderQueue_(queue) {}
+    Shader(std::string name, ShaderKind kind, int queue)
+        : name_(std::move(name)), kind_(kind), renderQueue_(queue) {}
 
-private:
+  private:
     std::string name_;
     ShaderKind kind_;
     int renderQueue_;

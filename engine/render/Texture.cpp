@@ -10,11 +10,15 @@
 namespace engine {
 
 namespace {
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f)); }
+uint8_t ToByte(float v) {
+    return static_cast<uint8_t>(std::lround(Mathf::Clamp01(v) * 255.0f));
+}
 }  // namespace
 
 Texture::Texture(int width, int height, const Color& fill)
-    : width_(std::max(1, width)), height_(std::max(1, height)), pixels_(static_cast<size_t>(width_) * height_ * 4) {
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      pixels_(static_cast<size_t>(width_) * height_ * 4) {
     for (size_t i = 0; i < pixels_.size(); i += 4) {
         pixels_[i] = ToByte(fill.r);
         pixels_[i + 1] = ToByte(fill.g);
@@ -28,7 +32,8 @@ std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     stbi_set_flip_vertically_on_load(1);
     unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
     if (!data) {
-        Log::Error("Texture: cannot read \"", path, "\" (", stbi_failure_reason(), "); using a magenta stand-in");
+        Log::Error("Texture: cannot read \"", path, "\" (", stbi_failure_reason(),
+                   "); using a magenta stand-in");
         auto t = std::make_shared<Texture>(2, 2, Color(1, 0, 1, 1));
         t->name = path;
         return t;

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Texture {
-public:
+  public:
     enum class Filter { Nearest, Bilinear };
     enum class Wrap { Clamp, Repeat };
 
@@ -40,7 +40,7 @@ public:
     mutable std::shared_ptr<void> gpu;
     mutable uint64_t gpuVersion = 0;
 
-private:
+  private:
     int width_, height_;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;

@@ -17,7 +17,8 @@ uint64_t gGeneration = 1;
 
 bool TryContext(const WindowOptions& o, bool gles, SDL_Window*& window, SDL_GLContext& context) {
     SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                        gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -29,9 +30,11 @@ bool TryContext(const WindowOptions& o, bool gles, SDL_Window*& window, SDL_GLCo
     if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (o.hidden) flags |= SDL_WINDOW_HIDDEN;
-    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width,
+                              o.height, flags);
     if (!window) {
-        Log::Warning("Window: cannot open a ", gles ? "GLES 3.0" : "GL 3.3 core", " window: ", SDL_GetError());
+        Log::Warning("Window: cannot open a ", gles ? "GLES 3.0" : "GL 3.3 core",
+                     " window: ", SDL_GetError());
         return false;
     }
     context = SDL_GL_CreateContext(window);
@@ -46,7 +49,9 @@ bool TryContext(const WindowOptions& o, bool gles, SDL_Window*& window, SDL_GLCo
 
 }  // namespace
 
-uint64_t Window::contextGeneration() { return gGeneration; }
+uint64_t Window::contextGeneration() {
+    return gGeneration;
+}
 
 std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -97,9 +102,13 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-void Window::GetDrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
+void Window::GetDrawableSize(int& width, int& height) const {
+    SDL_GL_GetDrawableSize(window_, &width, &height);
+}
 
-void Window::Swap() { SDL_GL_SwapWindow(window_); }
+void Window::Swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::SetFullscreen(bool f) {
     if (SDL_SetWindowFullscreen(window_, f ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {

@@ -21,7 +21,7 @@ struct WindowOptions {
 };
 
 class Window {
-public:
+  public:
     // Null (with the reason logged) when neither context can be made.
     static std::unique_ptr<Window> Create(const WindowOptions& options);
     ~Window();
@@ -46,7 +46,7 @@ public:
     // through the new one.
     static uint64_t contextGeneration();
 
-private:
+  private:
     Window() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

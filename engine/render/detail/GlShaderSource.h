@@ -104,7 +104,7 @@ void main() {
     o_color = vec4(Fog(Lit(base.rgb, v_normal)), base.a);
 #elif KIND == KIND_WATER
     // Foam rides the crests; vertex alpha below 1 marks water near a shore.
-    float crest = smoothstep(0.55, 0.95, v_wave);
+    float crest = smoothstep(0.8, 1.0, v_wave) * 0.7;
     float ripple = smoothstep(0.93, 1.0, sin(v_uv.x * 180.0 + u_time * 0.7) * sin(v_uv.y * 140.0 - u_time * 0.5));
     vec3 water = mix(u_waterColor.rgb, u_foamColor.rgb, max(crest, ripple * 0.6));
     water = mix(water, u_shoreFoamColor.rgb, clamp(1.0 - v_color.a, 0.0, 1.0));

@@ -24,7 +24,7 @@ namespace render_test {
 using namespace engine;
 
 class GlTest : public testing_support::EngineTest {
-protected:
+  protected:
     static constexpr int kW = 64, kH = 96;
 
     void SetUp() override {
@@ -57,7 +57,8 @@ protected:
         cam->depth = depth;
         return cam;
     }
-    static MeshRenderer* MakeBox(const Vector3& pos, std::shared_ptr<Material> mat, float size = 1.0f, int layer = 0) {
+    static MeshRenderer* MakeBox(const Vector3& pos, std::shared_ptr<Material> mat, float size = 1.0f,
+                                 int layer = 0) {
         auto* go = GameObject::Create("box");
         go->layer = layer;
         go->transform().setPosition(pos);
@@ -83,7 +84,8 @@ protected:
 
 // Colours match to within about 2/255 per channel (rounding in the blend and the framebuffer).
 inline ::testing::AssertionResult Near(const Color& got, const Color& want, float tol = 0.012f) {
-    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol && std::fabs(got.b - want.b) <= tol)
+    if (std::fabs(got.r - want.r) <= tol && std::fabs(got.g - want.g) <= tol &&
+        std::fabs(got.b - want.b) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }
