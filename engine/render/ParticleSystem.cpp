@@ -98,8 +98,9 @@ void ParticleSystem::Simulate(float dt) {
         float rate = rateOverTimeCurve.length() > 0 ? rateOverTimeCurve.Evaluate((t0 + t1) * 0.5f / cycle)
                                                     : rateOverTime;
         emitCarry_ += std::max(0.0f, rate) * step;
-        int n = static_cast<int>(emitCarry_);
-        emitCarry_ -= static_cast<float>(n);
+        // The tolerance keeps float sums of frame times (20 x 0.05 s) from losing a particle.
+        int n = static_cast<int>(emitCarry_ + 1e-4f);
+        emitCarry_ = std::max(0.0f, emitCarry_ - static_cast<float>(n));
         for (int i = 0; i < n; ++i)
             EmitOne(toSim);
         time_ = t1;
