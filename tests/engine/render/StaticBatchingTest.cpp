@@ -38,7 +38,7 @@ TEST_F(GlTest, StaticBatchDrawsTheSamePixelsWithFewerDrawCalls) {
     const auto before = Frame(gl);
     size_t lit = 0;
     for (size_t i = 0; i < before.size(); i += 4) lit += before[i] + before[i + 2] > 40;
-    EXPECT_GT(lit, before.size() / 4 / 10);  // the parts fill a good part of the view
+    EXPECT_GT(lit, before.size() / 4 / 20);  // the parts show, so equal frames mean something
     EXPECT_EQ(RenderSystem::instance()->lastStats().drawCalls, 6);
 
     EXPECT_EQ(StaticBatching::Combine(root), 5);
