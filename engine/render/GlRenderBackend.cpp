@@ -378,6 +378,10 @@ void GlRenderBackend::EndFrame() {
     }
 }
 
+void GlRenderBackend::Finish() {
+    if (ok_) glFinish();
+}
+
 bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!ok_) return false;
     BindTarget();

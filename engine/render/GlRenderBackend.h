@@ -39,6 +39,8 @@ class GlRenderBackend : public RenderBackend {
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
     bool lastScreenshotOk() const { return lastShotOk_; }
+    // Waits until the GPU has finished everything asked so far (benchmarks time whole frames).
+    void Finish();
 
     struct Program;
 
