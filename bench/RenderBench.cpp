@@ -43,7 +43,8 @@ void BuildScene(int particles) {
                                       MeshBuilder::Cylinder(0.7f, 2, 12)};
     for (int i = 0; i < 200; ++i) {
         auto* go = GameObject::Create("obj");
-        go->transform().setPosition({static_cast<float>(i % 10) * 3.0f - 13.5f, 1, 5.0f + static_cast<float>(i / 10) * 8.0f});
+        go->transform().setPosition(
+            {static_cast<float>(i % 10) * 3.0f - 13.5f, 1, 5.0f + static_cast<float>(i / 10) * 8.0f});
         go->AddComponent<MeshFilter>()->sharedMesh = shapes[i % 3];
         go->AddComponent<MeshRenderer>()->setSharedMaterial(lit);
     }
@@ -83,7 +84,8 @@ void BM_RenderFrameGpu(benchmark::State& state) {
     }
     state.counters["triangles"] = static_cast<double>(RenderSystem::instance()->lastStats().triangles);
     state.counters["draws"] = RenderSystem::instance()->lastStats().drawCalls;
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     Engine::Get().Reset();
     RenderSystem::Uninstall();
 }
@@ -95,7 +97,8 @@ void BM_RenderSubmitCpu(benchmark::State& state) {
     RenderSystem::Install(std::make_unique<NullRenderBackend>(1080, 1920));
     BuildScene(static_cast<int>(state.range(0)));
     Engine::Get().Frame(1.0f / 60.0f);
-    for (auto _ : state) RenderSystem::instance()->Render();
+    for (auto _ : state)
+        RenderSystem::instance()->Render();
     state.counters["draws"] = RenderSystem::instance()->lastStats().drawCalls;
     Engine::Get().Reset();
     RenderSystem::Uninstall();

@@ -11,7 +11,9 @@
 
 namespace {
 
-std::string TempPath(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+std::string TempPath(const char* name) {
+    return (std::filesystem::temp_directory_path() / name).string();
+}
 
 TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     // ctest sets SDL_VIDEODRIVER=offscreen, so this opens a real GLES context without a display.
@@ -19,8 +21,8 @@ TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     std::remove(shot.c_str());
     app::CommandLine o;
     std::string err;
-    ASSERT_TRUE(o.Parse({"--frames", "5", "--seed", "1", "--size", "108x192", "--screenshot", shot, "--data-dir",
-                         TempPath("wakeflip-app-data")},
+    ASSERT_TRUE(o.Parse({"--frames", "5", "--seed", "1", "--size", "108x192", "--screenshot", shot,
+                         "--data-dir", TempPath("wakeflip-app-data")},
                         err))
         << err;
     engine::SceneManager::ClearRegistry();

@@ -12,7 +12,8 @@ namespace {
 void ExpectOutward(const Mesh& m, Vector3 centre, const char* what) {
     int bad = 0;
     for (size_t i = 0; i < m.indices.size(); i += 3) {
-        Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], c = m.vertices[m.indices[i + 2]];
+        Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
+                c = m.vertices[m.indices[i + 2]];
         Vector3 n = Vector3::Cross(b - a, c - a);
         if (Vector3::Dot(n, (a + b + c) / 3.0f - centre) <= 0.0f) ++bad;
         if (Vector3::Dot(n, m.normals[m.indices[i]]) <= 0.0f) ++bad;
@@ -61,7 +62,8 @@ TEST(MeshBuilder, ExtrudesConcaveOutlinesOfEitherWinding) {
         // Cap area equals the L's area (5) on each side, and no cap triangle lies in the notch.
         float capArea = 0;
         for (size_t i = 0; i < m->indices.size(); i += 3) {
-            Vector3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]], c = m->vertices[m->indices[i + 2]];
+            Vector3 a = m->vertices[m->indices[i]], b = m->vertices[m->indices[i + 1]],
+                    c = m->vertices[m->indices[i + 2]];
             Vector3 n = Vector3::Cross(b - a, c - a);
             if (std::fabs(n.z) < 1e-6f) continue;
             capArea += n.magnitude() * 0.5f;
@@ -78,7 +80,8 @@ TEST(MeshBuilder, PlaneGridAndBadSizes) {
     EXPECT_EQ(g->vertices.size(), 5u * 9u);
     EXPECT_EQ(g->triangleCount(), 4 * 8 * 2);
     for (size_t i = 0; i < g->indices.size(); i += 3) {
-        Vector3 a = g->vertices[g->indices[i]], b = g->vertices[g->indices[i + 1]], c = g->vertices[g->indices[i + 2]];
+        Vector3 a = g->vertices[g->indices[i]], b = g->vertices[g->indices[i + 1]],
+                c = g->vertices[g->indices[i + 2]];
         EXPECT_GT(Vector3::Cross(b - a, c - a).y, 0.0f);
     }
     std::vector<std::string> lines;

@@ -9,7 +9,7 @@ using namespace engine;
 namespace {
 
 class ParticleTest : public testing_support::EngineTest {
-protected:
+  protected:
     ParticleSystem* Make(bool playOnAwake = false) {
         auto* go = GameObject::Create("fx");
         Engine::BuildScope scope;  // set fields before Awake, as a template would
@@ -44,7 +44,8 @@ TEST_F(ParticleTest, EmitsAtTheRateAndFiresBurstsOncePerCycle) {
         ps->duration = c.duration;
         ps->Play();
         int steps = static_cast<int>(c.seconds / 0.05f + 0.5f);
-        for (int i = 0; i < steps; ++i) ps->Simulate(0.05f);
+        for (int i = 0; i < steps; ++i)
+            ps->Simulate(0.05f);
         EXPECT_EQ(ps->particleCount(), c.expected);
         EXPECT_EQ(ps->isPlaying(), c.loop);
         Object::Destroy(ps->gameObject());
@@ -57,14 +58,16 @@ TEST_F(ParticleTest, RateCurveLifetimeStopAndCap) {
     ps->duration = 2;
     ps->rateOverTimeCurve = AnimationCurve::Linear(0, 0, 1, 20);  // 0 rising to 20 per second
     ps->Play();
-    for (int i = 0; i < 40; ++i) ps->Simulate(0.05f);
+    for (int i = 0; i < 40; ++i)
+        ps->Simulate(0.05f);
     EXPECT_NEAR(ps->particleCount(), 20, 1);  // mean rate 10/s over 2 s
 
     ps->Clear();
     ps->rateOverTimeCurve = {};
     ps->rateOverTime = 100;
     ps->startLifetime = 0.5f;
-    for (int i = 0; i < 20; ++i) ps->Simulate(0.05f);
+    for (int i = 0; i < 20; ++i)
+        ps->Simulate(0.05f);
     EXPECT_NEAR(ps->particleCount(), 50, 5);  // steady state: rate * lifetime
     ps->Stop();
     EXPECT_FALSE(ps->isPlaying());

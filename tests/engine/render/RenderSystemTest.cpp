@@ -13,7 +13,7 @@ namespace {
 
 // The null backend: everything but the pixels, so these run headless.
 class RenderSystemTest : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         rs = &RenderSystem::Install(std::make_unique<NullRenderBackend>(400, 800));
@@ -41,7 +41,8 @@ protected:
     std::vector<std::string> Drawn(size_t pass = 0) {
         std::vector<std::string> names;
         if (pass >= rs->lastPasses().size()) return names;
-        for (auto& item : rs->lastPasses()[pass].items) names.push_back(item.renderer->gameObject()->name);
+        for (auto& item : rs->lastPasses()[pass].items)
+            names.push_back(item.renderer->gameObject()->name);
         return names;
     }
     RenderSystem* rs = nullptr;
@@ -97,7 +98,8 @@ TEST_F(RenderSystemTest, CullsByLayerAndFrustumAndHonoursAReplacedCullingMatrix)
         void OnPreCull() override {
             Camera* c = GetComponent<Camera>();
             Matrix4x4 p = Matrix4x4::Ortho(-99999, 99999, -99999, 99999, 0.001f, 99999);
-            c->setCullingMatrix(p * Matrix4x4::Translate(Vector3(0, 0, -99999) / 2.0f) * c->worldToCameraMatrix());
+            c->setCullingMatrix(p * Matrix4x4::Translate(Vector3(0, 0, -99999) / 2.0f) *
+                                c->worldToCameraMatrix());
         }
     };
     cam->gameObject()->AddComponent<Wide>();
@@ -125,8 +127,8 @@ TEST_F(RenderSystemTest, SortsOpaqueNearFirstAndTransparentByQueueThenFarFirst) 
     MakeBox("opaque near", {0, 0, 6}, opaque);
     MakeBox("sky", {0, 0, 50}, background);
     Step();
-    EXPECT_EQ(Drawn(), (std::vector<std::string>{"sky", "opaque near", "opaque far", "glass far", "glass near",
-                                                 "late near"}));
+    EXPECT_EQ(Drawn(), (std::vector<std::string>{"sky", "opaque near", "opaque far", "glass far",
+                                                 "glass near", "late near"}));
 }
 
 TEST_F(RenderSystemTest, CamerasDrawInDepthOrderWithTheirHooksInOrder) {
@@ -151,8 +153,8 @@ TEST_F(RenderSystemTest, CamerasDrawInDepthOrderWithTheirHooksInOrder) {
     EXPECT_EQ(rs->lastPasses()[2].camera, ui);
     // Culling for every camera happens while building; each camera's pre-render comes right
     // before its own pass.
-    EXPECT_EQ(calls, (std::vector<std::string>{"bg cull", "world cull", "ui cull", "bg render", "world render",
-                                               "ui render"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"bg cull", "world cull", "ui cull", "bg render",
+                                               "world render", "ui render"}));
     world->setEnabled(false);
     Step();
     EXPECT_EQ(rs->lastPasses().size(), 2u);

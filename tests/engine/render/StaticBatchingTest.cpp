@@ -37,7 +37,8 @@ TEST_F(GlTest, StaticBatchDrawsTheSamePixelsWithFewerDrawCalls) {
     Step();
     const auto before = Frame(gl);
     size_t lit = 0;
-    for (size_t i = 0; i < before.size(); i += 4) lit += before[i] + before[i + 2] > 40;
+    for (size_t i = 0; i < before.size(); i += 4)
+        lit += before[i] + before[i + 2] > 40;
     EXPECT_GT(lit, before.size() / 4 / 20);  // the parts show, so equal frames mean something
     EXPECT_EQ(RenderSystem::instance()->lastStats().drawCalls, 6);
 
