@@ -1,3 +1,4 @@
+#include "engine/render/BlobShadow.h"
 #include "tests/engine/render/GlTestFixture.h"
 
 namespace render_test {
@@ -136,6 +137,36 @@ TEST_F(GlTest, TransparentQueuesDrawInOrderThenBackToFront) {
     farMat->setRenderQueue(3000);
     Step();
     EXPECT_TRUE(Near(Center(), Color(0, 0, 0.5f), 0.02f));
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(GlTest, BlobShadowDarkensTheWaterBelowAndFadesWithHeight) {
+    Camera* cam = MakeCamera({0, 10, 0}, Color::black());
+    cam->transform().setRotation(Quaternion::Euler(90, 0, 0));  // looking straight down
+    RenderSettings::ambientLight = Color::white();
+    auto* ground = GameObject::Create("ground");
+    ground->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::PlaneGrid(40, 40, 1, 1);
+    ground->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit", Color::white()));
+    auto* boat = GameObject::Create("boat");
+    auto* shadow = boat->AddComponent<BlobShadow>();
+    shadow->surfaceHeight = 0.01f;
+    shadow->opacity = 0.5f;
+    shadow->maxHeight = 8.0f;
+    struct Case {
+        float height;
+        float centre;  // expected brightness under the boat
+    } cases[] = {{0.01f, 0.5f}, {4.01f, 0.75f}, {9.0f, 1.0f}, {-3.0f, 1.0f}};
+    for (auto& c : cases) {
+        boat->transform().setPosition({0, c.height, 0});
+        Step();
+        EXPECT_NEAR(Center().r, c.centre, 0.02f) << "height " << c.height;
+        EXPECT_NEAR(Pixel(2, 2).r, 1.0f, 0.01f);  // away from the spot: untouched
+    }
 }
 
 }  // namespace
