@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "content/GameScene.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -15,6 +16,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -26,10 +28,16 @@ int GameApp::Run() {
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
+    // Background services read and write the data folder, so they start once it is settled.
+    PlatformServices::Start(PlatformServices::Settings::FromEnvironment());
+    // Headless runs never touch a sound card (no ALSA noise, same bookkeeping).
+    AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
     content::RegisterScenes();
     int code = options_.headless ? RunHeadless() : RunWindowed();
     Engine::Get().NotifyQuit();
     Engine::Get().Reset();
+    AudioSystem::Get().Close();
+    PlatformServices::Stop();
     InputSystem::Uninstall();
     RenderSystem::Uninstall();
     return code;

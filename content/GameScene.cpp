@@ -1,5 +1,10 @@
 #include "content/GameScene.h"
 
+#include "ads/AdsManagerInfo.h"
+#include "content/sounds/SoundLibrary.h"
+#include "core/GameLogic.h"
+#include "engine/audio/AudioListener.h"
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -48,7 +53,14 @@ void BuildGameScene() {
     cam->backgroundColor = skyLow;
     cam->fieldOfView = 60.0f;
     cam->farClipPlane = 600.0f;
+    camGo->AddComponent<AudioListener>();
     (void)skyHigh;
+
+    // The run's spine and the sound table; the advertising bridge survives reloads and ignores
+    // every copy after the first.
+    GameObject::Create("Game Logic")->AddComponent<GameLogic>();
+    content::sounds::CreateSoundObject();
+    GameObject::Create("AdsManagerInfo")->AddComponent<AdsManagerInfo>();
 
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform().setRotation(Quaternion::Euler(50, -30, 0));

@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/GameService.h"
+#include "engine/sequence/Sequence.h"
 
 namespace {
 
@@ -43,6 +44,10 @@ void GameLogic::Awake() {
     Var::LoadData();
     // A successful sign-in must reach the progress file, or the next launch forgets it.
     if (!hooks.saveData) hooks.saveData = [] { Var::SaveData(); };
+    if (!hooks.startRemoteSettings)
+        hooks.startRemoteSettings = [](GameLogic& owner, float startTime) {
+            engine::StartSequence(&owner, Var::GetRemoteSettings(startTime));
+        };
     if (hooks.resetBotMemory) hooks.resetBotMemory();
     // Var outlives scene reloads and the flag clears when the first run starts: once per launch.
     if (Var::firstRunInSession && hooks.startRemoteSettings)
