@@ -102,17 +102,26 @@ PhysicsWorld& PhysicsWorld::Get() {
 }
 
 PhysicsWorld::PhysicsWorld() {
+    emptyShape_ = std::make_unique<btEmptyShape>();
+    layerMatrix_.fill(0xffffffffu);
+    CreateBulletWorld(btVector3(0, -9.81f, 0));
+    gCompoundChildShapePairCallback = &ChildPairFilter;
+    gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+}
+
+void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
+    world_.reset();
+    solver_.reset();
+    broadphase_.reset();
+    dispatcher_.reset();
+    config_.reset();
     config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
-    world_->setGravity(btVector3(0, -9.81f, 0));
-    emptyShape_ = std::make_unique<btEmptyShape>();
-    layerMatrix_.fill(0xffffffffu);
-    gCompoundChildShapePairCallback = &ChildPairFilter;
-    gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+    world_->setGravity(gravity);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -242,7 +251,7 @@ void PhysicsWorld::PlaceOwnObject(Collider* c) {
     }
     c->object_->setWorldTransform(pose);
     c->object_->setInterpolationWorldTransform(pose);
-    world_->updateSingleAabb(c->object_.get());
+    if (c->object_->getBroadphaseHandle()) world_->updateSingleAabb(c->object_.get());
 }
 
 void PhysicsWorld::DropPairs(btCollisionObject* obj) {
@@ -465,7 +474,8 @@ void PhysicsWorld::SyncCompoundChildren(Rigidbody* rb) {
         Collider* c = rb->colliders_[i];
         Transform& t = c->transform();
         if (!t.hasChanged) continue;
-        t.hasChanged = false;
+        // The body's own Transform keeps its flag for the body's move, checked after this.
+        if (&t != &rb->transform()) t.hasChanged = false;
         Vector3 scale = Abs(t.lossyScale());
         if (!SameScale(scale, c->shapeScale_)) {
             if (!IsFinite(scale)) {
@@ -655,6 +665,9 @@ void PhysicsWorld::OnComponentDestroyed(Component* c) {
 void PhysicsWorld::OnSceneUnloaded() {
     // Everything of the old scene has left through its disable hooks; what remains survives loads.
     contacts_.Prune();
+    // Bullet's broadphase tree and solver carry state from the last scene that changes the order
+    // in which pairs are solved; a fresh world makes a replayed scene give the same poses.
+    if (bodies_.empty() && ownObjects_.empty()) CreateBulletWorld(world_->getGravity());
 }
 
 }  // namespace engine::detail

@@ -67,6 +67,7 @@ class PhysicsWorld final : public EngineSystem {
 
   private:
     PhysicsWorld();
+    void CreateBulletWorld(const btVector3& gravity);
     void SyncBeforeStep(float dt);
     void SyncAfterStep();
     void SyncStatic(Collider* c);
