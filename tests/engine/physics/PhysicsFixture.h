@@ -68,7 +68,7 @@ class ErrorCounter {
 };
 
 class PhysicsTest : public testing_support::EngineTest {
-  protected:
+  public:
     static void Steps(int n) { Step(n, kStep); }
     static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
 
