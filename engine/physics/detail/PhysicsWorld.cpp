@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,6 +59,8 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         // Bullet filters rays both ways; the layer mask below does the real filtering.
         m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
         m_collisionFilterMask = btBroadphaseProxy::AllFilter;
+        // The default sub-simplex cast stops up to a few millimetres short of a box's face.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     }
 
     bool Accepts(const Collider* c) const {
