@@ -38,7 +38,8 @@ struct ShapeCase {
     std::function<void(GameObject*)> build;
     Vector3 scale;
     float top;    // highest point at x = z = 0
-    float halfX;  // extent along x at the centre height
+    float halfX;  // extent along x at the shape's centre height
+    float centreY = 0.0f;
 };
 
 class ColliderShapeTest : public PhysicsTest, public ::testing::WithParamInterface<ShapeCase> {};
@@ -50,7 +51,7 @@ TEST_P(ColliderShapeTest, SizeCenterAndScaleGiveTheShapesExtent) {
     c.build(go);
     EXPECT_NEAR(TopAt(0, 0), c.top, 0.01f) << c.name;
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({50, 0, 0}, Vector3::left(), hit)) << c.name;
+    ASSERT_TRUE(Physics::Raycast({50, c.centreY, 0}, Vector3::left(), hit)) << c.name;
     EXPECT_NEAR(hit.point.x, c.halfX, 0.01f) << c.name;
 }
 
