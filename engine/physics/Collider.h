@@ -3,7 +3,8 @@
 // above it (a boat's crash colliders on child objects move with the boat's body); with none it is
 // static and follows its Transform when that moves. Enabling and disabling the component adds it to
 // and removes it from the world. Size fields are in the object's local units: the object's scale
-// applies on top.
+// applies on top. A collider that leaves the world (disabled, destroyed, its object deactivated)
+// ends its touches without exit reports.
 
 #include <memory>
 #include <string_view>

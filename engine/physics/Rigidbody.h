@@ -129,6 +129,7 @@ class Rigidbody : public Component {
     Vector3 preStepVelocity_{};         // for contact reports: the solver has already run after the step
     Vector3 angularAcceleration_{};     // Acceleration-mode torques waiting for the next step
     bool sleepOnAdd_ = false;           // Sleep() before the body entered the world
+    bool steppedAwake_ = false;         // awake when the last step began
 };
 
 }  // namespace engine

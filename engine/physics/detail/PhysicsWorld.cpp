@@ -188,6 +188,9 @@ void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
     };
     set(a, b);
     set(b, a);
+    // Pairs already touching would otherwise keep their contacts until they part.
+    for (Rigidbody* rb : bodies_)
+        DropPairs(rb->body_.get());
 }
 
 bool PhysicsWorld::LayersCollide(int a, int b) const {
@@ -536,8 +539,10 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
             t.hasChanged = false;
             if (!rb->isKinematic_) body->activate(true);
         }
-        if (rb->isKinematic_ || !body->isActive()) {
+        rb->steppedAwake_ = !rb->isKinematic_ && body->isActive();
+        if (!rb->steppedAwake_) {
             rb->angularAcceleration_ = Vector3::zero();
+            rb->preStepVelocity_ = Vector3::zero();
             continue;
         }
         float lin = 1.0f / (1.0f + rb->drag_ * dt);
@@ -555,16 +560,20 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 }
 
 void PhysicsWorld::SyncAfterStep() {
+    struct Write {
+        int depth;
+        Rigidbody* rb;
+        btTransform pose;
+    };
+    std::vector<Write> writes;
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
         if (rb->isKinematic_) {
             rb->preStepVelocity_ = FromBt(body->getLinearVelocity());
             continue;
         }
-        if (!body->isActive()) {
-            rb->preStepVelocity_ = Vector3::zero();
-            continue;
-        }
+        // A body that fell asleep in this step still moved in it.
+        if (!body->isActive() && !rb->steppedAwake_) continue;
         const btTransform& pose = body->getWorldTransform();
         if (!std::isfinite(pose.getOrigin().length2()) || !std::isfinite(pose.getRotation().length2()) ||
             !std::isfinite(body->getLinearVelocity().length2()) ||
@@ -577,12 +586,21 @@ void PhysicsWorld::SyncAfterStep() {
             continue;
         }
         ClampSpin(rb);
-        btTransform obj = pose * btTransform(btQuaternion::getIdentity(), -ToBt(rb->centerOfMass_));
-        Transform& t = rb->transform();
-        t.SetPositionAndRotation(FromBt(obj.getOrigin()), FromBt(obj.getRotation()));
+        int depth = 0;
+        for (const Transform* t = rb->transform().parent(); t; t = t->parent())
+            ++depth;
+        writes.push_back(
+            {depth, rb, pose * btTransform(btQuaternion::getIdentity(), -ToBt(rb->centerOfMass_))});
+    }
+    // Parents first: a body under another body keeps its own world pose, not one dragged along.
+    std::stable_sort(writes.begin(), writes.end(),
+                     [](const Write& a, const Write& b) { return a.depth < b.depth; });
+    for (const Write& w : writes) {
+        Transform& t = w.rb->transform();
+        t.SetPositionAndRotation(FromBt(w.pose.getOrigin()), FromBt(w.pose.getRotation()));
         // What we wrote is no news to us; anything a script moves before the next step is.
         t.hasChanged = false;
-        for (Collider* c : rb->colliders_)
+        for (Collider* c : w.rb->colliders_)
             c->transform().hasChanged = false;
     }
     for (Collider* c : ownObjects_)

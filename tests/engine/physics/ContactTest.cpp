@@ -230,3 +230,46 @@ TEST_F(ContactTest, HooksMayDestroyOrDisableWhatTheyTouch) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A boat carrying a pick-up sphere on a child object sails past a coin and a marker post.
+TEST_F(ContactTest, ATriggerOnABodyMovesWithItAndReportsToTheBodysObject) {
+    auto* boat = GameObject::Create("Boat");
+    boat->AddComponent<BoxCollider>();
+    auto* rb = boat->AddComponent<Rigidbody>();
+    rb->setUseGravity(false);
+    auto* onBoat = boat->AddComponent<Recorder>();
+    auto* magnet = GameObject::Create("Magnet", boat);
+    magnet->transform().setLocalPosition({0, 0, 3});
+    auto* reach = magnet->AddComponent<SphereCollider>();
+    reach->setRadius(1.5f);
+    reach->setTrigger(true);
+    EXPECT_EQ(reach->attachedRigidbody(), rb);
+
+    auto* coin = GameObject::Create("Coin");
+    coin->transform().setPosition({1, 0, 20});
+    auto* coinTrigger = coin->AddComponent<SphereCollider>();
+    coinTrigger->setRadius(0.3f);
+    coinTrigger->setTrigger(true);
+    auto* onCoin = coin->AddComponent<Recorder>();
+    auto* post = GameObject::Create("Post");
+    post->transform().setPosition({-1.5f, 0, 40});
+    auto* postBox = post->AddComponent<BoxCollider>();
+    postBox->setSize({0.5f, 4, 0.5f});
+
+    rb->setVelocity({0, 0, 10});
+    Seconds(5.0f);
+    EXPECT_GT(magnet->transform().position().z, 50.0f);
+    ASSERT_EQ(onBoat->Count("trigger enter"), 2);  // the coin and the post, never its own hull
+    EXPECT_EQ(onBoat->events[0].other.get(), coinTrigger);
+    EXPECT_EQ(onBoat->Count("trigger exit"), 2);
+    ASSERT_EQ(onCoin->Count("trigger enter"), 1);
+    EXPECT_EQ(onCoin->First("trigger enter")->other.get(), reach);
+    EXPECT_EQ(onBoat->Count("enter"), 0);  // the hull passed beside the post
+    EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test

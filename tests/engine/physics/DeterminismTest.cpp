@@ -27,7 +27,8 @@ std::vector<Pose> RunScene() {
         Vector3 at{Random::Range(-3.0f, 3.0f), Random::Range(2.0f, 8.0f), Random::Range(5.0f, 15.0f)};
         auto* go = GameObject::Create("Body");
         go->transform().setPosition(at);
-        go->transform().setRotation(Quaternion::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0));
+        go->transform().setRotation(
+            Quaternion::Euler(Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), 0));
         if (i % 2)
             go->AddComponent<BoxCollider>()->setSize({1, 0.5f, 2});
         else
@@ -41,7 +42,8 @@ std::vector<Pose> RunScene() {
         PhysicsTest::Steps(1);
     }
     std::vector<Pose> poses;
-    for (Rigidbody* rb : bodies) poses.push_back({rb->position(), rb->rotation()});
+    for (Rigidbody* rb : bodies)
+        poses.push_back({rb->position(), rb->rotation()});
     return poses;
 }
 

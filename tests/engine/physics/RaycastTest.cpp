@@ -139,3 +139,26 @@ TEST_F(RaycastTest, BadRaysAreRefusedWithALogLine) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The ceiling probe of a boat starts on its hull's axis: its own hull must not count as a hit.
+TEST_F(RaycastTest, RaysStartingInsideAShapeDoNotHitIt) {
+    auto* boat = GameObject::Create("Boat");
+    auto* capsule = boat->AddComponent<CapsuleCollider>();
+    capsule->setDirection(CapsuleCollider::Direction::Z);
+    boat->AddComponent<Rigidbody>()->setUseGravity(false);
+    auto* crate = GameObject::Create("Crate");
+    crate->AddComponent<BoxCollider>()->setSize({4, 4, 4});
+    crate->transform().setPosition({10, 0, 0});
+    for (float z : {-0.5f, 0.0f, 0.5f})
+        EXPECT_FALSE(Physics::Raycast({0, 0, z}, Vector3::up(), 0.6f)) << z;
+    EXPECT_FALSE(Physics::Raycast({10, 0, 0}, Vector3::up(), 1.9f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right(), hit));
+    EXPECT_EQ(hit.gameObject(), crate);
+}
+
+}  // namespace
+}  // namespace physics_test

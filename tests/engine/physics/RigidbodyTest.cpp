@@ -298,3 +298,33 @@ TEST_F(RigidbodyTest, SleepAskedBeforeTheBodyEntersTheWorldHolds) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A loose flag on a moving boat: each body keeps its own motion whichever was added first.
+TEST_F(RigidbodyTest, ABodyUnderAMovingBodyIsNotDraggedAlong) {
+    for (bool childFirst : {false, true}) {
+        Engine::Get().Reset();
+        auto* boat = GameObject::Create("Boat");
+        boat->AddComponent<BoxCollider>();
+        auto* flag = GameObject::Create("Flag", boat);
+        flag->transform().setLocalPosition({0, 3, 0});
+        flag->AddComponent<SphereCollider>()->setRadius(0.2f);
+        Rigidbody* flagBody = nullptr;
+        Rigidbody* boatBody = nullptr;
+        if (childFirst) flagBody = flag->AddComponent<Rigidbody>();
+        boatBody = boat->AddComponent<Rigidbody>();
+        if (!childFirst) flagBody = flag->AddComponent<Rigidbody>();
+        boatBody->setUseGravity(false);
+        flagBody->setUseGravity(false);
+        boatBody->setVelocity({0, 0, 10});
+        Steps(50);
+        EXPECT_NEAR(boat->transform().position().z, 10.0f, 1e-3f) << childFirst;
+        EXPECT_NEAR(flag->transform().position().z, 0.0f, 1e-3f) << childFirst;
+        EXPECT_NEAR(flagBody->position().z, 0.0f, 1e-3f) << childFirst;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
