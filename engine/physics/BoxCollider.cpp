@@ -17,7 +17,7 @@ void BoxCollider::setSize(const Vector3& s) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale) const {
-    Vector3 half = Vector3::Scale(size_, scale) * 0.5f;
+    Vector3 half = Vector3::Scale(size_, detail::Abs(scale)) * 0.5f;
     auto shape = std::make_unique<btBoxShape>(detail::ToBt(half));
     // Bullet's box keeps its margin inside the extents; a thin box must not end up inverted.
     float thinnest = std::min(half.x, std::min(half.y, half.z));
@@ -26,7 +26,7 @@ std::unique_ptr<btCollisionShape> BoxCollider::CreateShape(const Vector3& scale)
 }
 
 float BoxCollider::Volume(const Vector3& scale) const {
-    Vector3 s = Vector3::Scale(size_, scale);
+    Vector3 s = Vector3::Scale(size_, detail::Abs(scale));
     return s.x * s.y * s.z;
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/BulletMath.h"
 
 namespace engine {
 
@@ -36,7 +37,8 @@ void CapsuleCollider::setDirection(Direction d) {
     ShapeChanged();
 }
 
-void CapsuleCollider::ScaledSize(const Vector3& scale, float& r, float& h) const {
+void CapsuleCollider::ScaledSize(const Vector3& signedScale, float& r, float& h) const {
+    Vector3 scale = detail::Abs(signedScale);
     int axis = static_cast<int>(direction_);
     float along = scale[axis];
     float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);

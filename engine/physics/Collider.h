@@ -45,7 +45,8 @@ class Collider : public Component {
     void OnDisable() override;
 
   protected:
-    // Builds the Bullet shape for the object's current world scale; null when the collider has
+    // Builds the Bullet shape for the object's world scale (signed: mirrored objects have negative
+    // components); null when the collider has
     // nothing to collide with (an empty mesh). Subclasses call ShapeChanged() when a size changes.
     virtual std::unique_ptr<btCollisionShape> CreateShape(const Vector3& scale) const = 0;
     // Rough volume for the centre-of-mass average, in world units cubed.

@@ -24,7 +24,9 @@ void MeshCollider::setSharedMesh(std::shared_ptr<const TriangleMesh> mesh) {
 
 std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const Vector3& scale) const {
     if (!mesh_ || !mesh_->bulletShape()) return nullptr;
-    btVector3 s(std::max(scale.x, kMinScale), std::max(scale.y, kMinScale), std::max(scale.z, kMinScale));
+    // Signed: a mirrored piece keeps its mirrored shape (Bullet collides both faces of a triangle).
+    auto clamp = [](float v) { return v < 0.0f ? std::min(v, -kMinScale) : std::max(v, kMinScale); };
+    btVector3 s(clamp(scale.x), clamp(scale.y), clamp(scale.z));
     return std::make_unique<btScaledBvhTriangleMeshShape>(mesh_->bulletShape(), s);
 }
 

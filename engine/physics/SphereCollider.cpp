@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/physics/detail/BulletMath.h"
 
 namespace engine {
 
@@ -18,12 +19,14 @@ void SphereCollider::setRadius(float r) {
 }
 
 std::unique_ptr<btCollisionShape> SphereCollider::CreateShape(const Vector3& scale) const {
-    float s = std::max(scale.x, std::max(scale.y, scale.z));
+    Vector3 a = detail::Abs(scale);
+    float s = std::max(a.x, std::max(a.y, a.z));
     return std::make_unique<btSphereShape>(radius_ * s);
 }
 
 float SphereCollider::Volume(const Vector3& scale) const {
-    float r = radius_ * std::max(scale.x, std::max(scale.y, scale.z));
+    Vector3 a = detail::Abs(scale);
+    float r = radius_ * std::max(a.x, std::max(a.y, a.z));
     return 4.18879f * r * r * r;
 }
 

@@ -315,7 +315,7 @@ void PhysicsWorld::AddCollider(Collider* c) {
                      " outside 0..31; it collides as layer 0");
     Rigidbody* rb = BodyFor(c);
     c->inWorld_ = true;
-    c->shapeScale_ = Abs(c->transform().lossyScale());
+    c->shapeScale_ = c->transform().lossyScale();
     c->shape_ = c->CreateShape(c->shapeScale_);
     c->attached_ = rb;
     if (!c->shape_) return;  // nothing to collide with until its shape is given
@@ -352,7 +352,7 @@ void PhysicsWorld::SyncStatic(Collider* c) {
     Transform& t = c->transform();
     if (!t.hasChanged) return;
     t.hasChanged = false;
-    Vector3 scale = Abs(t.lossyScale());
+    Vector3 scale = t.lossyScale();
     if (!SameScale(scale, c->shapeScale_)) {
         if (!IsFinite(scale)) {
             Log::Error("Physics: collider on ", c->name(), " has a non-finite scale; shape kept");
@@ -396,7 +396,7 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
     for (Collider* c : adopt) {
         c->inWorld_ = true;
         c->attached_ = rb;
-        c->shapeScale_ = Abs(c->transform().lossyScale());
+        c->shapeScale_ = c->transform().lossyScale();
         c->shape_ = c->CreateShape(c->shapeScale_);
         if (!c->shape_) continue;
         c->shape_->setUserPointer(c);
@@ -482,7 +482,7 @@ void PhysicsWorld::SyncCompoundChildren(Rigidbody* rb) {
         if (!t.hasChanged) continue;
         // The body's own Transform keeps its flag for the body's move, checked after this.
         if (&t != &rb->transform()) t.hasChanged = false;
-        Vector3 scale = Abs(t.lossyScale());
+        Vector3 scale = t.lossyScale();
         if (!SameScale(scale, c->shapeScale_)) {
             if (!IsFinite(scale)) {
                 Log::Error("Physics: collider on ", c->name(), " has a non-finite scale; shape kept");
@@ -501,7 +501,7 @@ void PhysicsWorld::SyncCompoundChildren(Rigidbody* rb) {
         // The new compound must hold the new shapes before the old ones are freed.
         std::vector<std::unique_ptr<btCollisionShape>> old;
         for (Collider* c : rb->colliders_) {
-            Vector3 scale = Abs(c->transform().lossyScale());
+            Vector3 scale = c->transform().lossyScale();
             if (SameScale(scale, c->shapeScale_) || !IsFinite(scale)) continue;
             auto shape = c->CreateShape(scale);
             if (!shape) continue;

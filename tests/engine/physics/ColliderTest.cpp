@@ -289,3 +289,22 @@ TEST_F(ColliderTest, DeactivatingABoatRemovesItsCollidersWithIt) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A slope rising towards +x; its mirrored copy (scale x = -1) rises towards -x.
+TEST_F(ColliderTest, AMirroredMeshKeepsItsMirroredShape) {
+    auto slope = TriangleMesh::Create({{-4, 0, -4}, {4, 2, -4}, {4, 2, 4}, {-4, 0, 4}}, {0, 2, 1, 0, 3, 2});
+    MeshCollider* left = CreateMesh(slope, {0, 0, -10});
+    MeshCollider* right = CreateMesh(slope, {0, 0, 10});
+    right->transform().setLocalScale({-1, 1, 1});
+    (void)left;
+    EXPECT_NEAR(TopAt(3, -10), 1.75f, 1e-3f);
+    EXPECT_NEAR(TopAt(-3, -10), 0.25f, 1e-3f);
+    EXPECT_NEAR(TopAt(3, 10), 0.25f, 1e-3f);
+    EXPECT_NEAR(TopAt(-3, 10), 1.75f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test
