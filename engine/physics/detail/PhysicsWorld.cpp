@@ -294,6 +294,10 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
         mask = btBroadphaseProxy::AllFilter;
         obj->setActivationState(DISABLE_DEACTIVATION);
         obj->setIgnoreCollisionCheck(c->attached_->body_.get(), true);
+    } else {
+        // As Bullet does for static bodies: pairs of a static collider and a sleeping body are
+        // then skipped, and contacts never wake a static collider.
+        obj->setActivationState(ISLAND_SLEEPING);
     }
     obj->setCollisionFlags(flags);
     c->object_ = std::move(obj);
