@@ -238,7 +238,12 @@ void PhysicsWorld::PlaceBody(Rigidbody* rb, bool teleport) {
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (!IsFinite(p) || !IsFinite(q)) {
-        Log::Error("Physics: ", rb->name(), " has a non-finite pose; its body stays where it was");
+        Log::Error("Physics: ", rb->name(), " was given a non-finite pose; it stays where it was");
+        btTransform obj = rb->body_->getWorldTransform() *
+                          btTransform(btQuaternion::getIdentity(), -ToBt(rb->centerOfMass_));
+        Transform& writable = rb->transform();
+        writable.SetPositionAndRotation(FromBt(obj.getOrigin()), FromBt(obj.getRotation()));
+        writable.hasChanged = false;
         return;
     }
     btTransform pose =

@@ -251,6 +251,12 @@ TEST_F(RigidbodyTest, NonFiniteInputIsRefusedAndNeverPoisonsTheWorld) {
     rb->setDrag(-1.0f);
     EXPECT_EQ(errors.count, 11) << errors.last;
     EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
+    // A script writing garbage into the Transform: the body keeps its pose and writes it back.
+    Vector3 before = neighbour->position();
+    neighbour->transform().setPosition({inf, 0, nan});
+    Physics::SyncTransforms();
+    EXPECT_EQ(errors.count, 12) << errors.last;
+    EXPECT_EQ(neighbour->transform().position(), before);
     Seconds(2.0f);
     for (Rigidbody* b : {rb, neighbour}) {
         Vector3 p = b->position();
