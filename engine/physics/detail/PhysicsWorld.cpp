@@ -664,7 +664,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     }
     if (maxDistance <= 0.0f) return false;
     float dist = std::min(maxDistance, Physics::kMaxRayLength);
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
     Vector3 d = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
     FilteredRay cb(layerMask, queriesHitTriggers);

@@ -51,6 +51,7 @@ class PhysicsWorld final : public EngineSystem {
     void SyncTransforms();
 
     bool queriesHitTriggers = false;
+    bool autoSyncTransforms = true;
     void SetIgnore(const Collider* a, const Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
     void SetLayerCollision(int a, int b, bool collide);
