@@ -43,7 +43,7 @@ class Physics {
     static void setGravity(const Vector3& g);
 
     // Pushes Transform changes into the world now. Ray casts do it first by themselves while
-    // autoSyncTransforms is on (the default); that check costs about a microsecond per ray with a
+    // autoSyncTransforms is on (the default); that check costs about half a microsecond per ray with a
     // few hundred colliders. Off, queries see the world as of the last step, Rigidbody setters
     // and the last SyncTransforms call.
     static void SyncTransforms();

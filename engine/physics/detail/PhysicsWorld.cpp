@@ -309,12 +309,19 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     PlaceOwnObject(c);
     world_->addCollisionObject(c->object_.get(), group, mask);
     ownObjects_.push_back(c);
+    if (!c->attached_) statics_.push_back({&c->transform(), c});
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
     world_->removeCollisionObject(c->object_.get());
     c->object_.reset();
     std::erase(ownObjects_, c);
+    std::erase_if(statics_, [c](const Static& s) { return s.collider == c; });
+}
+
+void PhysicsWorld::SyncStatics() {
+    for (const Static& s : statics_)
+        if (s.transform->hasChanged) SyncStatic(s.collider);
 }
 
 void PhysicsWorld::AddCollider(Collider* c) {
@@ -537,8 +544,7 @@ void PhysicsWorld::ClampSpin(Rigidbody* rb) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-    for (Collider* c : ownObjects_)
-        if (!c->attached_) SyncStatic(c);
+    SyncStatics();
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
         if (rb->compound_) SyncCompoundChildren(rb);
@@ -620,8 +626,7 @@ void PhysicsWorld::SyncAfterStep() {
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (Collider* c : ownObjects_)
-        if (!c->attached_) SyncStatic(c);
+    SyncStatics();
     for (Rigidbody* rb : bodies_) {
         if (rb->compound_) SyncCompoundChildren(rb);
         Transform& t = rb->transform();
@@ -635,7 +640,10 @@ void PhysicsWorld::SyncTransforms() {
         }
     }
     for (Collider* c : ownObjects_)
-        if (c->attached_) PlaceOwnObject(c);
+        if (c->attached_ && c->transform().hasChanged) {
+            PlaceOwnObject(c);
+            c->transform().hasChanged = false;
+        }
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
