@@ -98,8 +98,10 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
+    // The engine first, so it outlives the world at exit: the world's destructor unregisters.
+    static Engine& engine = Engine::Get();
     static PhysicsWorld world;
-    static bool registered = (Engine::Get().AddSystem(&world), true);
+    static bool registered = (engine.AddSystem(&world), true);
     (void)registered;
     return world;
 }
