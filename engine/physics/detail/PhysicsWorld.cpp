@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ constexpr int kColliderObject = 2;
 // Scale changes smaller than this keep the built shape.
 constexpr float kScaleTolerance = 1e-5f;
 
+// Which faces of a mesh collide: both, so content need not care about winding.
+constexpr int kEdgeFlags = BT_TRIANGLE_CONCAVE_DOUBLE_SIDED | BT_TRIANGLE_CONVEX_DOUBLE_SIDED;
+
 uint64_t PairKey(const Collider* a, const Collider* b) {
     auto x = static_cast<uint32_t>(a->GetInstanceID());
     auto y = static_cast<uint32_t>(b->GetInstanceID());
@@ -47,6 +51,22 @@ bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
     auto* b = static_cast<const Collider*>(s1->getUserPointer());
     if (!a || !b) return true;
     return PhysicsWorld::Get().PairAllowed(a, b);
+}
+
+bool IsMesh(const btCollisionObjectWrapper* w) {
+    int type = w->getCollisionObject()->getCollisionShape()->getShapeType();
+    return type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+// Bullet calls this for each new contact with a mesh collider: the contact normal is bent back to the
+// face's normal where the contact lies on an edge shared with a neighbouring triangle.
+bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                       const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (IsMesh(w1))
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, kEdgeFlags);
+    else if (IsMesh(w0))
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, kEdgeFlags);
+    return true;
 }
 
 bool SameScale(const Vector3& a, const Vector3& b) {
@@ -112,6 +132,7 @@ PhysicsWorld::PhysicsWorld() {
     CreateBulletWorld(btVector3(0, -9.81f, 0));
     gCompoundChildShapePairCallback = &ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+    gContactAddedCallback = &SmoothMeshContact;
 }
 
 void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
@@ -132,6 +153,7 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
 PhysicsWorld::~PhysicsWorld() {
     gCompoundChildShapePairCallback = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;
+    gContactAddedCallback = nullptr;
     // Components still alive at exit keep their Bullet objects; take them out of the world first.
     for (Rigidbody* rb : bodies_) {
         world_->removeRigidBody(rb->body_.get());
@@ -292,6 +314,9 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     obj->setUserIndex(kColliderObject);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int type = c->shape_->getShapeType();
+    if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // edge smoothing, above
     int group = btBroadphaseProxy::StaticFilter;
     int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
     if (c->attached_) {

@@ -61,6 +61,8 @@ TEST_F(ContactTest, PartingReportsExitAndTheNextTouchEntersAgain) {
     Seconds(1.5f);
     s.box->setPosition({0, 4, 0});
     Steps(1);
+    EXPECT_EQ(s.onBox->Count("exit"), 0);  // one step apart is not yet a parting
+    Steps(1);
     EXPECT_EQ(s.onBox->Count("exit"), 1);
     EXPECT_EQ(s.onFloor->Count("exit"), 1);
     EXPECT_EQ(s.onBox->events.back().collision.contactCount(), 0);
