@@ -336,13 +336,17 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     PlaceOwnObject(c);
     world_->addCollisionObject(c->object_.get(), group, mask);
     ownObjects_.push_back(c);
-    if (!c->attached_) statics_.push_back({&c->transform(), c});
+    if (c->attached_)
+        riders_.push_back(c);
+    else
+        statics_.push_back({&c->transform(), c});
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
     world_->removeCollisionObject(c->object_.get());
     c->object_.reset();
     std::erase(ownObjects_, c);
+    std::erase(riders_, c);
     std::erase_if(statics_, [c](const Static& s) { return s.collider == c; });
 }
 
@@ -463,7 +467,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     rb->inWorld_ = false;
     std::erase(bodies_, rb);
     std::vector<Collider*> riders = rb->colliders_;
-    for (Collider* c : ownObjects_)
+    for (Collider* c : riders_)
         if (c->attached_ == rb) riders.push_back(c);
     rb->colliders_.clear();
     rb->body_->setCollisionShape(emptyShape_.get());
@@ -645,11 +649,10 @@ void PhysicsWorld::SyncAfterStep() {
         for (Collider* c : w.rb->colliders_)
             c->transform().hasChanged = false;
     }
-    for (Collider* c : ownObjects_)
-        if (c->attached_) {
-            PlaceOwnObject(c);
-            c->transform().hasChanged = false;
-        }
+    for (Collider* c : riders_) {
+        PlaceOwnObject(c);
+        c->transform().hasChanged = false;
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -666,8 +669,8 @@ void PhysicsWorld::SyncTransforms() {
             // A kinematic body keeps the flag: the step turns the move into a velocity.
         }
     }
-    for (Collider* c : ownObjects_)
-        if (c->attached_ && c->transform().hasChanged) {
+    for (Collider* c : riders_)
+        if (c->transform().hasChanged) {
             PlaceOwnObject(c);
             c->transform().hasChanged = false;
         }
@@ -677,8 +680,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     lastDt_ = dt;
     SyncBeforeStep(dt);
-    for (Collider* c : ownObjects_)
-        if (c->attached_) PlaceOwnObject(c);
+    for (Collider* c : riders_)
+        PlaceOwnObject(c);
     world_->stepSimulation(dt, 0);
     SyncAfterStep();
     contacts_.Update(*world_, *this);

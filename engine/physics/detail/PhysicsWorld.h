@@ -99,6 +99,7 @@ class PhysicsWorld final : public EngineSystem {
         Collider* collider;
     };
     std::vector<Static> statics_;
+    std::vector<Collider*> riders_;  // the triggers among them that ride on a body
     void SyncStatics();
     std::unordered_set<uint64_t> ignored_;
     std::array<uint32_t, 32> layerMatrix_{};  // bit b of row a: layers a and b collide
