@@ -239,9 +239,12 @@ void PhysicsWorld::setGravity(const Vector3& g) {
         Log::Error("Physics: refused non-finite gravity ", g);
         return;
     }
-    world_->setGravity(ToBt(g));  // also sets every body that uses world gravity
-    for (Rigidbody* rb : bodies_)
+    world_->setGravity(ToBt(g));
+    // Bullet passes new gravity on to awake bodies only; a sleeping one would keep the old pull.
+    for (Rigidbody* rb : bodies_) {
+        if (rb->useGravity_ && !rb->isKinematic_) rb->body_->setGravity(ToBt(g));
         rb->body_->activate(true);
+    }
 }
 
 // ---- poses

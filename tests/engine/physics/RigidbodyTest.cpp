@@ -334,3 +334,23 @@ TEST_F(RigidbodyTest, ABodyUnderAMovingBodyIsNotDraggedAlong) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(RigidbodyTest, ChangingGravityReachesSleepingBodiesButNotWeightlessOnes) {
+    CreateFloor(0.0f);
+    Rigidbody* resting = CreateBox({0, 0.5f, 0});
+    Rigidbody* weightless = CreateFloatingBody(1.0f);
+    Seconds(3.0f);
+    ASSERT_TRUE(resting->IsSleeping());
+    Physics::setGravity({0, 9.81f, 0});
+    EXPECT_EQ(Physics::gravity(), Vector3(0, 9.81f, 0));
+    Seconds(0.5f);
+    EXPECT_GT(resting->position().y, 1.5f);
+    EXPECT_FLOAT_EQ(weightless->position().y, 100.0f);
+    Physics::setGravity({0, -9.81f, 0});
+}
+
+}  // namespace
+}  // namespace physics_test
