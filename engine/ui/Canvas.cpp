@@ -63,14 +63,23 @@ void Canvas::BuildDrawList(UiMesh& mesh) const {
     mesh.sortOrder = sortOrder;
     float scale = scaleFactor();
     Affine2 toPixels{scale, 0, 0, scale, 0, 0};
-    detail::WalkState start{root->localToParent(), 1.0f, true, true};
+    detail::WalkState start;
+    start.toCanvas = root->localToParent();
     detail::WalkTree(*root, start, [&](RectTransform& rt, const detail::WalkState& st) {
         if (st.alpha <= 0.0f) return;
+        mesh.clipping = st.clipped;
+        if (st.clipped) {
+            mesh.clipMinX = st.clip.xMin() * scale;
+            mesh.clipMinY = st.clip.yMin() * scale;
+            mesh.clipMaxX = st.clip.xMax() * scale;
+            mesh.clipMaxY = st.clip.yMax() * scale;
+        }
         for (Graphic* g : rt.gameObject()->GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
             g->Populate(mesh, {toPixels * st.toCanvas, st.alpha});
         }
     });
+    mesh.clipping = false;
 }
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {

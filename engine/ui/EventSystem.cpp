@@ -65,16 +65,18 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
         RectTransform* root = canvas->rectTransform();
         Vector2 p = canvas->ScreenToCanvas(screenPoint);
         std::vector<RaycastResult> hits;
-        detail::WalkTree(*root, {root->localToParent(), 1.0f, true, true},
-                         [&](RectTransform& rt, const detail::WalkState& st) {
-                             if (!st.blocksRaycasts) return;
-                             for (Graphic* g : rt.gameObject()->GetComponents<Graphic>()) {
-                                 if (!g->enabled() || !g->raycastTarget) continue;
-                                 if (!rt.rect().Contains(st.toCanvas.Inverse().Apply(p))) continue;
-                                 hits.push_back({rt.gameObject(), g, canvas});
-                                 break;
-                             }
-                         });
+        detail::WalkState start;
+        start.toCanvas = root->localToParent();
+        detail::WalkTree(*root, start, [&](RectTransform& rt, const detail::WalkState& st) {
+            if (!st.blocksRaycasts) return;
+            if (st.clipped && !st.clip.Contains(p)) return;
+            for (Graphic* g : rt.gameObject()->GetComponents<Graphic>()) {
+                if (!g->enabled() || !g->raycastTarget) continue;
+                if (!rt.rect().Contains(st.toCanvas.Inverse().Apply(p))) continue;
+                hits.push_back({rt.gameObject(), g, canvas});
+                break;
+            }
+        });
         out.insert(out.end(), hits.rbegin(), hits.rend());
     }
     return out;

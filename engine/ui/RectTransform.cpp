@@ -142,4 +142,9 @@ RectTransform& EnsureRectTransform(GameObject* go) {
     return *go->AddComponent<RectTransform>();
 }
 
+RectTransform& CreateUiObject(std::string name, GameObject* parent) {
+    GameObject* go = GameObject::Create(std::move(name), parent);
+    return *go->AddComponent<RectTransform>();
+}
+
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/anim/Animatable.h"
@@ -71,5 +72,7 @@ class RectTransform : public Component, public Animatable {
 
 // The RectTransform of an object, added with default values when missing.
 RectTransform& EnsureRectTransform(GameObject* go);
+// A new interface object under `parent` (keeping local values), with a RectTransform.
+RectTransform& CreateUiObject(std::string name, GameObject* parent);
 
 }  // namespace engine

@@ -31,6 +31,9 @@ struct UiMesh {
     std::vector<uint32_t> indices;
     std::vector<UiDrawCommand> commands;
     int sortOrder = 0;
+    // Quads added while set are cut to this rectangle (pixels); the canvas sets it under a RectMask.
+    bool clipping = false;
+    float clipMinX = 0, clipMinY = 0, clipMaxX = 0, clipMaxY = 0;
 
     void Clear() {
         vertices.clear();
@@ -41,6 +44,9 @@ struct UiMesh {
     void AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
                  const std::array<Vector2, 4>& uvs, const Color& color);
     size_t quadCount() const { return indices.size() / 6; }
+
+  private:
+    bool Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t) const;
 };
 
 }  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+// A showcase screen of the toolkit (panel, Chinese and English text, icons, button, slider, toggle
+// and a scrolling strip) for `--ui-demo` and for looking at the interface without the game.
+
+namespace engine {
+
+class Canvas;
+
+// Builds the showcase (with its own EventSystem) into the current scene and returns its canvas.
+Canvas* BuildUiDemo();
+
+}  // namespace engine
