@@ -197,8 +197,11 @@ void SdlInputSource::Translate(const SDL_Event& ev, std::vector<InputEvent>& out
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                 case SDL_WINDOWEVENT_RESTORED:
+                    // Restoring from maximised is not coming back from the background.
+                    if ((ev.window.event == SDL_WINDOWEVENT_MINIMIZED) == minimised_) return;
+                    minimised_ = !minimised_;
                     e.type = T::Pause;
-                    e.flag = ev.window.event == SDL_WINDOWEVENT_MINIMIZED;
+                    e.flag = minimised_;
                     break;
                 default:
                     return;

@@ -41,6 +41,7 @@ class SdlInputSource : public InputSource {
     std::map<int64_t, int> fingers_;
     int nextFinger_ = 1;
     Vector2 lastMouse_;
+    bool minimised_ = false;
 };
 
 }  // namespace engine
