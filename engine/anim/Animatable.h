@@ -16,7 +16,7 @@
 namespace engine {
 
 class Animatable {
-public:
+  public:
     virtual ~Animatable() = default;
 
     // Applies an animated value. Returns false when the property is unknown to this component, so the
