@@ -7,45 +7,38 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasRenderer.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/detail/CanvasWalk.h"
 
 namespace engine {
 
-namespace {
-Vector2 gScreen{1080.0f, 1920.0f};
-}
-
 Canvas* Canvas::Create(std::string name, int sortOrder) {
     GameObject* go = GameObject::Create(std::move(name));
     go->AddComponent<RectTransform>();
     Canvas* c = go->AddComponent<Canvas>();
     c->sortOrder = sortOrder;
+    go->AddComponent<CanvasRenderer>();
+    CanvasRenderer::EnsureOverlayCamera();
     return c;
 }
 
-void Canvas::SetScreenSize(Vector2 pixels) {
-    if (!(pixels.x >= 1.0f) || !(pixels.y >= 1.0f)) {
-        Log::Warning("Canvas: screen size ", pixels.x, "x", pixels.y, " is not usable; taking at least 1x1");
-        pixels = {std::max(1.0f, std::isfinite(pixels.x) ? pixels.x : 1.0f),
-                  std::max(1.0f, std::isfinite(pixels.y) ? pixels.y : 1.0f)};
-    }
-    gScreen = pixels;
-}
-
 Vector2 Canvas::screenSize() {
-    return gScreen;
+    return {static_cast<float>(std::max(1, Screen::width())),
+            static_cast<float>(std::max(1, Screen::height()))};
 }
 
 float Canvas::scaleFactor() const {
     Vector2 ref{std::max(referenceResolution.x, 1.0f), std::max(referenceResolution.y, 1.0f)};
-    float logW = std::log2(gScreen.x / ref.x), logH = std::log2(gScreen.y / ref.y);
+    Vector2 screen = screenSize();
+    float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
     return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));
 }
 
 Vector2 Canvas::canvasSize() const {
-    return gScreen / scaleFactor();
+    return screenSize() / scaleFactor();
 }
 
 RectTransform* Canvas::rectTransform() const {

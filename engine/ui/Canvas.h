@@ -4,7 +4,8 @@
 // two (in log space, so halving one and doubling the other cancels out). Canvases draw in ascending
 // sortOrder, over the 3D cameras, and the highest sortOrder is hit first.
 //
-// The object that carries the Canvas needs a RectTransform; Canvas::Create makes both.
+// The object that carries the Canvas needs a RectTransform, and a CanvasRenderer to be drawn;
+// Canvas::Create makes all three.
 
 #include <string>
 #include <vector>
@@ -23,12 +24,11 @@ class Canvas : public Component {
     float matchWidthOrHeight = 0.5f;                // 0 matches the width, 1 the height
     int sortOrder = 0;
 
-    // A new object with a Canvas and a RectTransform, at the root of the scene.
+    // A new object with a Canvas, a RectTransform and a CanvasRenderer, at the root of the scene.
     static Canvas* Create(std::string name = "Canvas", int sortOrder = 0);
 
-    // Pixels of the surface the interface is drawn on; the renderer keeps it up to date with the
-    // window's drawable size. Sizes below 1 px are taken as 1.
-    static void SetScreenSize(Vector2 pixels);
+    // Pixels of the surface the interface is drawn on (engine::Screen, which the renderer keeps at
+    // the window's drawable size).
     static Vector2 screenSize();
 
     // Screen pixels per canvas unit.

@@ -4,23 +4,12 @@
 
 #include <vector>
 
+#include "engine/render/TextMesh.h"  // TextAnchor, shared with world-space labels
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
-
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight,
-};
 
 struct TextLayoutSettings {
     Rect rect;  // the box to fill, canvas units

@@ -1,9 +1,11 @@
 #include "engine/ui/UiDemo.h"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -166,6 +168,10 @@ Canvas* BuildUiDemo() {
     Image* fillImg = AddImage(barFill, "bar", Color::FromHex(0xFFD54F));
     fillImg->fillAmount = 0.4f;
     return canvas;
+}
+
+void RegisterUiDemoScene() {
+    SceneManager::Register(kUiDemoScene, [] { BuildUiDemo(); });
 }
 
 }  // namespace engine

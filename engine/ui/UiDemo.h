@@ -6,7 +6,11 @@ namespace engine {
 
 class Canvas;
 
+inline constexpr const char* kUiDemoScene = "UiDemo";
+
 // Builds the showcase (with its own EventSystem) into the current scene and returns its canvas.
 Canvas* BuildUiDemo();
+// Registers the showcase as the scene kUiDemoScene.
+void RegisterUiDemoScene();
 
 }  // namespace engine
