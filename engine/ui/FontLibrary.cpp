@@ -13,9 +13,6 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFamily = "Noto Sans CJK SC";
-constexpr const char* kPackage = "fonts-noto-cjk";
-
 uint64_t GlyphKey(uint32_t cp, int size, bool bold) {
     return (static_cast<uint64_t>(cp) << 20) | (static_cast<uint64_t>(size) << 1) | (bold ? 1u : 0u);
 }
@@ -92,7 +89,10 @@ FontLibrary::FontLibrary() {
         return;
     }
     ttfReady_ = true;
-    Locate();
+    FontChoice c = Choose(kFamily);
+    path_ = c.path;
+    family_ = c.family;
+    faceIndex_ = c.faceIndex;
 }
 
 FontLibrary::~FontLibrary() {
@@ -102,25 +102,28 @@ FontLibrary::~FontLibrary() {
     if (ttfReady_) TTF_Quit();
 }
 
-void FontLibrary::Locate() {
+FontChoice FontLibrary::Choose(const char* family) {
+    FontChoice out;
     if (!FcInit()) {
         Log::Error("Text: fontconfig failed to start; install the package ", kPackage, " and fontconfig");
-        return;
+        return out;
     }
-    Match m = MatchFont(kFamily);
-    if (m.file.empty() || m.family != kFamily) {
-        Log::Error("Text: the font '", kFamily, "' was not found; Chinese text needs the package ", kPackage,
+    Match m = MatchFont(family);
+    out.wanted = !m.file.empty() && m.family == family;
+    if (!out.wanted) {
+        Log::Error("Text: the font '", family, "' was not found; Chinese text needs the package ", kPackage,
                    " (apt-get install ", kPackage, ")");
         m = MatchFont("sans-serif");
         if (m.file.empty()) {
             Log::Error("Text: fontconfig offers no font at all; text will not be drawn");
-            return;
+            return out;
         }
         Log::Warning("Text: falling back to '", m.family, "' (", m.file, ")");
     }
-    path_ = m.file;
-    family_ = m.family;
-    faceIndex_ = m.index;
+    out.path = m.file;
+    out.family = m.family;
+    out.faceIndex = m.index;
+    return out;
 }
 
 TTF_Font* FontLibrary::FontFor(int pixelSize, bool bold) {

@@ -36,8 +36,22 @@ struct FontMetrics {
     int lineSkip = 0;  // baseline to baseline, pixels
 };
 
+// A font file and face chosen through fontconfig.
+struct FontChoice {
+    std::string path, family;
+    long faceIndex = 0;
+    bool wanted = false;  // the requested family itself, not a fallback
+};
+
 class FontLibrary {
   public:
+    static constexpr const char* kFamily = "Noto Sans CJK SC";
+    static constexpr const char* kPackage = "fonts-noto-cjk";
+
+    // The face of `family`, else (with an error naming the package to install) fontconfig's
+    // sans-serif; an empty path when there is no font at all.
+    static FontChoice Choose(const char* family);
+
     static constexpr int kMinPixelSize = 1;
     static constexpr int kMaxPixelSize = 400;
     static constexpr int kPageSize = 1024;
@@ -61,7 +75,6 @@ class FontLibrary {
     FontLibrary();
     TTF_Font* FontFor(int pixelSize, bool bold);
     GlyphInfo Rasterize(uint32_t codepoint, int pixelSize, bool bold);
-    void Locate();
 
     std::string path_, family_;
     long faceIndex_ = 0;

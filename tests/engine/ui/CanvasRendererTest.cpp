@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 class CanvasRendererTest : public ui_test::UiTest {
-protected:
+  protected:
     void TearDown() override {
         UiTest::TearDown();
         RenderSystem::Uninstall();
@@ -49,7 +49,8 @@ TEST_F(CanvasRendererTest, TheOverlayPassComesLastWithCanvasesInSortOrder) {
     EXPECT_EQ(passes[1].items[1].renderer->gameObject(), top->gameObject());
     EXPECT_EQ(passes[1].items[0].mesh->triangleCount(), 2);  // the invisible image costs nothing
     // The world camera never draws interface meshes.
-    for (const DrawItem& d : passes[0].items) EXPECT_EQ(dynamic_cast<const CanvasRenderer*>(d.renderer), nullptr);
+    for (const DrawItem& d : passes[0].items)
+        EXPECT_EQ(dynamic_cast<const CanvasRenderer*>(d.renderer), nullptr);
 
     // A fully faded canvas drops out of the pass.
     top->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;

@@ -14,10 +14,11 @@ using namespace engine;
 namespace {
 
 class EventSystemTest : public ui_test::UiTest {
-protected:
+  protected:
     static std::vector<std::string> NamesUnder(Vector2 p) {
         std::vector<std::string> out;
-        for (const RaycastResult& r : EventSystem::RaycastAll(p)) out.push_back(r.gameObject->name);
+        for (const RaycastResult& r : EventSystem::RaycastAll(p))
+            out.push_back(r.gameObject->name);
         return out;
     }
 };
@@ -49,11 +50,15 @@ TEST_F(EventSystemTest, WhatTheRaycastSkips) {
     const Case cases[] = {
         {"plain", [](GameObject*) {}, true},
         {"inactive", [](GameObject* g) { g->SetActive(false); }, false},
-        {"inactive parent", [](GameObject* g) { g->transform().parent()->gameObject()->SetActive(false); }, false},
+        {"inactive parent", [](GameObject* g) { g->transform().parent()->gameObject()->SetActive(false); },
+         false},
         {"image disabled", [](GameObject* g) { g->GetComponent<Image>()->setEnabled(false); }, false},
-        {"not a raycast target", [](GameObject* g) { g->GetComponent<Image>()->raycastTarget = false; }, false},
+        {"not a raycast target", [](GameObject* g) { g->GetComponent<Image>()->raycastTarget = false; },
+         false},
         {"group lets rays through",
-         [](GameObject* g) { g->transform().parent()->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; },
+         [](GameObject* g) {
+             g->transform().parent()->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
          false},
         {"disabled group does nothing",
          [](GameObject* g) {
@@ -64,22 +69,29 @@ TEST_F(EventSystemTest, WhatTheRaycastSkips) {
          true},
         // Invisible but still in the way, as a fading popup is until it is switched off.
         {"alpha zero still blocks",
-         [](GameObject* g) { g->transform().parent()->gameObject()->AddComponent<CanvasGroup>()->alpha = 0; }, true},
+         [](GameObject* g) { g->transform().parent()->gameObject()->AddComponent<CanvasGroup>()->alpha = 0; },
+         true},
         // The cover pokes 150 units out of its holder (which ends at x = 600).
-        {"outside the holder", [](GameObject* g) { g->GetComponent<RectTransform>()->anchoredPosition = {150, 0}; },
-         true, {650, 500}},
+        {"outside the holder",
+         [](GameObject* g) {
+             g->GetComponent<RectTransform>()->anchoredPosition = {150, 0};
+         },
+         true,
+         {650, 500}},
         {"outside the holder's mask",
          [](GameObject* g) {
              g->transform().parent()->gameObject()->AddComponent<RectMask>();
              g->GetComponent<RectTransform>()->anchoredPosition = {150, 0};
          },
-         false, {650, 500}},
+         false,
+         {650, 500}},
         {"inside the holder's mask",
          [](GameObject* g) {
              g->transform().parent()->gameObject()->AddComponent<RectMask>();
              g->GetComponent<RectTransform>()->anchoredPosition = {150, 0};
          },
-         true, {580, 500}},
+         true,
+         {580, 500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,11 +124,13 @@ TEST_F(EventSystemTest, APressGoesToTheTopmostElementOnly) {
     };
     const Step_ steps[] = {
         {"a full-screen blocker takes the tap", [](Image*) {}, 0},
-        {"a group that lets rays through", [](Image* b) { b->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, 1},
+        {"a group that lets rays through",
+         [](Image* b) { b->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, 1},
         {"the blocker switched off", [](Image* b) { b->gameObject()->SetActive(false); }, 2},
     };
     auto& script = Script();
-    for (int i = 0; i < 3; ++i) script.Tap(0.1f + i * 0.2f, {300, 300});
+    for (int i = 0; i < 3; ++i)
+        script.Tap(0.1f + i * 0.2f, {300, 300});
     Step();
     for (const Step_& s : steps) {
         SCOPED_TRACE(s.what);
@@ -128,12 +142,16 @@ TEST_F(EventSystemTest, APressGoesToTheTopmostElementOnly) {
 
 TEST_F(EventSystemTest, SelectionFollowsPressesAndSubmitClicks) {
     Canvas* canvas = MakeCanvas();
-    Button* a = Block(canvas->gameObject(), "A", {200, 200}, {100, 100})->gameObject()->AddComponent<Button>();
+    Button* a =
+        Block(canvas->gameObject(), "A", {200, 200}, {100, 100})->gameObject()->AddComponent<Button>();
     Block(canvas->gameObject(), "Plain", {600, 600}, {100, 100});
     int clicks = 0;
     a->onClick.AddListener([&] { ++clicks; });
     auto& script = Script();
-    script.Tap(0.05f, {200, 200}).Key(0.2f, KeyCode::Return, 0.05f).Tap(0.4f, {600, 600}).Key(0.6f, KeyCode::Return, 0.05f);
+    script.Tap(0.05f, {200, 200})
+        .Key(0.2f, KeyCode::Return, 0.05f)
+        .Tap(0.4f, {600, 600})
+        .Key(0.6f, KeyCode::Return, 0.05f);
     Step(6);
     EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), a->gameObject());
     EXPECT_TRUE(a->isSelected());
@@ -148,7 +166,8 @@ TEST_F(EventSystemTest, SelectionFollowsPressesAndSubmitClicks) {
 
 TEST_F(EventSystemTest, ADestroyedPressTargetIsDroppedQuietly) {
     Canvas* canvas = MakeCanvas();
-    Button* b = Block(canvas->gameObject(), "B", {200, 200}, {100, 100})->gameObject()->AddComponent<Button>();
+    Button* b =
+        Block(canvas->gameObject(), "B", {200, 200}, {100, 100})->gameObject()->AddComponent<Button>();
     int clicks = 0;
     b->onClick.AddListener([&] { ++clicks; });
     auto& script = Script();

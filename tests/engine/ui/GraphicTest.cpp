@@ -15,10 +15,11 @@ using namespace engine;
 namespace {
 
 class GraphicTest : public ui_test::UiTest {
-protected:
+  protected:
     UiMesh Draw() {
         UiMesh mesh;
-        for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) c->BuildDrawList(mesh);
+        for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+            c->BuildDrawList(mesh);
         return mesh;
     }
 };
@@ -37,7 +38,10 @@ TEST_F(GraphicTest, GroupAlphaMultipliesDownTheTree) {
         float want;
     };
     const Case cases[] = {
-        {1, 1, true, 0.8f}, {0.5f, 0.5f, true, 0.2f}, {0.5f, 0.5f, false, 0.4f}, {2.0f, 0.5f, true, 0.4f},
+        {1, 1, true, 0.8f},
+        {0.5f, 0.5f, true, 0.2f},
+        {0.5f, 0.5f, false, 0.4f},
+        {2.0f, 0.5f, true, 0.4f},
     };
     for (const Case& c : cases) {
         a->alpha = c.outer;
@@ -83,9 +87,10 @@ TEST_F(GraphicTest, FillAmountCutsFromTheLeftAndSlicingKeepsCorners) {
 
 TEST_F(GraphicTest, TheAtlasHasEveryNamedSpriteAndFallsBackToWhite) {
     SpriteAtlas& atlas = SpriteAtlas::Get();
-    const char* names[] = {"panel", "button", "bar", "circle", "knob", "check", "cross", "coin", "gem", "star",
-                           "crown", "trophy", "arrow_left", "arrow_right", "arrow_up", "arrow_down", "hand", "lock",
-                           "icon_share", "icon_like", "icon_friends", "icon_chat"};
+    const char* names[] = {"panel",      "button",      "bar",          "circle",     "knob",  "check",
+                           "cross",      "coin",        "gem",          "star",       "crown", "trophy",
+                           "arrow_left", "arrow_right", "arrow_up",     "arrow_down", "hand",  "lock",
+                           "icon_share", "icon_like",   "icon_friends", "icon_chat"};
     for (const char* n : names) {
         const Sprite* s = atlas.Find(n);
         EXPECT_EQ(s->name, n);
@@ -95,7 +100,8 @@ TEST_F(GraphicTest, TheAtlasHasEveryNamedSpriteAndFallsBackToWhite) {
         int w = static_cast<int>(s->size.x), h = static_cast<int>(s->size.y);
         int inked = 0;
         for (int y = y0 + h / 3; y < y0 + 2 * h / 3; ++y)
-            for (int x = x0 + w / 3; x < x0 + 2 * w / 3; ++x) inked += page.pixels()[(y * page.width() + x) * 4 + 3] > 128;
+            for (int x = x0 + w / 3; x < x0 + 2 * w / 3; ++x)
+                inked += page.pixels()[(y * page.width() + x) * 4 + 3] > 128;
         EXPECT_GT(inked, w * h / 40) << n;
     }
     // The coin is gold, not white.
@@ -152,9 +158,15 @@ TEST_F(GraphicTest, ClipsAnimateInterfaceProperties) {
         const char* property;
         bool known;
     };
-    const Case cases[] = {{&panel, "anchoredPosition.x", true}, {&panel, "sizeDelta.y", true}, {&panel, "alpha", false},
-                          {group, "alpha", true},               {group, "color.a", false},    {img, "color.r", true},
-                          {img, "color.b", true},               {text, "color.a", true},      {text, "fontSize", false}};
+    const Case cases[] = {{&panel, "anchoredPosition.x", true},
+                          {&panel, "sizeDelta.y", true},
+                          {&panel, "alpha", false},
+                          {group, "alpha", true},
+                          {group, "color.a", false},
+                          {img, "color.r", true},
+                          {img, "color.b", true},
+                          {text, "color.a", true},
+                          {text, "fontSize", false}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.target->SetAnimatedFloat(c.property, 0.25f), c.known) << c.property;
         EXPECT_EQ(c.target->GetAnimatedFloat(c.property).has_value(), c.known) << c.property;

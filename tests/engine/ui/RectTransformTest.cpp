@@ -36,8 +36,11 @@ TEST_F(RectTransformTest, AnchoredElementsFollowTheirCornerAtTwoWindowSizes) {
         // its size and follows the right edge.
         {1440, 1920, 1.0f, 1.0f, {1440 - 200 - 20, 1920 - 100 - 20, 200, 100}, {40, 0, 1360, 150}},
         // The same window matched on width: 1.333 px per unit, canvas 1440 units tall.
-        {1440, 1920, 0.0f, 1440.0f / 1080.0f, {1440 - 220 * 4.0f / 3, 1920 - 120 * 4.0f / 3, 200 * 4.0f / 3,
-                                                100 * 4.0f / 3},
+        {1440,
+         1920,
+         0.0f,
+         1440.0f / 1080.0f,
+         {1440 - 220 * 4.0f / 3, 1920 - 120 * 4.0f / 3, 200 * 4.0f / 3, 100 * 4.0f / 3},
          {40 * 4.0f / 3, 0, 1000 * 4.0f / 3, 150 * 4.0f / 3}},
     };
     for (const Case& c : cases) {
@@ -63,7 +66,8 @@ TEST_F(RectTransformTest, AnchoredElementsFollowTheirCornerAtTwoWindowSizes) {
         };
         Rect b = toPixels(badge.canvasRect()), f = toPixels(footer.canvasRect());
         ExpectRect(b, c.topRightBadge.x, c.topRightBadge.y, c.topRightBadge.width, c.topRightBadge.height);
-        ExpectRect(f, c.stretchedFooter.x, c.stretchedFooter.y, c.stretchedFooter.width, c.stretchedFooter.height);
+        ExpectRect(f, c.stretchedFooter.x, c.stretchedFooter.y, c.stretchedFooter.width,
+                   c.stretchedFooter.height);
         Engine::Get().Reset();
     }
 }

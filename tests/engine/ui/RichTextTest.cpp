@@ -24,7 +24,8 @@ std::vector<R> Runs(std::string_view markup) {
     std::vector<R> out;
     for (const TextRun& r : ParseRichText(markup, kBase)) {
         auto b = [](float v) { return static_cast<uint32_t>(v * 255.0f + 0.5f); };
-        uint32_t rgba = b(r.style.color.r) << 24 | b(r.style.color.g) << 16 | b(r.style.color.b) << 8 | b(r.style.color.a);
+        uint32_t rgba = b(r.style.color.r) << 24 | b(r.style.color.g) << 16 | b(r.style.color.b) << 8 |
+                        b(r.style.color.a);
         out.push_back({r.text, r.style.size, rgba, r.style.bold});
     }
     return out;
@@ -50,12 +51,12 @@ TEST(RichText, WellFormedTags) {
     ExpectRuns("<size=12.5>s</size>", {{"s", 12.5f, W, false}});
     ExpectRuns("<color=#FF8000>a</color>", {{"a", 30, 0xFF8000FF, false}});
     ExpectRuns("<color=#11223380>a</color>", {{"a", 30, 0x11223380, false}});
-    ExpectRuns("<color=red>a</color><color=\"lime\">b</color>", {{"a", 30, 0xFF0000FF, false}, {"b", 30, 0x00FF00FF, false}});
+    ExpectRuns("<color=red>a</color><color=\"lime\">b</color>",
+               {{"a", 30, 0xFF0000FF, false}, {"b", 30, 0x00FF00FF, false}});
     // Nesting, and closing the inner tag of a kind first.
     ExpectRuns("<color=red>r<color=blue>b</color>r</color>",
                {{"r", 30, 0xFF0000FF, false}, {"b", 30, 0x0000FFFF, false}, {"r", 30, 0xFF0000FF, false}});
-    ExpectRuns("<b><size=40>+500</size></b> 金币",
-               {{"+500", 40, W, true}, {" 金币", 30, W, false}});
+    ExpectRuns("<b><size=40>+500</size></b> 金币", {{"+500", 40, W, true}, {" 金币", 30, W, false}});
     // Tags left open run to the end; tags with nothing between them leave no empty run.
     ExpectRuns("a<b>b", {{"a", 30, W, false}, {"b", 30, W, true}});
     ExpectRuns("<b></b>x", {{"x", 30, W, false}});
@@ -63,25 +64,26 @@ TEST(RichText, WellFormedTags) {
 
 TEST(RichText, MalformedTagsShowAsWritten) {
     const char* asText[] = {
-        "<i>italic</i>",           // a tag we do not support
-        "</b>stray",               // closing what was never opened
-        "<size=>x",                // missing value
-        "<size=-4>x",              // not a size
-        "<size=9000>x",            // beyond any sane size
-        "<size=4px>x",             // trailing junk
-        "<color=#12345>x",         // wrong length
-        "<color=#GGHHII>x",        // not hex
-        "<color=chartreuse2>x",    // unknown name
-        "<color=>x",               // empty
-        "5 < 6 and 7 > 2",         // comparison signs in prose
-        "<b",                      // never closed
-        "a<<b>>c",                 // only the inner pair is a tag
+        "<i>italic</i>",         // a tag we do not support
+        "</b>stray",             // closing what was never opened
+        "<size=>x",              // missing value
+        "<size=-4>x",            // not a size
+        "<size=9000>x",          // beyond any sane size
+        "<size=4px>x",           // trailing junk
+        "<color=#12345>x",       // wrong length
+        "<color=#GGHHII>x",      // not hex
+        "<color=chartreuse2>x",  // unknown name
+        "<color=>x",             // empty
+        "5 < 6 and 7 > 2",       // comparison signs in prose
+        "<b",                    // never closed
+        "a<<b>>c",               // only the inner pair is a tag
     };
     for (const char* m : asText) {
         SCOPED_TRACE(m);
         auto runs = ParseRichText(m, kBase);
         std::string all;
-        for (const TextRun& r : runs) all += r.text;
+        for (const TextRun& r : runs)
+            all += r.text;
         if (std::string(m) == "a<<b>>c") {
             EXPECT_EQ(all, "a<>c");
             ASSERT_EQ(runs.size(), 2u);
@@ -103,16 +105,19 @@ TEST(RichText, Utf8DecodingSurvivesDamage) {
     };
     const Case cases[] = {
         {"A翻", {'A', 0x7FFB}},
-        {"\xF0\x9F\x9A\xA4", {0x1F6A4}},           // four bytes
-        {"\xE7\xBF", {0xFFFD, 0xFFFD}},            // cut short at the end
-        {"\xE7" "A", {0xFFFD, 'A'}},               // cut short by an ASCII byte
-        {"\xC0\x80", {0xFFFD, 0xFFFD}},            // overlong form of NUL
+        {"\xF0\x9F\x9A\xA4", {0x1F6A4}},  // four bytes
+        {"\xE7\xBF", {0xFFFD, 0xFFFD}},   // cut short at the end
+        {"\xE7"
+         "A",
+         {0xFFFD, 'A'}},                             // cut short by an ASCII byte
+        {"\xC0\x80", {0xFFFD, 0xFFFD}},              // overlong form of NUL
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a lone surrogate
         {"\xFF", {0xFFFD}},
     };
     for (const Case& c : cases) {
         std::vector<uint32_t> got;
-        for (size_t i = 0; i < c.bytes.size();) got.push_back(DecodeUtf8(c.bytes, i));
+        for (size_t i = 0; i < c.bytes.size();)
+            got.push_back(DecodeUtf8(c.bytes, i));
         EXPECT_EQ(got, c.codepoints);
     }
 }

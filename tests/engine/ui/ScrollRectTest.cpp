@@ -15,7 +15,7 @@ using namespace engine;
 namespace {
 
 class ScrollRectTest : public ui_test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         Canvas* canvas = MakeCanvas();
@@ -30,7 +30,8 @@ protected:
         content->sizeDelta = {3000, 0};
         scroll->content = content;
         for (int i = 0; i < 10; ++i) {
-            Image* card = Block(content->gameObject(), "Card" + std::to_string(i), {150.0f + i * 300.0f, 150}, {280, 280});
+            Image* card = Block(content->gameObject(), "Card" + std::to_string(i), {150.0f + i * 300.0f, 150},
+                                {280, 280});
             Button* b = card->gameObject()->AddComponent<Button>();
             b->onClick.AddListener([this] { ++clicks; });
         }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRasterizer.h"
@@ -15,7 +16,7 @@ using namespace engine;
 namespace {
 
 class TextTest : public ui_test::UiTest {
-protected:
+  protected:
     Text* MakeText(std::string s, Vector2 size, float fontSize = 40) {
         Canvas* canvas = Engine::Get().FindObjectOfType<Canvas>();
         if (!canvas) canvas = MakeCanvas();
@@ -27,7 +28,8 @@ protected:
     }
     static UiMesh Draw() {
         UiMesh mesh;
-        for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) c->BuildDrawList(mesh);
+        for (Canvas* c : Canvas::RootCanvasesInDrawOrder())
+            c->BuildDrawList(mesh);
         return mesh;
     }
 };
@@ -48,6 +50,22 @@ TEST_F(TextTest, TheSimplifiedChineseFaceIsInUse) {
         EXPECT_GT(g.width, 20) << s;  // a full-width character at 48 px
         EXPECT_GT(g.advance, 40) << s;
     }
+}
+
+TEST_F(TextTest, AMissingFaceNamesThePackageAndFallsBack) {
+    std::vector<std::string> errors;
+    int sub = Log::Subscribe([&](LogLevel l, const std::string& s) {
+        if (l == LogLevel::Error) errors.push_back(s);
+    });
+    FontChoice missing = FontLibrary::Choose("Wakeflip Face That Does Not Exist");
+    FontChoice present = FontLibrary::Choose(FontLibrary::kFamily);
+    Log::Unsubscribe(sub);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("fonts-noto-cjk"), std::string::npos) << errors[0];
+    EXPECT_FALSE(missing.wanted);
+    EXPECT_FALSE(missing.path.empty());  // some sans-serif face still shows Latin text
+    EXPECT_TRUE(present.wanted);
+    EXPECT_EQ(present.faceIndex, 2);  // the Simplified Chinese face of the collection
 }
 
 TEST_F(TextTest, CountingNumbersEveryFrameRasterisesEachGlyphOnce) {
@@ -91,7 +109,9 @@ TEST_F(TextTest, LinesWrapAtSpacesAndBetweenChineseCharacters) {
         {"aaaa bbbb cccc dddd", 1e6f, {widthOf("aaaa bbbb cccc dddd")}},
         // Breaks fall at spaces, which vanish at the line's end.
         {"aaaa aaaa aaaa aaaa", pair + 1, {pair, pair}},
-        {"aaaa aaaa aaaa aaaa", pair - 1, {widthOf("aaaa"), widthOf("aaaa"), widthOf("aaaa"), widthOf("aaaa")}},
+        {"aaaa aaaa aaaa aaaa",
+         pair - 1,
+         {widthOf("aaaa"), widthOf("aaaa"), widthOf("aaaa"), widthOf("aaaa")}},
         // Chinese parts between any two characters, but not before its punctuation.
         {"今日任务完成", widthOf("今日任务") + 1, {widthOf("今日任务"), widthOf("完成")}},
         {"今日任务。完成", widthOf("今日任务") + 1, {widthOf("今日任"), widthOf("务。完成")}},
@@ -104,7 +124,8 @@ TEST_F(TextTest, LinesWrapAtSpacesAndBetweenChineseCharacters) {
         SCOPED_TRACE(c.text);
         auto got = lay(c.text, c.width).lineWidths;
         ASSERT_EQ(got.size(), c.lines.size());
-        for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.lines[i], 0.01f) << "line " << i;
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_NEAR(got[i], c.lines[i], 0.01f) << "line " << i;
     }
     // Without wrapping only '\n' breaks.
     EXPECT_EQ(lay("aaaa bbbb cccc dddd", 10, false).lineWidths.size(), 1u);
@@ -123,9 +144,9 @@ TEST_F(TextTest, AlignmentPlacesTheBlockInItsBox) {
         TextAnchor a;
         int col, row;  // 0 left/top, 1 centre, 2 right/bottom
     };
-    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},     {TextAnchor::MiddleCenter, 1, 1},
-                          {TextAnchor::LowerRight, 2, 2},    {TextAnchor::UpperRight, 2, 0},
-                          {TextAnchor::LowerLeft, 0, 2},     {TextAnchor::MiddleLeft, 0, 1}};
+    const Case cases[] = {{TextAnchor::UpperLeft, 0, 0},  {TextAnchor::MiddleCenter, 1, 1},
+                          {TextAnchor::LowerRight, 2, 2}, {TextAnchor::UpperRight, 2, 0},
+                          {TextAnchor::LowerLeft, 0, 2},  {TextAnchor::MiddleLeft, 0, 1}};
     // The box spans x 240..840, y 810..1110 in canvas units (one pixel each here).
     for (const Case& c : cases) {
         t->alignment = c.a;

@@ -18,7 +18,7 @@
 namespace ui_test {
 
 class UiTest : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::Screen::SetSize(1080, 1920);  // one pixel per canvas unit at the reference size
@@ -34,8 +34,8 @@ protected:
         return c;
     }
     // An element anchored at `anchor` of its parent with its pivot in the middle.
-    static engine::RectTransform& Element(engine::GameObject* parent, const std::string& name, engine::Vector2 anchor,
-                                          engine::Vector2 pos, engine::Vector2 size) {
+    static engine::RectTransform& Element(engine::GameObject* parent, const std::string& name,
+                                          engine::Vector2 anchor, engine::Vector2 pos, engine::Vector2 size) {
         engine::RectTransform& rt = engine::CreateUiObject(name, parent);
         rt.anchorMin = rt.anchorMax = anchor;
         rt.anchoredPosition = pos;
@@ -49,7 +49,8 @@ protected:
     }
     // Installs the event system and a scripted pointer; the script's times start at the next frame.
     engine::ScriptedInputSource& Script() {
-        if (!engine::EventSystem::current()) engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
+        if (!engine::EventSystem::current())
+            engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
         auto src = std::make_unique<engine::ScriptedInputSource>();
         engine::ScriptedInputSource& ref = *src;
         engine::InputSystem::Install(std::move(src));

@@ -13,7 +13,7 @@ using namespace engine;
 namespace {
 
 class WidgetTest : public ui_test::UiTest {
-protected:
+  protected:
     void SetUp() override {
         UiTest::SetUp();
         canvas = MakeCanvas();
@@ -50,7 +50,8 @@ TEST_F(WidgetTest, WhatKeepsAButtonFromClicking) {
         {"not interactable", [](Button* b) { b->interactable = false; }, {300, 300}},
         {"component disabled", [](Button* b) { b->setEnabled(false); }, {300, 300}},
         {"group not interactable",
-         [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; }, {300, 300}},
+         [](Button* b) { b->gameObject()->AddComponent<CanvasGroup>()->interactable = false; },
+         {300, 300}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -92,7 +93,8 @@ TEST_F(WidgetTest, SliderFollowsTheFingerAndReportsChangesOnce) {
     EXPECT_FLOAT_EQ(slider->value(), 10.0f);
     EXPECT_FLOAT_EQ(fill.anchorMax.x, 1.0f);
     EXPECT_FLOAT_EQ(seen.back(), 10.0f);
-    for (size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]);
+    for (size_t i = 1; i < seen.size(); ++i)
+        EXPECT_NE(seen[i], seen[i - 1]);
 
     slider->wholeNumbers = true;
     slider->SetValue(3.4f);
