@@ -82,6 +82,10 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     return out;
 }
 
+bool EventSystem::IsPointerOverGameObject() {
+    return !RaycastAll(Input::mousePosition()).empty();
+}
+
 GameObject* EventSystem::pressedGameObject() const {
     Component* c = press_.get();
     return c ? c->gameObject() : nullptr;
@@ -93,7 +97,6 @@ void EventSystem::Update() {
     if (down) Press(pos);
     if (pressActive_ && pos != data_.position) Move(pos);
     if (pressActive_ && (up || !Input::GetMouseButton(0))) Release(pos);
-    pointerOverUi_ = !RaycastAll(pos).empty();
 
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetJoystickButtonDown(0)) {
         GameObject* sel = selected_.get();

@@ -31,7 +31,8 @@ class EventSystem : public Component {
     // later-drawn elements first. Skips inactive objects and subtrees whose canvas group does not
     // block raycasts.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
-    bool IsPointerOverGameObject() const { return pointerOverUi_; }
+    // Whether the pointer is over any raycast target now (game code skips world taps then).
+    static bool IsPointerOverGameObject();
 
     GameObject* currentSelectedGameObject() const { return selected_.get(); }
     void SetSelectedGameObject(GameObject* go) { selected_ = go; }
@@ -53,7 +54,6 @@ class EventSystem : public Component {
     Ref<Component> press_, drag_;
     Ref<GameObject> selected_;
     bool pressActive_ = false;
-    bool pointerOverUi_ = false;
 };
 
 }  // namespace engine
