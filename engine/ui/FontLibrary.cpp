@@ -22,14 +22,14 @@ struct Match {
     int index = 0;
 };
 
-Match MatchFont(const char* name) {
+Match MatchFont(FcConfig* config, const char* name) {
     Match out;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(name));
     if (!pat) return out;
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+    FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);
     FcResult result = FcResultNoMatch;
-    FcPattern* m = FcFontMatch(nullptr, pat, &result);
+    FcPattern* m = FcFontMatch(config, pat, &result);
     FcPatternDestroy(pat);
     if (!m) return out;
     FcChar8* file = nullptr;
@@ -104,21 +104,27 @@ FontLibrary::~FontLibrary() {
 
 FontChoice FontLibrary::Choose(const char* family) {
     FontChoice out;
-    if (!FcInit()) {
+    // A configuration of our own, released once the face is chosen, so nothing of fontconfig's
+    // stays allocated for the life of the process.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         Log::Error("Text: fontconfig failed to start; install the package ", kPackage, " and fontconfig");
         return out;
     }
-    Match m = MatchFont(family);
+    Match m = MatchFont(config, family);
     out.wanted = !m.file.empty() && m.family == family;
+    Match fallback;
+    if (!out.wanted) fallback = MatchFont(config, "sans-serif");
+    FcConfigDestroy(config);
     if (!out.wanted) {
         Log::Error("Text: the font '", family, "' was not found; Chinese text needs the package ", kPackage,
                    " (apt-get install ", kPackage, ")");
-        m = MatchFont("sans-serif");
-        if (m.file.empty()) {
+        if (fallback.file.empty()) {
             Log::Error("Text: fontconfig offers no font at all; text will not be drawn");
             return out;
         }
-        Log::Warning("Text: falling back to '", m.family, "' (", m.file, ")");
+        Log::Warning("Text: falling back to '", fallback.family, "' (", fallback.file, ")");
+        m = fallback;
     }
     out.path = m.file;
     out.family = m.family;
