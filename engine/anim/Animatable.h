@@ -23,8 +23,9 @@ class Animatable {
     // animator can log the bad binding once and stop sending it.
     virtual bool SetAnimatedFloat(std::string_view property, float value) = 0;
 
-    // Current value of a property, or nullopt when unknown. Used to capture a starting value (for
-    // instance when a clip has no key for a frame yet) and by tests and tools.
+    // Current value of a property, or nullopt when unknown. The animator reads it once when it binds a
+    // curve (the value a partly weighted layer blends from), and to find which Animatable component of
+    // an object owns a property when a clip names no component kind.
     virtual std::optional<float> GetAnimatedFloat(std::string_view property) const = 0;
 };
 

@@ -248,7 +248,11 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 
 AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     AnimatorStateInfo info;
-    if (!EnsureRuntime() || layer < 0 || layer >= controller_->layerCount()) {
+    if (!EnsureRuntime()) {
+        LogOnce("no-controller", Describe() + ": GetCurrentStateInfo without a controller; reads no state");
+        return info;
+    }
+    if (layer < 0 || layer >= controller_->layerCount()) {
         LogOnce("info-layer:" + std::to_string(layer),
                 Describe() + ": GetCurrentStateInfo(" + std::to_string(layer) + "): no such layer");
         return info;
@@ -368,7 +372,7 @@ void Animator::CollectEvents(const AnimatorState& state, double from, double to,
     };
     std::vector<Crossing> crossings;
     const bool forward = to > from;
-    for (size_t i = 0; i < events.size() && crossings.size() <= kMaxEventsPerStep; ++i) {
+    for (size_t i = 0; i < events.size(); ++i) {
         double te = events[i].time;
         double kMin, kMax;
         if (forward) {
@@ -378,18 +382,21 @@ void Animator::CollectEvents(const AnimatorState& state, double from, double to,
             kMin = std::ceil((to - te) / len);
             kMax = std::ceil((from - te) / len) - 1.0;
         }
-        for (double k = kMin; k <= kMax && crossings.size() <= kMaxEventsPerStep; k += 1.0)
+        // Each event offers at most the cap, nearest first, so the cut below keeps the earliest overall.
+        for (size_t n = 0; n <= kMaxEventsPerStep && kMin + static_cast<double>(n) <= kMax; ++n) {
+            double k = forward ? kMin + static_cast<double>(n) : kMax - static_cast<double>(n);
             crossings.push_back({te + k * len, i});
+        }
     }
+    std::stable_sort(crossings.begin(), crossings.end(), [forward](const Crossing& x, const Crossing& y) {
+        return forward ? x.at < y.at : x.at > y.at;
+    });
     if (crossings.size() > kMaxEventsPerStep) {
         crossings.resize(kMaxEventsPerStep);
         LogOnce("event-flood:" + state.name,
                 Describe() + ": state '" + state.name +
                     "' loops faster than its events can follow; some were dropped");
     }
-    std::stable_sort(crossings.begin(), crossings.end(), [forward](const Crossing& x, const Crossing& y) {
-        return forward ? x.at < y.at : x.at > y.at;
-    });
     for (const Crossing& c : crossings)
         push(events[c.index]);
 }

@@ -15,6 +15,18 @@
 // and parameter values, so a hint or a popup shown again plays from the start; anything set while
 // inactive is kept for the next activation. keepStateOnDisable turns that off.
 //
+// When a transition fires, its destination becomes the current state at once (GetCurrentStateInfo
+// reports it, and its transitions are the ones checked); the state it left only fades out.
+//
+// Events reach listeners registered here, normally by a component of the animated object:
+//   void AnimatorEvents::Awake() {
+//       if (auto* a = GetComponent<engine::Animator>())
+//           a->AddEventListener(this, "PlaySoundFromArray",
+//                               [this](const engine::AnimationEvent& e) { PlaySoundFromArray(e.intParameter);
+//                               });
+//   }
+// An event nobody listens for is logged once per name.
+//
 // Event handlers run after the evaluation has written its values. A handler may call any method here
 // (Play, SetTrigger, destroy the object); what it changes takes effect in the next evaluation.
 

@@ -191,6 +191,12 @@ int AnimatorController::FindParameter(std::string_view name) const {
     return -1;
 }
 
+const AnimatorLayer& AnimatorController::layer(int i) const {
+    if (i >= 0 && i < layerCount()) return layers_[static_cast<size_t>(i)];
+    Log::Error("AnimatorController '", name_, "': layer ", i, " does not exist; reading the base layer");
+    return layers_.front();
+}
+
 AnimatorLayer& AnimatorController::AddLayer(std::string name, float weight) {
     AnimatorLayer& l = layers_.emplace_back();
     l.name = std::move(name);

@@ -12,6 +12,8 @@
 //
 // Parameters and states must exist before transitions name them; a bad name is logged and that
 // transition (or condition) never fires, so a typo shows up as a log line rather than a crash.
+// Careful: a transition with neither a condition nor an exit time fires as soon as its state is
+// entered, and one from a state to itself then restarts it every frame.
 
 #include <deque>
 #include <memory>
@@ -135,7 +137,8 @@ class AnimatorController {
     int FindParameter(std::string_view name) const;
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     int layerCount() const { return static_cast<int>(layers_.size()); }
-    const AnimatorLayer& layer(int i) const { return layers_[static_cast<size_t>(i)]; }
+    // An index out of range is logged and reads the base layer.
+    const AnimatorLayer& layer(int i) const;
 
   private:
     friend struct AnimatorStateTransition;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -31,6 +33,23 @@ TEST_F(Clips, LengthComesFromKeysAndEventsUnlessGiven) {
     byKeys.SetLength(2.0f);
     EXPECT_FLOAT_EQ(byKeys.length(), 2.0f);
     EXPECT_FLOAT_EQ(AnimationClip("empty").length(), 0.0f);
+}
+
+TEST_F(Clips, BadAuthoringIsLoggedAndLeftOut) {
+    AnimationClip clip("bad");
+    clip.AddCurve("", Prop::Custom, AnimationCurve::Linear(0, 0, 1, 1))  // a custom channel needs a name
+        .AddEvent(-0.5f, "Early")
+        .AddEvent(0.2f, "")
+        .AddEvent(std::nanf(""), "Never")
+        .AddEvent(0.7f, "Late")
+        .AddEvent(0.1f, "Soon");
+    EXPECT_TRUE(clip.bindings().empty());
+    ASSERT_EQ(clip.events().size(), 2u);
+    EXPECT_EQ(clip.events()[0].name, "Soon");  // kept in time order
+    EXPECT_EQ(clip.events()[1].name, "Late");
+    EXPECT_EQ(WarningsMentioning("AnimationClip 'bad'"), 4);
+    clip.SetLength(std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(clip.length(), 0.7f);
 }
 
 TEST_F(Clips, CurvesDriveTransformChannelsAndActivityDownThePath) {
@@ -162,6 +181,21 @@ TEST_F(Clips, EventsFireOncePerCrossingIncludingStartWrapAndZeroLengthFrames) {
         ++i;
     }
     EXPECT_EQ(lastInt, 7);
+}
+
+TEST_F(Clips, AFloodOfLoopEventsIsCappedKeepingTheEarliestInOrder) {
+    auto clip = std::make_shared<AnimationClip>("buzz", 0.01f, true);
+    clip->AddEvent(0.005f, "B").AddEvent(0.0f, "A");
+    Animator* a = PlayAlone(clip);
+    std::string order;
+    for (const char* name : {"A", "B"})
+        a->AddEventListener(name, [&order](const AnimationEvent& e) { order += e.name; });
+    a->Evaluate(0.0f);
+    order.clear();
+    a->Evaluate(10.0f);  // a thousand passes in one step
+    ASSERT_EQ(order.size(), 64u);
+    EXPECT_EQ(order.substr(0, 6), "BABABA");  // 0.005 comes before 0.01 in playback order
+    EXPECT_EQ(WarningsMentioning("loops faster"), 1);
 }
 
 TEST_F(Clips, EventsOfAOneShotClipFireOnceAndAtAStartTimeGivenToPlay) {

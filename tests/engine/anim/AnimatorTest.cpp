@@ -7,6 +7,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
 #include "tests/engine/anim/AnimTestSupport.h"
 
 using namespace engine;
@@ -286,6 +287,24 @@ TEST_F(AnimatorStates, TriggerSetInUpdateShowsTheNewStateInTheSameFrame) {
     Step();
     EXPECT_EQ(d->seenState, "Opened");
     EXPECT_FLOAT_EQ(d->seenX, 2.0f);
+}
+
+TEST_F(AnimatorStates, ClipsWriteAfterTweensOfTheSameFrame) {
+    struct Reader : Component {
+        float seen = -1;
+        void LateUpdate() override { seen = transform().localPosition().x; }
+    };
+    Tween::CancelAll();
+    Tween::Value(root, 100.0f, 200.0f, 10.0f, [this](float v) {
+        root->transform().setLocalPosition({v, 0, 0});
+    });
+    auto ctrl = std::make_shared<AnimatorController>("c");
+    ctrl->AddState("Hold", Marker("hold", 3, 1.0f, true));
+    AddAnimator(ctrl);
+    auto* reader = root->AddComponent<Reader>();
+    Step(3);
+    EXPECT_FLOAT_EQ(reader->seen, 3.0f);
+    Tween::CancelAll();
 }
 
 TEST_F(AnimatorStates, UnscaledAnimatorsMoveUnderTimeScaleZeroAndGameTimeOnesHold) {
