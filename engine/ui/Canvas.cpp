@@ -69,7 +69,7 @@ void Canvas::BuildDrawList(UiMesh& mesh) const {
         }
         for (Graphic* g : rt.gameObject()->GetComponents<Graphic>()) {
             if (!g->enabled()) continue;
-            g->Populate(mesh, {toPixels * st.toCanvas, st.alpha});
+            g->Populate(mesh, {toPixels * st.toCanvas, st.alpha, scale});
         }
     });
     mesh.clipping = false;

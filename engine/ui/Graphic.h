@@ -18,6 +18,9 @@ class RectTransform;
 struct GraphicContext {
     Affine2 toPixels;    // the graphic's own space into screen pixels
     float alpha = 1.0f;  // from the canvas groups above
+    // Screen pixels per canvas unit, without the elements' own scale: text rasterises at this size,
+    // so a pulsing score scales its quads instead of making new glyph bitmaps every frame.
+    float canvasScale = 1.0f;
 };
 
 class Graphic : public Component, public Animatable {

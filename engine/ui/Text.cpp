@@ -30,9 +30,8 @@ Vector2 Text::preferredSize() {
 
 void Text::Populate(UiMesh& mesh, const GraphicContext& ctx) {
     if (text.empty()) return;
-    float ppu = std::sqrt(std::fabs(ctx.toPixels.determinant()));
-    if (ppu <= 1e-4f) return;
-    const TextLayoutResult& lay = Layout(ppu);
+    if (std::fabs(ctx.toPixels.determinant()) <= 1e-8f || ctx.canvasScale <= 1e-4f) return;
+    const TextLayoutResult& lay = Layout(ctx.canvasScale);
     // Per-glyph colours come from the markup; the tint and the groups' alpha multiply on top.
     Color mul = tint;
     mul.a *= ctx.alpha;

@@ -1,7 +1,8 @@
 #pragma once
 // A block of UTF-8 text in a rectangle, with the game's rich-text tags, an optional outline and
-// drop shadow. Glyphs rasterise at the size they show on screen, so text stays sharp at any window
-// size. The layout is kept until something that affects it changes.
+// drop shadow. Glyphs rasterise at the size the canvas shows them, so text stays sharp at any window
+// size; an element's own scale (a pulse) stretches the glyphs instead. The layout is kept until
+// something that affects it changes.
 
 #include <string>
 

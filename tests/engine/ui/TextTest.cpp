@@ -82,6 +82,15 @@ TEST_F(TextTest, CountingNumbersEveryFrameRasterisesEachGlyphOnce) {
         EXPECT_EQ(mesh.quadCount(), score->text.size());
     }
     EXPECT_EQ(FontLibrary::Get().rasterizedCount(), before);
+    // A pulse on the element's scale stretches the same bitmaps.
+    for (int i = 0; i <= 20; ++i) {
+        float k = 1.0f + 0.02f * i;
+        score->gameObject()->transform().setLocalScale({k, k, 1});
+        UiMesh mesh = Draw();
+        EXPECT_NEAR(mesh.vertices[2].position.x - mesh.vertices[0].position.x,
+                    score->layout().glyphs[0].quad.width * k, 0.01f);
+    }
+    EXPECT_EQ(FontLibrary::Get().rasterizedCount(), before);
     // A new size is a new set of bitmaps.
     score->fontSize = 65;
     Draw();
