@@ -46,6 +46,11 @@ EventSystem* EventSystem::current() {
     return gCurrent;
 }
 
+// An object freed without ever being disabled (a reset) must not stay current.
+EventSystem::~EventSystem() {
+    if (gCurrent == this) gCurrent = nullptr;
+}
+
 void EventSystem::OnEnable() {
     if (gCurrent && gCurrent != this)
         Log::Warning("EventSystem: a second one was enabled; the newest takes over");

@@ -40,6 +40,7 @@ class EventSystem : public Component {
     GameObject* pressedGameObject() const;
     bool dragging() const { return data_.dragging; }
 
+    ~EventSystem() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
