@@ -1,12 +1,14 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/detail/CanvasWalk.h"
 
@@ -108,6 +110,43 @@ void EventSystem::Update() {
         if (sel && sel->activeInHierarchy())
             if (auto* s = sel->GetComponent<Selectable>(); s && s->IsInteractable()) s->OnSubmit();
     }
+    // Arrows move an existing focus only: during a race they steer, and must not wake a menu.
+    struct Dir {
+        KeyCode key;
+        Vector2 v;
+    };
+    for (Dir d : {Dir{KeyCode::LeftArrow, {-1, 0}}, Dir{KeyCode::RightArrow, {1, 0}},
+                  Dir{KeyCode::UpArrow, {0, 1}}, Dir{KeyCode::DownArrow, {0, -1}}})
+        if (Input::GetKeyDown(d.key)) Navigate(d.v);
+}
+
+void EventSystem::Navigate(Vector2 dir) {
+    GameObject* from = selected_.get();
+    if (!from || !from->activeInHierarchy()) return;
+    auto* fromRt = from->GetComponent<RectTransform>();
+    Canvas* canvas = fromRt ? fromRt->canvas() : nullptr;
+    if (!canvas) return;
+    Vector2 origin = fromRt->canvasRect().center();
+    // The nearest interactable widget on the same canvas roughly in that direction; sideways
+    // distance counts double, so a widget straight ahead beats a closer one off to the side.
+    GameObject* best = nullptr;
+    float bestScore = 1e30f;
+    for (Selectable* s : canvas->gameObject()->GetComponentsInChildren<Selectable>()) {
+        if (s->gameObject() == from || !s->IsInteractable()) continue;
+        auto* rt = s->GetComponent<RectTransform>();
+        if (!rt) continue;
+        Vector2 off = rt->canvasRect().center() - origin;
+        float ahead = Vector2::Dot(off, dir);
+        if (ahead <= 1e-3f) continue;
+        float side = std::fabs(off.x * dir.y - off.y * dir.x);
+        if (side >= ahead) continue;  // 45 degrees or more off: a grid's diagonal neighbour is not "that way"
+        float score = ahead + side * 2.0f;
+        if (score < bestScore) {
+            bestScore = score;
+            best = s->gameObject();
+        }
+    }
+    if (best) selected_ = best;
 }
 
 void EventSystem::Press(Vector2 pos) {

@@ -1,7 +1,8 @@
 #pragma once
 // Routes the primary pointer to the interface: finds every element under a screen point (topmost
 // first), delivers presses, drags and releases, and keeps the selection focus that the keyboard or
-// gamepad's submit key acts on. One per scene; it reads engine::Input every frame in Update.
+// gamepad's submit key acts on; the arrow keys move that focus to the nearest widget in their
+// direction. One per scene; it reads engine::Input every frame in Update.
 
 #include <vector>
 
@@ -50,6 +51,7 @@ class EventSystem : public Component {
     void Move(Vector2 pos);
     void Release(Vector2 pos);
     void CancelPress();
+    void Navigate(Vector2 direction);
 
     PointerEventData data_;
     Ref<Component> press_, drag_;

@@ -164,6 +164,34 @@ TEST_F(EventSystemTest, SelectionFollowsPressesAndSubmitClicks) {
     EXPECT_EQ(clicks, 2);  // nothing selected, nothing submitted
 }
 
+TEST_F(EventSystemTest, ArrowKeysMoveTheFocusToTheNearestWidgetThatWay) {
+    Canvas* canvas = MakeCanvas();
+    // A 2 x 2 grid with one locked widget, plus one far off to the side.
+    auto make = [&](const char* n, Vector2 at) {
+        return Block(canvas->gameObject(), n, at, {100, 80})->gameObject()->AddComponent<Button>();
+    };
+    Button* topLeft = make("TopLeft", {200, 800});
+    make("TopRight", {500, 800});
+    make("BottomLeft", {200, 500});
+    Button* bottomRight = make("BottomRight", {500, 500});
+    make("FarAside", {700, 1500});
+    bottomRight->interactable = false;
+    auto& script = Script();
+    script.Key(0.1f, KeyCode::RightArrow, 0.02f)
+        .Key(0.2f, KeyCode::DownArrow, 0.02f)  // below TopRight only the locked one and a diagonal: stays
+        .Key(0.3f, KeyCode::LeftArrow, 0.02f)
+        .Key(0.4f, KeyCode::DownArrow, 0.02f)
+        .Key(0.5f, KeyCode::RightArrow, 0.02f);  // locked, diagonal, or far off the line: stays
+    EventSystem::current()->SetSelectedGameObject(topLeft->gameObject());
+    std::vector<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        GameObject* sel = EventSystem::current()->currentSelectedGameObject();
+        if (seen.empty() || seen.back() != sel->name) seen.push_back(sel->name);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"TopLeft", "TopRight", "TopLeft", "BottomLeft"}));
+}
+
 TEST_F(EventSystemTest, ADestroyedPressTargetIsDroppedQuietly) {
     Canvas* canvas = MakeCanvas();
     Button* b =
