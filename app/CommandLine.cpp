@@ -27,6 +27,7 @@ const char* CommandLine::Usage() {
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --screenshot FILE   save the last frame (of --frames N, else frame 60) as PNG; F12 saves one "
            "any time\n"
+           "  --ui-demo           show the interface showcase instead of the game\n"
            "  --help              this text\n";
 }
 
@@ -44,6 +45,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         std::string v;
         if (a == "--headless") {
             headless = true;
+        } else if (a == "--ui-demo") {
+            uiDemo = true;
         } else if (a == "--fullscreen") {
             fullscreen = true;
         } else if (a == "--help" || a == "-h") {

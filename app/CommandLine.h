@@ -15,6 +15,7 @@ struct CommandLine {
     std::string dataDir;             // overrides the save folder
     float frameTime = 1.0f / 60.0f;  // simulated seconds per frame when headless
     bool fullscreen = false;
+    bool uiDemo = false;     // the interface showcase instead of the game
     std::string screenshot;  // PNG of the last frame (of --frames N, else of frame 60)
     int width = 540, height = 960;
     bool help = false;

@@ -20,6 +20,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/UiDemo.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ int GameApp::Run() {
     // Headless runs never touch a sound card (no ALSA noise, same bookkeeping).
     AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
     content::RegisterScenes();
+    RegisterUiDemoScene();
     int code = options_.headless ? RunHeadless() : RunWindowed();
     Engine::Get().NotifyQuit();
     Engine::Get().Reset();
@@ -50,7 +52,7 @@ int GameApp::RunHeadless() {
     // would in a window without touching GL.
     RenderSystem::Install(std::make_unique<NullRenderBackend>(options_.width, options_.height));
     if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; ignored with --headless");
-    if (!SceneManager::LoadSceneNow(content::kGameScene)) return 1;
+    if (!SceneManager::LoadSceneNow(options_.uiDemo ? kUiDemoScene : content::kGameScene)) return 1;
     Log::Info("Wakeflip started (seed ", Random::seed(), ")");
     // Headless frames advance by a fixed simulated time, so a run replays exactly; without a frame
     // limit we still pace them to the clock so the process does not spin.
@@ -88,7 +90,7 @@ int GameApp::RunWindowed() {
     }
     RenderSystem::Install(std::move(backendOwned));
     InputSystem::Install(std::make_unique<SdlInputSource>());
-    if (!SceneManager::LoadSceneNow(content::kGameScene)) return 1;
+    if (!SceneManager::LoadSceneNow(options_.uiDemo ? kUiDemoScene : content::kGameScene)) return 1;
     Log::Info("Wakeflip started (seed ", Random::seed(), ")");
 
     Engine& engine = Engine::Get();

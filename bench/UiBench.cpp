@@ -1,0 +1,99 @@
+// Cost of the interface on the CPU: building a full screen's draw list, a score counting up every
+// frame, the pointer's raycast, and laying out a paragraph of mixed Chinese and English.
+//
+//   build/bench/wakeflip-bench --benchmark_filter=Ui
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FontLibrary.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextLayout.h"
+#include "engine/ui/UiDemo.h"
+
+using namespace engine;
+
+namespace {
+
+// The showcase screen at a phone's full resolution, glyphs already cached.
+void BM_UiShowcaseDrawList(benchmark::State& state) {
+    Engine::Get().Reset();
+    Screen::SetSize(1080, 1920);
+    Canvas* canvas = BuildUiDemo();
+    UiMesh mesh;
+    canvas->BuildDrawList(mesh);
+    for (auto _ : state) {
+        mesh.Clear();
+        canvas->BuildDrawList(mesh);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["quads"] = static_cast<double>(mesh.quadCount());
+    state.counters["batches"] = static_cast<double>(mesh.commands.size());
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_UiShowcaseDrawList)->Unit(benchmark::kMicrosecond);
+
+// A coin counter whose text changes every frame: layout each time, rasterising nothing new.
+void BM_UiCountingScore(benchmark::State& state) {
+    Engine::Get().Reset();
+    Screen::SetSize(1080, 1920);
+    Canvas* canvas = Canvas::Create();
+    RectTransform& rt = CreateUiObject("Score", canvas->gameObject());
+    rt.sizeDelta = {600, 120};
+    Text* score = rt.gameObject()->AddComponent<Text>();
+    score->fontSize = 72;
+    score->outline = true;
+    score->text = "<b>0123456789</b>";
+    UiMesh mesh;
+    canvas->BuildDrawList(mesh);
+    const int64_t before = FontLibrary::Get().rasterizedCount();
+    int n = 0;
+    for (auto _ : state) {
+        score->text = "<b>" + std::to_string(n++ * 7) + "</b>";
+        mesh.Clear();
+        canvas->BuildDrawList(mesh);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["new_glyphs"] = static_cast<double>(FontLibrary::Get().rasterizedCount() - before);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_UiCountingScore)->Unit(benchmark::kMicrosecond);
+
+void BM_UiRaycastShowcase(benchmark::State& state) {
+    Engine::Get().Reset();
+    Screen::SetSize(1080, 1920);
+    BuildUiDemo();
+    size_t hits = 0;
+    for (auto _ : state) {
+        auto r = EventSystem::RaycastAll({540, 560});
+        hits = r.size();
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_UiRaycastShowcase)->Unit(benchmark::kMicrosecond);
+
+void BM_UiLayoutParagraph(benchmark::State& state) {
+    std::string para;
+    for (int i = 0; i < 8; ++i)
+        para += "完成 3 次后空翻，收集 <color=#FFD54F><b>500</b></color> 金币 · Collect 500 coins. ";
+    TextStyle base{40, Color::white(), false};
+    auto runs = ParseRichText(para, base);
+    TextLayoutSettings st;
+    st.rect = {0, 0, 900, 2000};
+    LayoutText(runs, st, FontLibrary::Get());
+    for (auto _ : state) {
+        auto r = LayoutText(ParseRichText(para, base), st, FontLibrary::Get());
+        benchmark::DoNotOptimize(r.glyphs.data());
+    }
+}
+BENCHMARK(BM_UiLayoutParagraph)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/CanvasRenderer.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/detail/CanvasWalk.h"
+
+namespace engine {
+
+Canvas* Canvas::Create(std::string name, int sortOrder) {
+    GameObject* go = GameObject::Create(std::move(name));
+    go->AddComponent<RectTransform>();
+    Canvas* c = go->AddComponent<Canvas>();
+    c->sortOrder = sortOrder;
+    go->AddComponent<CanvasRenderer>();
+    CanvasRenderer::EnsureOverlayCamera();
+    return c;
+}
+
+Vector2 Canvas::screenSize() {
+    return {static_cast<float>(std::max(1, Screen::width())),
+            static_cast<float>(std::max(1, Screen::height()))};
+}
+
+float Canvas::scaleFactor() const {
+    Vector2 ref{std::max(referenceResolution.x, 1.0f), std::max(referenceResolution.y, 1.0f)};
+    Vector2 screen = screenSize();
+    float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
+    return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));
+}
+
+Vector2 Canvas::canvasSize() const {
+    return screenSize() / scaleFactor();
+}
+
+RectTransform* Canvas::rectTransform() const {
+    return gameObject()->GetComponent<RectTransform>();
+}
+
+bool Canvas::isRootCanvas() const {
+    RectTransform* rt = rectTransform();
+    return rt && rt->isCanvasRoot();
+}
+
+void Canvas::BuildDrawList(UiMesh& mesh) const {
+    RectTransform* root = rectTransform();
+    if (!root) return;
+    mesh.sortOrder = sortOrder;
+    float scale = scaleFactor();
+    Affine2 toPixels{scale, 0, 0, scale, 0, 0};
+    detail::WalkState start;
+    start.toCanvas = root->localToParent();
+    detail::WalkTree(*root, start, [&](RectTransform& rt, const detail::WalkState& st) {
+        if (st.alpha <= 0.0f) return;
+        mesh.clipping = st.clipped;
+        if (st.clipped) {
+            mesh.clipMinX = st.clip.xMin() * scale;
+            mesh.clipMinY = st.clip.yMin() * scale;
+            mesh.clipMaxX = st.clip.xMax() * scale;
+            mesh.clipMaxY = st.clip.yMax() * scale;
+        }
+        for (Graphic* g : rt.gameObject()->GetComponents<Graphic>()) {
+            if (!g->enabled()) continue;
+            g->Populate(mesh, {toPixels * st.toCanvas, st.alpha, scale});
+        }
+    });
+    mesh.clipping = false;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
+    std::vector<Canvas*> out;
+    for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>())
+        if (c->isRootCanvas()) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+}  // namespace engine

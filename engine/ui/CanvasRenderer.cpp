@@ -1,0 +1,128 @@
+#include "engine/ui/CanvasRenderer.h"
+
+#include <cstring>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kOverlayDistance = 100.0f;  // world units from the camera to the canvas plane
+
+Ref<Camera>& OverlaySlot() {
+    static Ref<Camera> camera;
+    return camera;
+}
+
+// Keeps the overlay camera's view at one world unit per pixel, whatever the window does.
+class OverlayCameraRig : public Component {
+  public:
+    void OnPreCull() override {
+        Camera* cam = GetComponent<Camera>();
+        if (!cam) return;
+        float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
+        cam->orthographic = true;
+        cam->orthographicSize = h * 0.5f;
+        cam->nearClipPlane = 1.0f;
+        cam->farClipPlane = kOverlayDistance * 2.0f;
+        transform().setPosition({w * 0.5f, h * 0.5f, -kOverlayDistance});
+        transform().setRotation(Quaternion::identity());
+    }
+};
+
+struct PageTexture {
+    std::shared_ptr<Texture> texture;
+    std::shared_ptr<Material> material;
+    uint32_t revision = 0;
+};
+
+// One texture and material per atlas page, shared by every canvas; refreshed when the page grows.
+const std::shared_ptr<Material>& MaterialFor(const AtlasPage* page) {
+    static std::unordered_map<int, PageTexture> cache;
+    PageTexture& pt = cache[page->id()];
+    if (!pt.texture) {
+        pt.texture = std::make_shared<Texture>(page->width(), page->height(), Color::clear());
+        pt.texture->name = "UiAtlas" + std::to_string(page->id());
+        pt.material = Material::Create("Wakeflip/Sprite");
+        pt.material->setRenderQueue(RenderQueue::Overlay);
+        pt.material->setMainTexture(pt.texture);
+    }
+    if (pt.revision != page->revision()) {
+        // Page rows are copied as they are: GL's first row is v = 0, which is the page's top row,
+        // the convention the UI mesh's texture coordinates use.
+        std::memcpy(pt.texture->mutablePixels().data(), page->pixels().data(), page->pixels().size());
+        pt.texture->Apply();
+        pt.revision = page->revision();
+    }
+    return pt.material;
+}
+
+}  // namespace
+
+Camera* CanvasRenderer::overlayCamera() {
+    return OverlaySlot().get();
+}
+
+Camera* CanvasRenderer::EnsureOverlayCamera() {
+    Ref<Camera>& slot = OverlaySlot();
+    if (slot.alive()) return slot.get();
+    GameObject* go = GameObject::Create("UiOverlayCamera");
+    go->AddComponent<OverlayCameraRig>();
+    Camera* cam = go->AddComponent<Camera>();
+    cam->clearFlags = CameraClearFlags::Depth;
+    cam->depth = kOverlayDepth;
+    cam->orthographic = true;
+    Object::DontDestroyOnLoad(go);
+    slot = cam;
+    return cam;
+}
+
+bool CanvasRenderer::Prepare(const Camera& camera, RenderDraw& out) {
+    if (&camera != overlayCamera()) return false;
+    Canvas* canvas = GetComponent<Canvas>();
+    if (!canvas || !canvas->isRootCanvas()) return false;
+    sortingOrder = canvas->sortOrder;
+
+    ui_.Clear();
+    canvas->BuildDrawList(ui_);
+    if (ui_.commands.empty()) return false;
+
+    mesh_.Clear();
+    mesh_.vertices.reserve(ui_.vertices.size());
+    mesh_.colors.reserve(ui_.vertices.size());
+    mesh_.uv.reserve(ui_.vertices.size());
+    for (const UiVertex& v : ui_.vertices) {
+        mesh_.vertices.push_back({v.position.x, v.position.y, 0.0f});
+        mesh_.colors.push_back(v.color);
+        mesh_.uv.push_back(v.uv);
+    }
+    mesh_.indices = ui_.indices;
+    std::vector<std::shared_ptr<Material>> materials;
+    for (const UiDrawCommand& cmd : ui_.commands) {
+        mesh_.subMeshes.push_back({cmd.firstIndex, cmd.indexCount});
+        if (cmd.page) {
+            materials.push_back(MaterialFor(cmd.page));
+        } else {
+            static std::shared_ptr<Material> plain = [] {
+                auto m = Material::Create("Wakeflip/Sprite");
+                m->setRenderQueue(RenderQueue::Overlay);
+                return m;
+            }();
+            materials.push_back(plain);
+        }
+    }
+    mesh_.Apply();
+    setSharedMaterials(std::move(materials));
+
+    out.mesh = &mesh_;
+    out.model = Matrix4x4::identity();
+    out.worldBounds = mesh_.bounds();
+    return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#pragma once
+// Base of everything a canvas draws (Image, Text). A graphic with raycastTarget set is also what
+// the pointer hits.
+
+#include <optional>
+#include <string_view>
+
+#include "engine/anim/Animatable.h"
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/ui/UiGeometry.h"
+#include "engine/ui/UiMesh.h"
+
+namespace engine {
+
+class RectTransform;
+
+struct GraphicContext {
+    Affine2 toPixels;    // the graphic's own space into screen pixels
+    float alpha = 1.0f;  // from the canvas groups above
+    // Screen pixels per canvas unit, without the elements' own scale: text rasterises at this size,
+    // so a pulsing score scales its quads instead of making new glyph bitmaps every frame.
+    float canvasScale = 1.0f;
+};
+
+class Graphic : public Component, public Animatable {
+  public:
+    Color color = Color::white();
+    bool raycastTarget = true;
+    // Multiplies color; widgets set it for their pressed and disabled looks, so an animated or
+    // authored colour is never overwritten by a state change.
+    Color tint = Color::white();
+
+    RectTransform* rectTransform() const;
+    Color finalColor(float groupAlpha) const {
+        Color c = color * tint;
+        c.a *= groupAlpha;
+        return c;
+    }
+
+    virtual void Populate(UiMesh& mesh, const GraphicContext& ctx) = 0;
+
+    // Animated properties: "color.r", "color.g", "color.b", "color.a".
+    bool SetAnimatedFloat(std::string_view property, float value) override;
+    std::optional<float> GetAnimatedFloat(std::string_view property) const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,42 @@
+#include "engine/ui/UiMesh.h"
+
+#include <algorithm>
+
+namespace engine {
+
+bool UiMesh::Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t) const {
+    float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
+    float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
+    if (x1 <= clipMinX || x0 >= clipMaxX || y1 <= clipMinY || y0 >= clipMaxY) return false;
+    bool axisAligned = p[0].x == p[1].x && p[2].x == p[3].x && p[1].y == p[2].y && p[0].y == p[3].y &&
+                       p[0].x < p[3].x && p[0].y < p[1].y;
+    if (!axisAligned) return true;
+    // Corners: 0 lower-left, 1 upper-left, 2 upper-right, 3 lower-right.
+    float nx0 = std::max(x0, clipMinX), nx1 = std::min(x1, clipMaxX);
+    float ny0 = std::max(y0, clipMinY), ny1 = std::min(y1, clipMaxY);
+    float kx0 = (nx0 - x0) / (x1 - x0), kx1 = (nx1 - x0) / (x1 - x0);
+    float ky0 = (ny0 - y0) / (y1 - y0), ky1 = (ny1 - y0) / (y1 - y0);
+    // uv along x runs from the left edge (corner 0) to the right (corner 3); along y from 0 to 1.
+    Vector2 ux = t[3] - t[0], uy = t[1] - t[0];
+    Vector2 o = t[0];
+    t = {o + ux * kx0 + uy * ky0, o + ux * kx0 + uy * ky1, o + ux * kx1 + uy * ky1, o + ux * kx1 + uy * ky0};
+    p = {Vector2{nx0, ny0}, Vector2{nx0, ny1}, Vector2{nx1, ny1}, Vector2{nx1, ny0}};
+    return true;
+}
+
+void UiMesh::AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
+                     const std::array<Vector2, 4>& uvs, const Color& color) {
+    if (color.a <= 0.0f) return;  // invisible: costs the renderer fill for nothing
+    std::array<Vector2, 4> p = corners, t = uvs;
+    if (clipping && !Clip(p, t)) return;
+    auto base = static_cast<uint32_t>(vertices.size());
+    for (int i = 0; i < 4; ++i)
+        vertices.push_back({p[i], t[i], color});
+    if (commands.empty() || commands.back().page != page)
+        commands.push_back({page, static_cast<uint32_t>(indices.size()), 0});
+    for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
+        indices.push_back(base + k);
+    commands.back().indexCount += 6;
+}
+
+}  // namespace engine

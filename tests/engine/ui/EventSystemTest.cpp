@@ -1,0 +1,211 @@
+// Which element the pointer finds and who gets the press: draw order, canvases' sort order,
+// blockers, canvas groups, inactive objects and masks.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/Text.h"
+#include "tests/engine/ui/UiTestSupport.h"
+
+using namespace engine;
+
+namespace {
+
+class EventSystemTest : public ui_test::UiTest {
+  protected:
+    static std::vector<std::string> NamesUnder(Vector2 p) {
+        std::vector<std::string> out;
+        for (const RaycastResult& r : EventSystem::RaycastAll(p))
+            out.push_back(r.gameObject->name);
+        return out;
+    }
+};
+
+TEST_F(EventSystemTest, EveryElementUnderThePointTopmostFirst) {
+    Canvas* low = MakeCanvas(0);
+    Canvas* high = MakeCanvas(5);
+    Block(low->gameObject(), "LowBack", {500, 500}, {400, 400});
+    Block(low->gameObject(), "LowFront", {500, 500}, {100, 100});
+    // Created first but sorted above: canvas order beats creation order.
+    Block(high->gameObject(), "Popup", {520, 520}, {100, 100});
+    Block(high->gameObject(), "Elsewhere", {900, 900}, {50, 50});
+    EXPECT_EQ(NamesUnder({510, 510}), (std::vector<std::string>{"Popup", "LowFront", "LowBack"}));
+    EXPECT_EQ(NamesUnder({350, 350}), (std::vector<std::string>{"LowBack"}));
+    EXPECT_TRUE(NamesUnder({10, 10}).empty());
+    low->sortOrder = 10;
+    EXPECT_EQ(NamesUnder({510, 510}), (std::vector<std::string>{"LowFront", "LowBack", "Popup"}));
+}
+
+TEST_F(EventSystemTest, WhatTheRaycastSkips) {
+    Canvas* canvas = MakeCanvas();
+    Block(canvas->gameObject(), "Base", {500, 500}, {400, 400});
+    struct Case {
+        const char* name;
+        void (*setup)(GameObject* cover);
+        bool hit;
+        Vector2 point{500, 500};
+    };
+    const Case cases[] = {
+        {"plain", [](GameObject*) {}, true},
+        {"inactive", [](GameObject* g) { g->SetActive(false); }, false},
+        {"inactive parent", [](GameObject* g) { g->transform().parent()->gameObject()->SetActive(false); },
+         false},
+        {"image disabled", [](GameObject* g) { g->GetComponent<Image>()->setEnabled(false); }, false},
+        {"not a raycast target", [](GameObject* g) { g->GetComponent<Image>()->raycastTarget = false; },
+         false},
+        {"group lets rays through",
+         [](GameObject* g) {
+             g->transform().parent()->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+         },
+         false},
+        {"disabled group does nothing",
+         [](GameObject* g) {
+             auto* grp = g->transform().parent()->gameObject()->AddComponent<CanvasGroup>();
+             grp->blocksRaycasts = false;
+             grp->setEnabled(false);
+         },
+         true},
+        // Invisible but still in the way, as a fading popup is until it is switched off.
+        {"alpha zero still blocks",
+         [](GameObject* g) { g->transform().parent()->gameObject()->AddComponent<CanvasGroup>()->alpha = 0; },
+         true},
+        // The cover pokes 150 units out of its holder (which ends at x = 600).
+        {"outside the holder",
+         [](GameObject* g) {
+             g->GetComponent<RectTransform>()->anchoredPosition = {150, 0};
+         },
+         true,
+         {650, 500}},
+        {"outside the holder's mask",
+         [](GameObject* g) {
+             g->transform().parent()->gameObject()->AddComponent<RectMask>();
+             g->GetComponent<RectTransform>()->anchoredPosition = {150, 0};
+         },
+         false,
+         {650, 500}},
+        {"inside the holder's mask",
+         [](GameObject* g) {
+             g->transform().parent()->gameObject()->AddComponent<RectMask>();
+             g->GetComponent<RectTransform>()->anchoredPosition = {150, 0};
+         },
+         true,
+         {580, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RectTransform& holder = Element(canvas->gameObject(), "Holder", {0, 0}, {500, 500}, {200, 200});
+        RectTransform& cover = Element(holder.gameObject(), "Cover", {0.5f, 0.5f}, {0, 0}, {200, 200});
+        cover.gameObject()->AddComponent<Image>();
+        c.setup(cover.gameObject());
+        auto names = NamesUnder(c.point);
+        bool coverHit = !names.empty() && names.front() == "Cover";
+        EXPECT_EQ(coverHit, c.hit);
+        Object::Destroy(holder.gameObject());
+        Step();
+    }
+}
+
+TEST_F(EventSystemTest, APressGoesToTheTopmostElementOnly) {
+    Canvas* canvas = MakeCanvas();
+    Image* img = Block(canvas->gameObject(), "Button", {300, 300}, {200, 100});
+    (void)img;
+    Button* button = img->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    button->onClick.AddListener([&] { ++clicks; });
+    Image* blocker = Block(canvas->gameObject(), "Blocker", {540, 960}, {1080, 1920});
+    blocker->color = Color(0, 0, 0, 0.5f);
+
+    struct Step_ {
+        const char* what;
+        void (*change)(Image* blocker);
+        int clicksAfter;
+    };
+    const Step_ steps[] = {
+        {"a full-screen blocker takes the tap", [](Image*) {}, 0},
+        {"a group that lets rays through",
+         [](Image* b) { b->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false; }, 1},
+        {"the blocker switched off", [](Image* b) { b->gameObject()->SetActive(false); }, 2},
+    };
+    auto& script = Script();
+    for (int i = 0; i < 3; ++i)
+        script.Tap(0.1f + i * 0.2f, {300, 300});
+    Step();
+    for (const Step_& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change(blocker);
+        Step(12);
+        EXPECT_EQ(clicks, s.clicksAfter);
+    }
+}
+
+TEST_F(EventSystemTest, SelectionFollowsPressesAndSubmitClicks) {
+    Canvas* canvas = MakeCanvas();
+    Button* a =
+        Block(canvas->gameObject(), "A", {200, 200}, {100, 100})->gameObject()->AddComponent<Button>();
+    Block(canvas->gameObject(), "Plain", {600, 600}, {100, 100});
+    int clicks = 0;
+    a->onClick.AddListener([&] { ++clicks; });
+    auto& script = Script();
+    script.Tap(0.05f, {200, 200})
+        .Key(0.2f, KeyCode::Return, 0.05f)
+        .Tap(0.4f, {600, 600})
+        .Key(0.6f, KeyCode::Return, 0.05f);
+    Step(6);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), a->gameObject());
+    EXPECT_TRUE(a->isSelected());
+    EXPECT_EQ(clicks, 1);
+    Step(12);
+    EXPECT_EQ(clicks, 2);  // Return on the selected button
+    Step(12);
+    EXPECT_EQ(EventSystem::current()->currentSelectedGameObject(), nullptr);
+    Step(12);
+    EXPECT_EQ(clicks, 2);  // nothing selected, nothing submitted
+}
+
+TEST_F(EventSystemTest, ArrowKeysMoveTheFocusToTheNearestWidgetThatWay) {
+    Canvas* canvas = MakeCanvas();
+    // A 2 x 2 grid with one locked widget, plus one far off to the side.
+    auto make = [&](const char* n, Vector2 at) {
+        return Block(canvas->gameObject(), n, at, {100, 80})->gameObject()->AddComponent<Button>();
+    };
+    Button* topLeft = make("TopLeft", {200, 800});
+    make("TopRight", {500, 800});
+    make("BottomLeft", {200, 500});
+    Button* bottomRight = make("BottomRight", {500, 500});
+    make("FarAside", {700, 1500});
+    bottomRight->interactable = false;
+    auto& script = Script();
+    script.Key(0.1f, KeyCode::RightArrow, 0.02f)
+        .Key(0.2f, KeyCode::DownArrow, 0.02f)  // below TopRight only the locked one and a diagonal: stays
+        .Key(0.3f, KeyCode::LeftArrow, 0.02f)
+        .Key(0.4f, KeyCode::DownArrow, 0.02f)
+        .Key(0.5f, KeyCode::RightArrow, 0.02f);  // locked, diagonal, or far off the line: stays
+    EventSystem::current()->SetSelectedGameObject(topLeft->gameObject());
+    std::vector<std::string> seen;
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        GameObject* sel = EventSystem::current()->currentSelectedGameObject();
+        if (seen.empty() || seen.back() != sel->name) seen.push_back(sel->name);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"TopLeft", "TopRight", "TopLeft", "BottomLeft"}));
+}
+
+TEST_F(EventSystemTest, ADestroyedPressTargetIsDroppedQuietly) {
+    Canvas* canvas = MakeCanvas();
+    Button* b =
+        Block(canvas->gameObject(), "B", {200, 200}, {100, 100})->gameObject()->AddComponent<Button>();
+    int clicks = 0;
+    b->onClick.AddListener([&] { ++clicks; });
+    auto& script = Script();
+    script.Press(0.0f, {200, 200}).Release(0.3f, {200, 200});
+    Step(3);
+    EXPECT_EQ(EventSystem::current()->pressedGameObject(), b->gameObject());
+    Object::Destroy(b->gameObject());
+    Step(30);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(EventSystem::current()->pressedGameObject(), nullptr);
+}
+
+}  // namespace
