@@ -13,6 +13,11 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     EXPECT_EQ(*c.seed, 9u);
     EXPECT_EQ(c.dataDir, "/tmp/x");
     EXPECT_EQ(c.width, 720);
+    EXPECT_FALSE(c.uiDemo);
+    app::CommandLine demo;
+    ASSERT_TRUE(demo.Parse({"--ui-demo", "--screenshot", "ui.png"}, err)) << err;
+    EXPECT_TRUE(demo.uiDemo);
+    EXPECT_EQ(demo.screenshot, "ui.png");
     struct Bad {
         std::vector<std::string> args;
     } bad[] = {{{"--frames"}},        {{"--frames", "-3"}},    {{"--frames", "12x"}},     {{"--seed", "abc"}},
