@@ -41,12 +41,11 @@ TEST_F(LocalizedTextTest, WaitsForTheListThenShowsItsKeyAndAnyLaterRequest) {
     EXPECT_EQ(text->text, "placeholder");
     label->SetText("level", {"4"});  // remembered until the list is there
     EXPECT_EQ(text->text, "placeholder");
-    Manager()->LoadFromJson(
-        R"({"items":[{"key":"PLAY","value":"PLAY!"},{"key":"Level","value":"LEVEL {0}"}]})", "test");
+    Manager();  // loads the packaged list when it starts
     Step(2);
     EXPECT_EQ(text->text, "LEVEL 4");
     label->SetText("play");  // ready now: at once
-    EXPECT_EQ(text->text, "PLAY!");
+    EXPECT_EQ(text->text, "PLAY");
     label->SetText("nope");
     EXPECT_EQ(text->text, "Localized text not found");
 }
