@@ -1,4 +1,5 @@
 #include "engine/physics/detail/PhysicsWorld.h"
+#include "engine/physics/BoxCollider.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -79,8 +80,8 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         // Bullet filters rays both ways; the layer mask below does the real filtering.
         m_collisionFilterGroup = btBroadphaseProxy::AllFilter;
         m_collisionFilterMask = btBroadphaseProxy::AllFilter;
-        // The default sub-simplex cast stops up to a few millimetres short of a box's face.
-        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        // Bullet's default sub-simplex cast: its GJK cast misses long thin boxes (a water strip)
+        // outright; the sub-simplex one finds them but stops short, so box hits are made exact below.
     }
 
     bool Accepts(const Collider* c) const {
@@ -690,6 +691,50 @@ void PhysicsWorld::PhysicsStep(float dt) {
     contacts_.Update(*world_, *this);
 }
 
+namespace {
+
+// Exact entry of a ray into a box collider's oriented box (slab test in the box's own frame). False
+// when the ray starts inside or misses by rounding; the caller then keeps Bullet's answer.
+bool ExactBoxEntry(const BoxCollider& box, const Vector3& origin, const Vector3& dir, float& t,
+                   Vector3& normal) {
+    const Transform& tr = box.gameObject()->transform();
+    Quaternion inv = Quaternion::Inverse(tr.rotation());
+    Vector3 scale = tr.lossyScale();
+    Vector3 half =
+        Vector3::Scale(box.size(), {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)}) * 0.5f;
+    Vector3 o = inv * (origin - tr.TransformPoint(box.center()));
+    Vector3 d = inv * dir;
+    float tEnter = -Mathf::Infinity, tExit = Mathf::Infinity;
+    int axis = -1;
+    float sign = 1.0f;
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(d[i]) < 1e-12f) {
+            if (o[i] < -half[i] || o[i] > half[i]) return false;
+            continue;
+        }
+        float t1 = (-half[i] - o[i]) / d[i], t2 = (half[i] - o[i]) / d[i];
+        float s = -1.0f;  // the face entered is the one facing the ray
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1.0f;
+        }
+        if (t1 > tEnter) {
+            tEnter = t1;
+            axis = i;
+            sign = s;
+        }
+        tExit = std::min(tExit, t2);
+    }
+    if (axis < 0 || tEnter > tExit || tEnter < 0.0f) return false;
+    Vector3 local;
+    local[axis] = sign;
+    t = tEnter;
+    normal = tr.rotation() * local;
+    return true;
+}
+
+}  // namespace
+
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, int layerMask) {
     hit = RaycastHit{};
@@ -716,6 +761,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     btVector3 n = cb.normal;
     hit.normal = n.length2() > 1e-12f ? FromBt(n.normalized()) : -d;
     hit.collider = cb.collider;
+    if (auto* box = dynamic_cast<const BoxCollider*>(cb.collider)) {
+        float t;
+        Vector3 normal;
+        if (ExactBoxEntry(*box, origin, d, t, normal) && t <= dist) {
+            hit.distance = t;
+            hit.point = origin + d * t;
+            hit.normal = normal;
+        }
+    }
     return true;
 }
 

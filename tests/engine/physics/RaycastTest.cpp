@@ -173,3 +173,30 @@ TEST_F(RaycastTest, RaysStartingInsideAShapeDoNotHitIt) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Long, thin boxes far larger than the ray (a water strip thousands of units long) must still be hit
+// wherever the ray starts over them, at any ray length.
+TEST_F(RaycastTest, HugeBoxesAreHitAnywhereAlongThem) {
+    auto* go = GameObject::Create("Strip");
+    go->transform().setPosition({0, -0.5f, 1900});
+    go->AddComponent<BoxCollider>()->setSize({200, 1, 4000});
+    struct Case {
+        Vector3 origin;
+        float length;
+    } cases[] = {{{0, 1.5f, 1}, Mathf::Infinity},   {{0, 1.5f, 37}, 10.0f},  {{3, 0.7f, 37}, 10.0f},
+                 {{-90, 4, 3800}, Mathf::Infinity}, {{0, 1.5f, 1000}, 2.0f}, {{12, 50, 2500}, 100.0f}};
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(c.origin, {0, -1, 0}, hit, c.length))
+            << c.origin << " length " << c.length;
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f) << c.origin;
+        EXPECT_NEAR(hit.distance, c.origin.y, 1e-3f) << c.origin;
+        EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f) << c.origin;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test
