@@ -5,12 +5,8 @@
 
 namespace engine {
 
-GameObject* ObjectTemplate::Instantiate(GameObject* parent) const {
-    return Instantiate(Vector3::zero(), Quaternion::identity(), parent);
-}
-
-GameObject* ObjectTemplate::Instantiate(const Vector3& position, const Quaternion& rotation,
-                                        GameObject* parent) const {
+GameObject* ObjectTemplate::Build(GameObject* parent, const Vector3* position,
+                                  const Quaternion* rotation) const {
     if (!builder_) {
         Log::Error("Instantiate: template \"", name_, "\" has no builder");
         return nullptr;
@@ -21,8 +17,17 @@ GameObject* ObjectTemplate::Instantiate(const Vector3& position, const Quaternio
     if (!root) return nullptr;
     if (root->name.empty() || root->name == "GameObject") root->name = name_;
     if (parent) root->transform().SetParent(&parent->transform(), false);
-    root->transform().SetPositionAndRotation(position, rotation);
+    if (position) root->transform().SetPositionAndRotation(*position, *rotation);
     return root;
+}
+
+GameObject* ObjectTemplate::Instantiate(GameObject* parent) const {
+    return Build(parent, nullptr, nullptr);
+}
+
+GameObject* ObjectTemplate::Instantiate(const Vector3& position, const Quaternion& rotation,
+                                        GameObject* parent) const {
+    return Build(parent, &position, &rotation);
 }
 
 }  // namespace engine

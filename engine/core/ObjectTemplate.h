@@ -32,6 +32,9 @@ class ObjectTemplate {
   protected:
     std::string name_;
     Builder builder_;
+
+  private:
+    GameObject* Build(GameObject* parent, const Vector3* position, const Quaternion* rotation) const;
 };
 
 // A template with a data record of type D that its builder reads.

@@ -181,6 +181,21 @@ TEST_F(Lifecycle, BuildScopeWakesAfterFieldsAreSet) {
     EXPECT_EQ(boat->name, "Boat");
     EXPECT_EQ(c->seenInAwake, 7);
     EXPECT_EQ(c->posInAwake, Vector3(1, 2, 3));
+
+    // Under a parent and without a pose, the builder's local pose holds.
+    auto* holder = GameObject::Create("Holder");
+    holder->transform().setPosition({10, 0, 0});
+    ObjectTemplate offset("Flag", [] {
+        auto* go = GameObject::Create();
+        go->transform().setLocalPosition({0, 1, 0});
+        return go;
+    });
+    GameObject* flag = offset.Instantiate(holder);
+    EXPECT_EQ(flag->transform().parent(), &holder->transform());
+    EXPECT_EQ(flag->transform().localPosition(), Vector3(0, 1, 0));
+    EXPECT_EQ(flag->transform().position(), Vector3(10, 1, 0));
+    EXPECT_EQ(offset.Instantiate(Vector3(0, 0, 5), Quaternion::identity(), holder)->transform().position(),
+              Vector3(0, 0, 5));
 }
 
 TEST_F(Lifecycle, SceneLoadKeepsOnlySurvivors) {
