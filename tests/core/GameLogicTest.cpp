@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "boats/ShipSkin.h"
 #include "core/GameLogic.h"
 #include "core/RacerSpawner.h"
 #include "core/The.h"
@@ -17,13 +18,6 @@
 #include "engine/platform/GameService.h"
 #include "engine/platform/LocalGameService.h"
 #include "tests/support/EngineFixture.h"
-
-// The catalogue holds the boat folder's models; a stand-in with a name is enough to find them.
-class ShipSkin {
-  public:
-    explicit ShipSkin(std::string n) : name(std::move(n)) {}
-    std::string name;
-};
 
 namespace fs = std::filesystem;
 
@@ -226,9 +220,10 @@ TEST_F(GameLogicTest, SceneStartMarksCoinsMissedBeforeTutorial) {
 
 TEST_F(GameLogicTest, SkinLookupIgnoresCase) {
     GameLogic* logic = MakeLogic();
-    auto jet = std::make_shared<ShipSkin>("Jetski4");
-    auto speed = std::make_shared<ShipSkin>("SpeedBoat");
-    auto shadow = std::make_shared<ShipSkin>("JETSKI4 later");
+    // Catalogue records; the entry's name is what the lookup compares.
+    auto jet = std::make_shared<ShipSkin>();
+    auto speed = std::make_shared<ShipSkin>();
+    auto shadow = std::make_shared<ShipSkin>();
     logic->shipSkins = {{"Speedboat", speed}, {"Jetski4", jet}, {"jetski4", shadow}};
     struct Case {
         const char* name;
