@@ -419,7 +419,7 @@ void PlayerControl::MakeTintedEffect(const engine::TemplatePtr& prefab, const Ve
         prefab->Instantiate(pos, Quaternion::Euler(0.0f, direction, 0.0f), gameObject());
     if (!obj || !TrackLook::current) return;
     for (GameEffect* effect : obj->GetComponentsInChildren<GameEffect>(true))
-        effect->SetParticleColor(TrackLook::current->particleColor);
+        effect->SetParticleColor(TrackLook::current->particleGradient);
 }
 
 void PlayerControl::Landing() {
