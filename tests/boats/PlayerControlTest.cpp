@@ -1,0 +1,281 @@
+// The player's input: steering by finger movement, the air spin, what blocks input, the stuck
+// rescue, the distance counter, focus changes and the reset sequence.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/boats/PlayerTestWorld.h"
+
+using engine::Vector2;
+using engine::Vector3;
+using player_test::PlayerWorld;
+
+namespace {
+
+class PlayerControlTest : public PlayerWorld {};
+
+TEST_F(PlayerControlTest, FingerMovementSteersScaledByAspectRatio) {
+    struct Case {
+        int width, height;
+        float expectedAfterMove;
+    };
+    // 100 px within one step: 100 x aspect x 0.02 x 0.02 x 3300.
+    const std::vector<Case> cases = {
+        {1080, 1920, 74.25f},
+        {1920, 1080, 100.0f * (1920.0f / 1080.0f) * 0.02f * 0.02f * 3300.0f},
+        {1000, 1000, 132.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        engine::Screen::SetSize(c.width, c.height);
+        player->direction = 0.0f;
+        player->touching = false;
+        PointerDown(Vector2(540.0f, 400.0f));
+        Fixed();
+        EXPECT_TRUE(player->touching);
+        EXPECT_FLOAT_EQ(player->direction, 0.0f);
+        PointerMove(Vector2(640.0f, 400.0f));
+        Fixed();
+        EXPECT_NEAR(player->direction, c.expectedAfterMove, 1e-3f);
+        EXPECT_FALSE(player->autoAlignDirection);  // the finger holds the heading on the water
+        Fixed();                                   // the base step clamps the heading
+        EXPECT_FLOAT_EQ(player->direction, 60.0f);
+        PointerUp(Vector2(640.0f, 400.0f));
+        Fixed();
+        EXPECT_FALSE(player->touching);
+        EXPECT_TRUE(player->autoAlignDirection);
+        EXPECT_LT(player->direction, 60.0f);  // relaxing back to straight ahead
+    }
+}
+
+TEST_F(PlayerControlTest, WhatBlocksInput) {
+    struct Case {
+        std::string name;
+        std::function<void(PlayerWorld&)> arrange;
+        bool expected;
+    };
+    auto pointer = [](PlayerWorld&) { PlayerWorld::PointerDown(Vector2(500.0f, 500.0f)); };
+    const std::vector<Case> cases = {
+        {"pointer held", pointer, true},
+        {"nothing held", [](PlayerWorld&) {}, false},
+        {"up arrow",
+         [](PlayerWorld&) {
+             engine::InputEvent e;
+             e.type = engine::InputEvent::Type::KeyDown;
+             e.key = engine::KeyCode::UpArrow;
+             engine::Input::Apply(e);
+         },
+         true},
+        {"gamepad button 19",
+         [](PlayerWorld&) {
+             engine::InputEvent e;
+             e.type = engine::InputEvent::Type::GamepadButtonDown;
+             e.id = 19;
+             engine::Input::Apply(e);
+         },
+         true},
+        {"pointer over the interface",
+         [pointer](PlayerWorld& w) {
+             pointer(w);
+             TouchControls::elementsUnder = [](Vector2 p) { return p.x > 400.0f ? 1u : 0u; };
+         },
+         false},
+        {"interface elsewhere on screen",
+         [pointer](PlayerWorld& w) {
+             pointer(w);
+             TouchControls::elementsUnder = [](Vector2 p) { return p.x < 100.0f ? 1u : 0u; };
+         },
+         true},
+        {"console open",
+         [pointer](PlayerWorld& w) {
+             pointer(w);
+             PlayerControl::links.consoleEnabled = [] { return true; };
+         },
+         false},
+        {"shop open",
+         [pointer](PlayerWorld& w) {
+             pointer(w);
+             PlayerControl::links.blockingScreenOpen = [] { return true; };
+         },
+         false},
+        {"cannot move",
+         [pointer](PlayerWorld& w) {
+             pointer(w);
+             w.player->canMove = false;
+         },
+         false},
+        {"crashed",
+         [pointer](PlayerWorld& w) {
+             pointer(w);
+             w.player->crashed = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Input::Reset();
+        PlayerControl::links = {};
+        TouchControls::elementsUnder = nullptr;
+        player->canMove = true;
+        player->crashed = false;
+        c.arrange(*this);
+        EXPECT_EQ(player->ActionInput(), c.expected);
+    }
+}
+
+TEST_F(PlayerControlTest, HoldingOverAButtonNeitherThrottlesNorSteers) {
+    TouchControls::elementsUnder = [](Vector2) { return 1u; };
+    player->direction = 30.0f;
+    PointerDown(Vector2(500.0f, 500.0f));
+    Fixed();
+    PointerMove(Vector2(700.0f, 500.0f));
+    Fixed();
+    EXPECT_FALSE(player->accelerating);
+    EXPECT_FALSE(player->touching);
+    EXPECT_LT(player->direction, 30.0f);
+    EXPECT_GT(player->direction, 0.0f);
+}
+
+// Angular velocity about x after one step of holding in the air.
+float SpinAfterOneStep(PlayerWorld& w, PlayerControl* p, float speedBefore, bool throttle) {
+    w.Airborne();
+    p->normalSpeed = 3.0f;
+    p->fastSpeed = 10.0f;
+    p->speed = speedBefore;
+    p->accelerating = throttle;  // the base step eases speed towards this target first
+    PlayerWorld::Fixed();
+    return p->rb->angularVelocity().x;
+}
+
+TEST_F(PlayerControlTest, AirSpinGrowsWithSpeedAndSpinPowers) {
+    PointerDown(Vector2(500.0f, 500.0f));
+    const float full = SpinAfterOneStep(*this, player, 10.0f, true);
+    EXPECT_LT(full, 0.0f) << "holding must lift the bow (negative spin about x)";
+
+    EXPECT_FLOAT_EQ(SpinAfterOneStep(*this, player, 3.0f, false), 0.0f) << "no spin at normal speed";
+    EXPECT_NEAR(SpinAfterOneStep(*this, player, 25.0f, true), full, std::fabs(full) * 1e-3f)
+        << "beyond fast speed the spin is capped";
+
+    struct Case {
+        BoatPower power;
+        float factor;
+    };
+    const std::vector<Case> cases = {
+        {BoatPower(BoatPower::Type::SpinSpeed, BoatPower::ValueModifier::Multiply, 2.0f), 2.0f},
+        {BoatPower(BoatPower::Type::SpinSpeed, BoatPower::ValueModifier::Divide, 4.0f), 0.25f},
+        {BoatPower(BoatPower::Type::Coins, BoatPower::ValueModifier::Multiply, 3.0f), 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(BoatPower::TypeName(c.power.type));
+        Wear({c.power});
+        EXPECT_NEAR(SpinAfterOneStep(*this, player, 10.0f, true), full * c.factor, std::fabs(full) * 1e-3f);
+    }
+}
+
+TEST_F(PlayerControlTest, NoSpinWithoutAFlippableJumpOrDuringFlipOver) {
+    PointerDown(Vector2(500.0f, 500.0f));
+    Airborne();
+    player->flippingOver = true;
+    player->normalSpeed = 3.0f;
+    player->fastSpeed = 10.0f;
+    player->accelerating = true;
+    Fixed();
+    EXPECT_FLOAT_EQ(player->rb->angularVelocity().x, 0.0f);
+    EXPECT_FALSE(player->accelerating) << "no throttle while flipping over";
+}
+
+TEST_F(PlayerControlTest, StuckRescueAfterTwoAndAHalfSecondsOfHolding) {
+    // Pinned in place: holding cannot move it forward.
+    player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
+    PointerDown(Vector2(500.0f, 500.0f));
+    Fixed(100);  // 2.0 s
+    EXPECT_NEAR(player->stuckTimer, 2.0f, 1e-3f);
+    PointerUp(Vector2(500.0f, 500.0f));
+    Fixed(25);  // 0.5 s off the throttle: the count falls back, it is not cleared
+    EXPECT_NEAR(player->stuckTimer, 1.5f, 1e-3f);
+    PointerDown(Vector2(500.0f, 500.0f));
+    Fixed(49);
+    EXPECT_FALSE(player->reviving);
+    Fixed(2);
+    EXPECT_TRUE(player->reviving);
+    EXPECT_FLOAT_EQ(player->stuckTimer, 0.0f);
+    Fixed(12);  // past the 0.2 s wait: the boat is dropped 15 behind where it stood
+    EXPECT_NEAR(player->transform().position().z, 85.0f, 1e-3f);
+    EXPECT_GT(player->transform().position().y, 4.0f);
+}
+
+TEST_F(PlayerControlTest, DistanceCounterAdvancesOneStepAtATime) {
+    std::vector<float> told;
+    PlayerControl::links.addDistance = [&told](float d) { told.push_back(d); };
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 1000.0f));
+    Fixed(3);
+    EXPECT_EQ(player->distance, 3);
+    EXPECT_EQ(Var::totalDistance, 30);
+    EXPECT_EQ(told, (std::vector<float>{10.0f, 20.0f, 30.0f}));
+}
+
+TEST_F(PlayerControlTest, FocusChangeEndsTheHoldWithoutAJumpInHeading) {
+    PointerDown(Vector2(300.0f, 500.0f));
+    Fixed();
+    ASSERT_TRUE(player->touching);
+    player->OnApplicationFocus(false);
+    Fixed();  // the touch state clears one frame later
+    EXPECT_FALSE(player->touching);
+    EXPECT_FLOAT_EQ(player->direction, 0.0f);
+    // The finger comes back far from where it was: a new hold starts there.
+    PointerMove(Vector2(900.0f, 500.0f));
+    Fixed();
+    EXPECT_TRUE(player->touching);
+    EXPECT_FLOAT_EQ(player->direction, 0.0f);
+}
+
+TEST_F(PlayerControlTest, ResetSequencePutsTheBoatBackAndBlocksASecondReset) {
+    std::vector<std::string> calls;
+    PlayerControl::links.fade = [&calls](const char* t) { calls.emplace_back(t); };
+    PlayerControl::links.resetCamPosition = [&calls] { calls.emplace_back("camera"); };
+    PlayerControl::links.showHoldHand = [&calls] { calls.emplace_back("hand"); };
+    PlayerControl::links.showTutorialText = [&calls] { calls.emplace_back("text"); };
+    int failed = 2;
+    PlayerControl::links.jumpsFailed = [&failed] { return failed; };
+    Var::tutorialCompleted = false;
+
+    player->crashed = true;
+    player->crashType = Pawn::CrashType::Sinking;
+    player->flipCount = 2;
+    player->direction = 20.0f;
+    player->ResetPlayer(50.0f);
+    player->ResetPlayer(90.0f);  // ignored: one reset at a time
+    EXPECT_TRUE(player->reviving);
+    EXPECT_FALSE(player->canMove);
+    Fixed(12);
+    EXPECT_FALSE(player->crashed);
+    EXPECT_EQ(player->crashType, Pawn::CrashType::None);
+    EXPECT_EQ(player->flipCount, 0);
+    EXPECT_NEAR(player->transform().position().z, 50.0f, 1e-3f);
+    EXPECT_NEAR(player->transform().position().x, 0.0f, 1e-3f);
+    EXPECT_EQ(calls, (std::vector<std::string>{"FadeToBlack", "FadeToGame", "camera", "hand"}))
+        << "the text hint waits for the third failed jump";
+    EXPECT_FALSE(player->canMove);
+    Fixed(26);
+    EXPECT_FALSE(player->reviving);
+    EXPECT_TRUE(player->canMove);
+
+    failed = 3;
+    calls.clear();
+    player->ResetPlayer(60.0f);
+    Fixed(12);
+    EXPECT_EQ(calls.back(), "text");
+}
+
+TEST_F(PlayerControlTest, ResetIsIgnoredOutsideGameplay) {
+    logic->gameState = GameState::GameOver;
+    player->ResetPlayer(10.0f);
+    EXPECT_FALSE(player->reviving);
+    EXPECT_TRUE(player->canMove);
+}
+
+}  // namespace
