@@ -156,6 +156,7 @@ TEST_F(PlayerScoringTest, LandingCountsDoubleAndTripleFlipsAndPicksTheMessage) {
 }
 
 TEST_F(PlayerScoringTest, PerfectStreakBreaksOnANoseDownLandingButTheBoostStays) {
+    player->StartMoving();
     LandAfter(1);
     LandAfter(1);
     EXPECT_EQ(player->perfectCount, 2);
@@ -364,6 +365,7 @@ TEST_F(PlayerScoringTest, UnsinkableBoatFlipsOverOnceInsteadOfSinking) {
 
 TEST_F(PlayerScoringTest, UpsideDownUnsinkableBoatOnTheWaterFlipsBackOver) {
     Var::unsinkableActive = true;
+    player->canFlip = true;  // came down on its back after a flippable jump, so nothing rights it
     player->rb->setRotation(Quaternion::Euler(0.0f, 0.0f, 180.0f));
     player->rb->setPosition(Vector3(0.0f, 0.5f, 10.0f));
     Fixed();

@@ -22,10 +22,11 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriangleMesh.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
@@ -34,6 +35,7 @@ namespace player_test {
 
 constexpr float kStep = 0.02f;
 constexpr int kWaterLayer = 4;
+constexpr int kBoatLayer = 8;  // boats stand on solid layers but are not one themselves
 
 class PlayerWorld : public testing_support::EngineTest {
   public:
@@ -54,9 +56,13 @@ class PlayerWorld : public testing_support::EngineTest {
 
         water = engine::GameObject::Create("Water");
         water->layer = kWaterLayer;
-        auto* box = water->AddComponent<engine::BoxCollider>();
-        box->setSize(engine::Vector3(200.0f, 1.0f, 4000.0f));
-        box->setCenter(engine::Vector3(0.0f, -0.5f, 1900.0f));
+        // A surface mesh, as the track's water pieces are.
+        auto* box = water->AddComponent<engine::MeshCollider>();
+        box->setSharedMesh(engine::TriangleMesh::Create({{-100.0f, 0.0f, -100.0f},
+                                                         {100.0f, 0.0f, -100.0f},
+                                                         {100.0f, 0.0f, 3900.0f},
+                                                         {-100.0f, 0.0f, 3900.0f}},
+                                                        {0, 2, 1, 0, 3, 2}));
         water->AddComponent<TrackPieceBase>()->isWater = true;
 
         engine::GameObject* lookObject = engine::GameObject::Create("Track");
@@ -64,7 +70,8 @@ class PlayerWorld : public testing_support::EngineTest {
         look->waterPieces.emplace_back(box);
 
         player = MakePlayer(engine::Vector3(0.0f, 0.5f, 0.0f));
-        Step(1);  // wake and start everything
+        Step(1);         // wake and start everything
+        ResetGlobals();  // GameLogic loaded (empty) progress over them when it woke
         logic->gameState = GameState::Gameplay;
     }
 
@@ -109,6 +116,7 @@ class PlayerWorld : public testing_support::EngineTest {
     PlayerControl* MakePlayer(const engine::Vector3& at) {
         engine::Engine::BuildScope scope;
         engine::GameObject* root = engine::GameObject::Create("Player");
+        root->layer = kBoatLayer;
         root->transform().setPosition(at);
         auto* body = root->AddComponent<engine::Rigidbody>();
         body->setMass(1.0f);
