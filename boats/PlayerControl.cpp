@@ -283,7 +283,9 @@ void PlayerControl::GameplayStep(float dt) {
 }
 
 void PlayerControl::FlipCountStep() {
-    if (!canFlip || !inAir) return;
+    // A tumbling wreck is not doing tricks: in the practice race a crash keeps the run going, and
+    // its spin must not pay flip coins.
+    if (!canFlip || !inAir || crashed) return;
     const float fy = transform().forward().y;
     if (fy <= -0.5f && completingFlip) {
         ++flipCount;

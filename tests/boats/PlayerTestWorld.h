@@ -80,7 +80,7 @@ class PlayerWorld : public testing_support::EngineTest {
         PlayerControl::links = {};
         TouchControls::elementsUnder = nullptr;
         EngineTest::TearDown();
-        engine::DataFolder::SetOverride("");
+        engine::DataFolder::ResetForTests();
         std::filesystem::remove_all(dataDir_);
     }
 
