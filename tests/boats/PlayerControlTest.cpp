@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,6 +277,63 @@ TEST_F(PlayerControlTest, ResetIsIgnoredOutsideGameplay) {
     player->ResetPlayer(10.0f);
     EXPECT_FALSE(player->reviving);
     EXPECT_TRUE(player->canMove);
+}
+
+TEST_F(PlayerControlTest, EngineSoundSwellsOnTheWaterAndFadesInTheAir) {
+    PointerDown(Vector2(500.0f, 500.0f));
+    Fixed(10);
+    EXPECT_NEAR(player->engineVolume, 0.4f, 1e-4f);
+    EXPECT_NEAR(player->enginePitch, 0.4f, 1e-4f);
+    Fixed(60);
+    EXPECT_NEAR(player->engineVolume, 1.5f, 0.05f);
+    EXPECT_NEAR(player->enginePitch, 1.0f, 0.05f);
+    Airborne();
+    Fixed(10);  // still holding: the engine fades anyway once airborne
+    EXPECT_LT(player->engineVolume, 1.5f - 0.3f);
+}
+
+TEST_F(PlayerControlTest, RunOutAfterACrashOrTheEndOfTheRace) {
+    struct Case {
+        std::string name;
+        GameState state;
+        GameOverType over;
+        bool crashed;
+        Pawn::CrashType crash;
+        float z;                 // the boat's track position; the finish line is at 100
+        float velocityZ, speed;  // after one step from 10 units per second and speed value 5
+    };
+    const float cut = 10.0f * (1.0f - 2.0f * 0.02f);
+    const std::vector<Case> cases = {
+        {"sinking", GameState::Gameplay, GameOverType::None, true, Pawn::CrashType::Sinking, 50, cut, 0},
+        // The tumble itself slows a wreck; the run-out leaves its speed value alone.
+        {"tumbling wreck", GameState::Gameplay, GameOverType::None, true, Pawn::CrashType::Generic, 50, cut,
+         5},
+        {"crash game over", GameState::GameOver, GameOverType::Crash, false, Pawn::CrashType::None, 50, cut,
+         0},
+        {"won, still crossing the line", GameState::GameOver, GameOverType::WinRace, false,
+         Pawn::CrashType::None, 110, 10, 0},
+        {"won, well past the line", GameState::GameOver, GameOverType::WinRace, false, Pawn::CrashType::None,
+         130, cut, 0},
+        {"racing", GameState::Gameplay, GameOverType::None, false, Pawn::CrashType::None, 50, 10, 5},
+    };
+    PlayerControl::links.finishLineZ = [] { return std::optional<float>(100.0f); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        logic->gameState = c.state;
+        logic->gameOverType = c.over;
+        player->rb->setUseGravity(false);
+        player->rb->setPosition(Vector3(0.0f, 20.0f, c.z));
+        player->rb->setVelocity(Vector3(0.0f, 0.0f, 10.0f));
+        player->crashed = c.crashed;
+        player->crashType = c.crash;
+        player->canMove = false;  // no drive force, so only the run-out and the tumble slow it
+        player->accelerating = false;
+        player->normalSpeed = player->fastSpeed = 5.0f;
+        player->speed = 5.0f;
+        Fixed();
+        EXPECT_NEAR(player->rb->velocity().z, c.velocityZ, 1e-3f);
+        EXPECT_FLOAT_EQ(player->speed, c.speed);
+    }
 }
 
 }  // namespace

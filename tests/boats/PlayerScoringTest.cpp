@@ -90,12 +90,22 @@ TEST_F(PlayerScoringTest, FlipsPayCoinsAndShowRunningTotals) {
     EXPECT_EQ(shown, (std::vector<int>{14 * 4}));
 }
 
-TEST_F(PlayerScoringTest, NoFlipsCountedOnALowHop) {
+TEST_F(PlayerScoringTest, NoFlipsCountedOnALowHopOrForATumblingWreck) {
     Airborne();
     player->canFlip = false;
     for (float p : {-40.0f, 40.0f})
         PitchStep(p);
     EXPECT_EQ(player->flipCount, 0);
+
+    // The practice race goes on after a crash; the wreck's tumble must not pay.
+    Var::tutorialCompleted = false;
+    Airborne();
+    player->crashed = true;
+    player->crashType = CrashType::Generic;
+    for (float p : {-40.0f, 40.0f, -40.0f, 40.0f})
+        PitchStep(p);
+    EXPECT_EQ(player->flipCount, 0);
+    EXPECT_DOUBLE_EQ(Var::score, 0.0);
 }
 
 TEST_F(PlayerScoringTest, LandingBoostByFlipsAndBoostLevel) {
