@@ -7,7 +7,8 @@
 // The interface, the tutorial, the camera and the track generator sit above the boats. They reach
 // this class through The::playerControl; the calls this class makes into them go through `links`,
 // which each of them fills when it wakes. An empty link skips its step, so the boat drives, flips
-// and crashes with none of them present.
+// and crashes with none of them present. The links are static and outlive a scene reload: a link
+// should hold a handle (engine::Ref) to its object and do nothing once that reads as none.
 
 #include <functional>
 #include <optional>
