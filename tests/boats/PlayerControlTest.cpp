@@ -336,4 +336,37 @@ TEST_F(PlayerControlTest, RunOutAfterACrashOrTheEndOfTheRace) {
     }
 }
 
+TEST_F(PlayerControlTest, SceneStartWearsTheTriedOrTheSelectedModel) {
+    AddModel("Jetski4", {});
+    AddModel("Tug1", {});
+    struct Case {
+        std::string selected, tried;
+        std::string worn;  // empty: no model
+    };
+    const std::vector<Case> cases = {
+        {"Jetski4", "", "Jetski4"},
+        {"jetski4", "", "Jetski4"},  // names match without regard to case
+        {"Jetski4", "TUG1", "Tug1"},
+        {"Jetski4", "Hovercraft", ""},  // a trial of a model that is not there wears none
+        {"Nothing", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.selected + "/" + c.tried);
+        Var::selectedShipName = c.selected;
+        Var::tempSelectedShip = c.tried;
+        PlayerControl* fresh = MakePlayer(Vector3(0.0f, 0.5f, 0.0f));
+        Fixed();
+        ASSERT_TRUE(fresh->hasStarted());
+        if (c.worn.empty()) {
+            EXPECT_FALSE(fresh->currentSkin);
+        } else {
+            ASSERT_TRUE(fresh->currentSkin);
+            EXPECT_EQ(fresh->currentSkin->gameObject()->name, c.worn);
+        }
+        EXPECT_FLOAT_EQ(fresh->maxJumpSpeed, 60.0f);
+        EXPECT_FLOAT_EQ(fresh->rb->maxAngularVelocity(), 7.0f);
+        engine::Object::Destroy(fresh->gameObject());
+    }
+}
+
 }  // namespace
