@@ -76,8 +76,8 @@ TEST_F(PawnCollisionTest, TheObstacleDirectionDecidesTheSideOfTheShove) {
         float pushX;  // sign of the shove across the track
     };
     const Case cases[] = {
-        {ObstacleBase::pushDir::right, -3, 1}, {ObstacleBase::pushDir::right, 3, 1},
-        {ObstacleBase::pushDir::left, -3, -1}, {ObstacleBase::pushDir::left, 3, -1},
+        {ObstacleBase::pushDir::right, -3, 1},      {ObstacleBase::pushDir::right, 3, 1},
+        {ObstacleBase::pushDir::left, -3, -1},      {ObstacleBase::pushDir::left, 3, -1},
         {ObstacleBase::pushDir::defaultDir, -3, 1}, {ObstacleBase::pushDir::defaultDir, 3, -1},
     };
     for (const Case& c : cases) {
@@ -217,7 +217,8 @@ TEST_F(PawnCollisionTest, CrashKindsChangeOnlyWhenAsked) {
     EXPECT_NEAR(spin, std::round(spin), 1e-3f);
     EXPECT_EQ(boat->rb->constraints(), engine::RigidbodyConstraints::None);
     // Water no longer holds the wreck.
-    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(course.water->GetComponent<Collider>(), boat->capsuleCollider));
+    EXPECT_TRUE(
+        engine::Physics::GetIgnoreCollision(course.water->GetComponent<Collider>(), boat->capsuleCollider));
 
     boat->Crash(Pawn::CrashType::Sinking, false);  // already crashed: ignored
     EXPECT_EQ(boat->crashType, Pawn::CrashType::Generic);

@@ -102,9 +102,9 @@ TEST_F(PawnTest, TakeOffNeedsMoreThanTheHullHeightAndAJumpNeedsRisingFaster) {
         int jumps;
     };
     const Case cases[] = {
-        {kH, 5.0f, false, 0},          // exactly the hull height: still on the water
-        {kH + 0.01f, 5.0f, true, 1},   // any higher: airborne, and rising fast enough to jump
-        {kH + 0.01f, 0.2f, true, 0},   // airborne without a jump at exactly 0.2
+        {kH, 5.0f, false, 0},         // exactly the hull height: still on the water
+        {kH + 0.01f, 5.0f, true, 1},  // any higher: airborne, and rising fast enough to jump
+        {kH + 0.01f, 0.2f, true, 0},  // airborne without a jump at exactly 0.2
         {kH + 0.01f, 0.21f, true, 1},
     };
     for (const Case& c : cases) {

@@ -2,9 +2,9 @@
 // A small world for boat tests: a clean engine stepped at the game's 0.02 s, a GameLogic whose
 // saves go to a scratch folder, and the test course with its layers.
 
+#include <unistd.h>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "boats/Pawn.h"
 #include "content/TestCourse.h"
