@@ -35,48 +35,36 @@ void ShipSkin::SwitchDetailMode(DetailMode targetMode) {
         lowDetailGraphics->gameObject()->SetActive(true);
 }
 
-void ShipSkin::AddFanSpeed(float acceleration) { fanSpeed += acceleration * engine::Time::deltaTime(); }
+void ShipSkin::AddFanSpeed(float acceleration) {
+    fanSpeed += acceleration * engine::Time::deltaTime();
+}
 
-float ShipSkin::GetSkinSpeed(statLevel) const { return Var::tutorialCompleted ? 0.0f : tutorialSlowdown; }
-float ShipSkin::GetSkinHandling(statLevel) const { return 0.0f; }
-float ShipSkin::GetSkinFlipSpeed(statLevel) const { return 7.0f; }
+float ShipSkin::GetSkinSpeed(statLevel) const {
+    return Var::tutorialCompleted ? 0.0f : tutorialSlowdown;
+}
+float ShipSkin::GetSkinHandling(statLevel) const {
+    return 0.0f;
+}
+float ShipSkin::GetSkinFlipSpeed(statLevel) const {
+    return 7.0f;
+}
 
 float ShipSkin::GetBackParticleSize() const {
     switch (shipSize) {
-        case size::small: return 0.075f;
-        case size::regular: return 0.1f;
-        case size::large: return 0.15f;
-        case size::huge: return 0.2f;
+        case size::small:
+            return 0.075f;
+        case size::regular:
+            return 0.1f;
+        case size::large:
+            return 0.15f;
+        case size::huge:
+            return 0.2f;
     }
     return 0.1f;
 }
 
 void ShipSkin::Reset() {
     animator = gameObject() ? gameObject()->GetComponent<engine::Animator>() : nullptr;
-}
-
-void ShipSkin::CopySettingsFrom(const ShipSkin& o) {
-    detailMode = o.detailMode;
-    isSecret = o.isSecret;
-    price = o.price;
-    tryShip = o.tryShip;
-    shipTitle = o.shipTitle;
-    shipDescription = o.shipDescription;
-    challengeType = o.challengeType;
-    challengeValue = o.challengeValue;
-    yOffset = o.yOffset;
-    shipSize = o.shipSize;
-    uiScale = o.uiScale;
-    uiOffset = o.uiOffset;
-    activeTexture = o.activeTexture;
-    disabledTexture = o.disabledTexture;
-    bobFactor = o.bobFactor;
-    fanAxis = o.fanAxis;
-    minFanSpeed = o.minFanSpeed;
-    maxFanSpeed = o.maxFanSpeed;
-    clockwiseFanRotation = o.clockwiseFanRotation;
-    powers = o.powers;
-    sourceTemplate = o.sourceTemplate;
 }
 
 ShipSkin* ShipSkin::Instantiate(engine::GameObject* parent) const {

@@ -88,10 +88,6 @@ class ShipSkin : public engine::Component {
     // Editor reset: takes the object's own animation controller.
     void Reset();
 
-    // Copies the editor-set values that are not references into the model's own tree (shop data,
-    // powers, sizes, fan settings), so a template builder can fill a fresh component from a record.
-    void CopySettingsFrom(const ShipSkin& other);
-
     // Builds the model from sourceTemplate under `parent`, named after the template. Null (and a
     // log line) when there is no template or the built object has no ShipSkin.
     ShipSkin* Instantiate(engine::GameObject* parent) const;
