@@ -152,10 +152,10 @@ void Pawn::DisableCheapMode() {
 }
 
 void Pawn::ApplyParticleColor(engine::GameObject* obj) const {
-    TrackLook* look = TrackLook::current.get();
-    if (!obj || !look) return;
+    const std::optional<ParticleGradient> gradient = pawn_detail::LevelGradient();
+    if (!obj || !gradient) return;
     for (GameEffect* effect : obj->GetComponentsInChildren<GameEffect>(true))
-        effect->SetParticleColor(look->particleGradient);
+        effect->SetParticleColor(*gradient);
 }
 
 void Pawn::SetSkin(ShipSkin* newSkin) {
@@ -187,9 +187,8 @@ void Pawn::SetSkin(ShipSkin* newSkin) {
     }
 
     ApplyParticleColor(gameObject());
-    if (TrackLook* look = TrackLook::current.get())
-        if (engine::ParticleSystem* wave = backWaveParticles.get())
-            wave->startColor = look->particleGradient.color();
+    if (const auto gradient = pawn_detail::LevelGradient())
+        if (engine::ParticleSystem* wave = backWaveParticles.get()) wave->startColor = gradient->color();
 }
 
 std::vector<engine::Collider*> Pawn::OwnColliders() const {
@@ -381,7 +380,7 @@ void Pawn::UpdateBowSpray() {
         }
         go->transform().setLocalPosition(Vector3::zero());
         go->transform().setLocalRotation(Quaternion::identity());
-        if (TrackLook* look = TrackLook::current.get()) spray->SetParticleColor(look->particleGradient);
+        if (const auto gradient = pawn_detail::LevelGradient()) spray->SetParticleColor(*gradient);
         if (const ShipSkin* skin = currentSkin.get()) {
             if (skin->frontLeft && spray->leftParticles)
                 spray->leftParticles->transform().setLocalPosition(skin->frontLeft->localPosition());

@@ -13,8 +13,8 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/TriangleMesh.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriangleMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -49,11 +49,13 @@ GameObject* WaterSurface(const char* name, GameObject* parent, const Vector3& po
     go->transform().SetPositionAndRotation(pos, Quaternion::Euler(tiltX, 0, 0));
     const float hw = width * 0.5f, hl = length * 0.5f;
     // The rectangle's corners (+-hw, -hl) and (+-hw, hl) lie inside this triangle.
-    std::vector<Vector3> vertices{{-2.0f * hw - 1.0f, 0, -hl}, {0, 0, 3.0f * hl + 2.0f}, {2.0f * hw + 1.0f, 0, -hl}};
+    std::vector<Vector3> vertices{
+        {-2.0f * hw - 1.0f, 0, -hl}, {0, 0, 3.0f * hl + 2.0f}, {2.0f * hw + 1.0f, 0, -hl}};
     std::vector<int> indices{0, 1, 2};
     const int nx = std::max(1, static_cast<int>(width / 10.0f));
     const int nz = std::max(1, static_cast<int>(length / 10.0f));
-    go->AddComponent<MeshCollider>()->setSharedMesh(TriangleMesh::Create(std::move(vertices), std::move(indices)));
+    go->AddComponent<MeshCollider>()->setSharedMesh(
+        TriangleMesh::Create(std::move(vertices), std::move(indices)));
     go->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::PlaneGrid(width, length, nx, nz);
     go->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Water", color));
     go->AddComponent<TrackPieceBase>()->isWater = true;

@@ -6,6 +6,7 @@
 #include "core/GameState.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "tests/boats/PawnTestWorld.h"
 
@@ -265,6 +266,34 @@ TEST_F(PawnTest, RacePositionCountsOvertakesAndMovesTheCrown) {
     EXPECT_TRUE(crownObject->activeSelf());  // hidden a quarter second later
     Seconds(0.3f);
     EXPECT_FALSE(crownObject->activeSelf());
+}
+
+TEST_F(PawnTest, WearingAModelMovesTheMarkersAndReplacesTheOldCopy) {
+    auto* boat = Boat(kStart);
+    const auto first = TestModel("Jetski4", 1.1f);
+    const auto second = TestModel("Speedboat", 1.4f);
+    boat->SetSkin(first.get());
+    ShipSkin* worn = boat->currentSkin.get();
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->gameObject()->name, "Jetski4");
+    EXPECT_EQ(worn->transform().parent(), boat->graphicsHolder);
+    EXPECT_FALSE(worn->colliderHolder->activeSelf());
+    EXPECT_EQ(boat->front->localPosition(), Vector3(0, -0.2f, 1.1f));
+    EXPECT_EQ(boat->back->localPosition(), Vector3(0, -0.2f, -0.9f));
+    EXPECT_EQ(boat->backWaveParticles->transform().localScale(), Vector3(0.5f, 0.5f, 0.5f));
+
+    boat->SetSkin(second.get());
+    Steps(1);
+    EXPECT_EQ(boat->currentSkin->gameObject()->name, "Speedboat");
+    EXPECT_FLOAT_EQ(boat->front->localPosition().z, 1.4f);
+    EXPECT_EQ(boat->graphicsHolder->childCount(), 1);  // the first copy is gone
+
+    boat->SetSkin(nullptr);  // refused: the model stays
+    EXPECT_EQ(boat->currentSkin->gameObject()->name, "Speedboat");
+
+    // On the water the graphics ease up to the model's height offset.
+    Seconds(1.0f);
+    EXPECT_NEAR(boat->yOffset, 0.2f, 1e-3f);
 }
 
 TEST_F(PawnTest, JoinsTheRankingAtStartAndLeavesItWhenDestroyed) {
