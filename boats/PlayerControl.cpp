@@ -419,9 +419,11 @@ void PlayerControl::MakeTintedEffect(const engine::TemplatePtr& prefab, const Ve
     if (!prefab) return;
     engine::GameObject* obj =
         prefab->Instantiate(pos, Quaternion::Euler(0.0f, direction, 0.0f), gameObject());
-    if (!obj || !TrackLook::current) return;
+    if (!obj || !ParticleGradient::levelGradient) return;
+    const std::optional<ParticleGradient> tint = ParticleGradient::levelGradient();
+    if (!tint) return;
     for (GameEffect* effect : obj->GetComponentsInChildren<GameEffect>(true))
-        effect->SetParticleColor(TrackLook::current->particleGradient);
+        effect->SetParticleColor(*tint);
 }
 
 void PlayerControl::Landing() {
