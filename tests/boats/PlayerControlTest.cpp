@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "audio/GameSound.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/boats/PlayerTestWorld.h"
 
 using engine::Vector2;
@@ -367,6 +369,37 @@ TEST_F(PlayerControlTest, SceneStartWearsTheTriedOrTheSelectedModel) {
         EXPECT_FLOAT_EQ(fresh->rb->maxAngularVelocity(), 7.0f);
         engine::Object::Destroy(fresh->gameObject());
     }
+}
+
+TEST_F(PlayerControlTest, WindPlaysOnlyInTheAirAndTheEngineFollowsItsLoudness) {
+    engine::GameObject* windObject = engine::GameObject::Create("wind", player->gameObject());
+    auto* windSource = windObject->AddComponent<engine::AudioSource>();
+    auto* wind = windObject->AddComponent<GameSound>();
+    wind->destroyAfterPlayed = false;
+    player->midAirSource = wind;
+    auto* engineSource = player->gameObject()->AddComponent<engine::AudioSource>();
+    auto* engineSound = player->gameObject()->AddComponent<GameSound>();
+    engineSound->destroyAfterPlayed = false;
+    player->engineGameSound = engineSound;
+    player->StartMoving();
+    EXPECT_FALSE(windSource->enabled());
+
+    PointerDown(Vector2(500.0f, 500.0f));
+    Fixed(5);
+    EXPECT_FALSE(windSource->enabled()) << "no wind on the water";
+    EXPECT_NEAR(engineSound->volume, 0.2f, 1e-4f);
+    EXPECT_NEAR(engineSource->pitch, 0.2f, 1e-4f);
+
+    Airborne();
+    player->rb->setVelocity(Vector3(0.0f, -20.0f, 0.0f));
+    Fixed();
+    EXPECT_TRUE(windSource->enabled());
+    // |vy| x 0.01 (the fall slows a little in the step) capped at 0.4, plus 0.1.
+    EXPECT_NEAR(wind->volume, 0.3f, 0.01f);
+
+    logic->gameState = GameState::GameOver;
+    Fixed();
+    EXPECT_FALSE(windSource->enabled()) << "the run is over";
 }
 
 }  // namespace
