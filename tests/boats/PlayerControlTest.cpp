@@ -402,4 +402,29 @@ TEST_F(PlayerControlTest, WindPlaysOnlyInTheAirAndTheEngineFollowsItsLoudness) {
     EXPECT_FALSE(windSource->enabled()) << "the run is over";
 }
 
+TEST_F(PlayerControlTest, AfterTheFinishTheBoatRightsItselfOnTheWater) {
+    PlayerControl::links.finishPosition = [] { return std::optional<float>(10.0f); };
+    logic->gameState = GameState::GameOver;
+    logic->gameOverType = GameOverType::WinRace;
+    struct Case {
+        float z;
+        bool rights;
+    };
+    for (const Case& c : {Case{20.0f, true}, Case{5.0f, false}}) {
+        SCOPED_TRACE(c.z);
+        // Rolled about its own long axis, which its capsule hull does not feel; nothing else rights it.
+        player->canFlip = true;
+        player->rb->setPosition(Vector3(0.0f, 0.5f, c.z));
+        player->rb->setRotation(engine::Quaternion::Euler(0.0f, 0.0f, 40.0f));
+        player->rb->setAngularVelocity(Vector3::zero());
+        Fixed(5);
+        const float angle = engine::Quaternion::Angle(player->rb->rotation(), engine::Quaternion::identity());
+        if (c.rights) {
+            EXPECT_LT(angle, 40.0f * 0.5f);
+        } else {
+            EXPECT_NEAR(angle, 40.0f, 1.0f);
+        }
+    }
+}
+
 }  // namespace
