@@ -218,11 +218,14 @@ void Pawn::FixedUpdate() {
 void Pawn::SurfaceStep(float dt) {
     const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
     const GameLogic* logic = The::gameLogic.get();
-    const int solid = logic ? logic->solidLayers : engine::LayerMask::kEverything;
-    const int water = logic ? logic->waterLayer : engine::LayerMask::kEverything;
+    const int solid = pawn_detail::ProbeMask(logic ? logic->solidLayers : 0, logic, gameObject()->layer);
+    const int water = pawn_detail::ProbeMask(logic ? logic->waterLayer : 0, logic, gameObject()->layer);
+
+    // The transform, not the body, is read throughout: it is synced from the body after every step and
+    // also carries a teleport made on it since, which the body only takes at the next step.
 
     // 1. Ground probe: from far above, so a boat that has sunk into the surface still finds it.
-    Vector3 pos = rb->position();
+    Vector3 pos = transform().position();
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(pos + Vector3(0, 1000, 0), Vector3::down(), hit, 2000.0f, solid)) {
         const TrackPieceBase* piece = hit.collider ? hit.collider->GetComponent<TrackPieceBase>() : nullptr;
@@ -255,7 +258,7 @@ void Pawn::SurfaceStep(float dt) {
     // 3. A jump too weak to flip must not leave the boat tipped: steady it while it is off the water.
     if (!canFlip && !crashed && (!frontGrounded || !backGrounded)) {
         rb->setAngularVelocity(Vector3::zero());
-        rb->setRotation(Quaternion::Slerp(rb->rotation(), Quaternion::identity(), 10.0f * dt));
+        rb->setRotation(Quaternion::Slerp(transform().rotation(), Quaternion::identity(), 10.0f * dt));
     }
 
     // 4. Water sound.
@@ -267,7 +270,7 @@ void Pawn::SurfaceStep(float dt) {
         }
     }
 
-    const Vector3 boatUp = rb->rotation() * Vector3::up();
+    const Vector3 boatUp = transform().rotation() * Vector3::up();
     // 5. Stern probe.
     backGrounded = back && engine::Physics::Raycast(back->position(), -boatUp, kHullProbeLength, water) &&
                    boatUp.y > 0.0f;
@@ -295,7 +298,7 @@ void Pawn::SurfaceStep(float dt) {
     Vector3 v = rb->velocity();
     if (crashed) {
         if (crashType == CrashType::Sinking) {
-            pos = rb->position();
+            pos = transform().position();
             if (pos.y > groundHeight + hull.height * 0.5f) {
                 pos.y = hull.height * 0.5f;
                 rb->setPosition(pos);
@@ -335,8 +338,9 @@ void Pawn::SurfaceStep(float dt) {
         const float bobFactor = skin ? skin->bobFactor : 1.0f;
         yOffset = Mathf::Lerp(yOffset, inAir ? 0.0f : restOffset, 10.0f * dt);
         if (graphicsHolder) {
-            const Vector3 p = rb->position();
-            graphicsHolder->setPosition(p + bob * bobFactor + rb->rotation() * Vector3(0, yOffset, 0));
+            const Vector3 p = transform().position();
+            graphicsHolder->setPosition(p + bob * bobFactor +
+                                        transform().rotation() * Vector3(0, yOffset, 0));
             graphicsHolder->setLocalEulerAngles({0.0f, yaw, roll});
         }
     }
@@ -347,7 +351,7 @@ void Pawn::SurfaceStep(float dt) {
     if (engine::BlobShadow* s = shadow.get())
         s->transform().setRotation(Quaternion::Euler(90.0f, direction, 0.0f));
     if (infoPoint)
-        infoPoint->SetPositionAndRotation(rb->position() + Vector3(0, infoPointHeight, 0),
+        infoPoint->SetPositionAndRotation(transform().position() + Vector3(0, infoPointHeight, 0),
                                           Quaternion::identity());
 }
 
@@ -445,7 +449,7 @@ void Pawn::DriveStep(float dt) {
 
     if (cheapMode) {
         const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
-        Vector3 p = rb->position();
+        Vector3 p = transform().position();
         p.y = hull.radius;
         rb->setPosition(p);
         rb->setVelocity({0.0f, 0.0f, rb->velocity().z});
