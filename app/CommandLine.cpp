@@ -24,7 +24,9 @@ const char* CommandLine::Usage() {
            "  --data-dir DIR      keep saves and settings in DIR instead of the player's data folder\n"
            "  --frame-time SEC    seconds per frame when headless (default 0.016667)\n"
            "  --size WxH          window size (default 540x960)\n"
-           "  --fullscreen        start in fullscreen\n"
+           "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --screenshot FILE   save the last frame (of --frames N, else frame 60) as PNG; F12 saves one "
+           "any time\n"
            "  --help              this text\n";
 }
 
@@ -66,6 +68,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--data-dir wants a folder";
                 return false;
             }
+        } else if (a == "--screenshot") {
+            if (!value(screenshot)) return false;
+            if (screenshot.empty()) {
+                error = "--screenshot wants a file name";
+                return false;
+            }
         } else if (a == "--frame-time") {
             if (!value(v)) return false;
             float f = 0;
@@ -78,8 +86,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(v)) return false;
             size_t x = v.find('x');
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) || !ParseNumber(v.substr(x + 1), h) ||
-                w < 64 || h < 64 || w > 16384 || h > 16384) {
+            if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+                !ParseNumber(v.substr(x + 1), h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
                 error = "--size wants WIDTHxHEIGHT, for example 540x960, not \"" + v + "\"";
                 return false;
             }

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <thread>
@@ -10,7 +11,13 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/SdlInputSource.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 
 namespace app {
 
@@ -20,17 +27,23 @@ int GameApp::Run() {
     Random::InitState(seed);
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     content::RegisterScenes();
-    if (!SceneManager::LoadSceneNow(content::kGameScene)) return 1;
-    Log::Info("Wakeflip started (seed ", seed, ")");
-    int code = RunHeadless();
+    int code = options_.headless ? RunHeadless() : RunWindowed();
     Engine::Get().NotifyQuit();
     Engine::Get().Reset();
+    InputSystem::Uninstall();
+    RenderSystem::Uninstall();
     return code;
 }
 
 int GameApp::RunHeadless() {
     using namespace engine;
     Engine& engine = Engine::Get();
+    // The null renderer keeps the scene's meshes and materials as data, so the game runs as it
+    // would in a window without touching GL.
+    RenderSystem::Install(std::make_unique<NullRenderBackend>(options_.width, options_.height));
+    if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; ignored with --headless");
+    if (!SceneManager::LoadSceneNow(content::kGameScene)) return 1;
+    Log::Info("Wakeflip started (seed ", Random::seed(), ")");
     // Headless frames advance by a fixed simulated time, so a run replays exactly; without a frame
     // limit we still pace them to the clock so the process does not spin.
     const bool paced = options_.frames < 0;
@@ -46,6 +59,61 @@ int GameApp::RunHeadless() {
     }
     Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames");
     return 0;
+}
+
+int GameApp::RunWindowed() {
+    using namespace engine;
+    WindowOptions wo;
+    wo.width = options_.width;
+    wo.height = options_.height;
+    wo.fullscreen = options_.fullscreen;
+    std::unique_ptr<Window> window = Window::Create(wo);
+    if (!window) {
+        Log::Error("Wakeflip: no window could be opened; run with --headless to play without a display");
+        return 1;
+    }
+    auto backendOwned = std::make_unique<GlRenderBackend>(*window);
+    GlRenderBackend* backend = backendOwned.get();
+    if (!backend->ok()) {
+        Log::Error("Wakeflip: the renderer did not start; run with --headless to play without drawing");
+        return 1;
+    }
+    RenderSystem::Install(std::move(backendOwned));
+    InputSystem::Install(std::make_unique<SdlInputSource>());
+    if (!SceneManager::LoadSceneNow(content::kGameScene)) return 1;
+    Log::Info("Wakeflip started (seed ", Random::seed(), ")");
+
+    Engine& engine = Engine::Get();
+    const int64_t shotFrame = options_.screenshot.empty() ? -1 : (options_.frames > 0 ? options_.frames : 60);
+    bool shotOk = true;
+    int shotCount = 0;
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
+        auto now = Clock::now();
+        // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
+        float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+        last = now;
+        if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
+        engine.Frame(dt);
+        if (frame + 1 == shotFrame) shotOk = backend->lastScreenshotOk();
+        if (Input::GetKeyDown(KeyCode::F11)) window->ToggleFullscreen();
+        if (Input::GetKeyDown(KeyCode::F12))
+            backend->RequestScreenshot("wakeflip-" + std::to_string(++shotCount) + ".png");
+        window->Swap();
+        if (Application::isQuitting()) break;
+        // With a target frame rate, or when the swap does not wait for the display, sleep off the rest.
+        int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 240;
+        auto due =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (Clock::now() < due) std::this_thread::sleep_until(due);
+    }
+    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames");
+    // Quit hooks and freeing the scene happen while the context is still there for GPU copies.
+    engine.NotifyQuit();
+    engine.Reset();
+    RenderSystem::Uninstall();
+    return shotOk ? 0 : 1;
 }
 
 }  // namespace app

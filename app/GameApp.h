@@ -6,13 +6,14 @@
 namespace app {
 
 class GameApp {
-public:
+  public:
     explicit GameApp(CommandLine options) : options_(std::move(options)) {}
     // Returns the process exit code.
     int Run();
 
-private:
+  private:
     int RunHeadless();
+    int RunWindowed();
     CommandLine options_;
 };
 

@@ -1,0 +1,401 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Texture.h"
+#include "engine/render/Window.h"
+#include "engine/render/detail/GlShaderSource.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
+
+// A mesh's buffers. Deleted with the mesh, unless its context has gone.
+struct GlMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    uint64_t generation = Window::contextGeneration();
+    ~GlMesh() {
+        if (generation != Window::contextGeneration()) return;
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
+struct GlTexture {
+    GLuint id = 0;
+    uint64_t generation = Window::contextGeneration();
+    ~GlTexture() {
+        if (generation == Window::contextGeneration()) glDeleteTextures(1, &id);
+    }
+};
+
+GlMesh* Upload(const Mesh& m) {
+    auto* gm = static_cast<GlMesh*>(m.gpu.get());
+    if (gm && gm->generation != Window::contextGeneration()) gm = nullptr;
+    if (gm && m.gpuVersion == m.version()) return gm;
+    if (!gm) {
+        auto fresh = std::make_shared<GlMesh>();
+        glGenVertexArrays(1, &fresh->vao);
+        glGenBuffers(1, &fresh->vbo);
+        glGenBuffers(1, &fresh->ibo);
+        glBindVertexArray(fresh->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
+        const GLsizei stride = kFloatsPerVertex * sizeof(float);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+        gm = fresh.get();
+        m.gpu = std::move(fresh);
+    } else {
+        glBindVertexArray(gm->vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
+    }
+    std::vector<float> data(m.vertices.size() * kFloatsPerVertex);
+    for (size_t i = 0; i < m.vertices.size(); ++i) {
+        float* v = &data[i * kFloatsPerVertex];
+        Vector3 p = m.vertices[i];
+        Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
+        Color c = i < m.colors.size() ? m.colors[i] : Color::white();
+        Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2{};
+        const float vals[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y};
+        std::memcpy(v, vals, sizeof(vals));
+    }
+    // Meshes edited every frame (particles) stream; the rest stay put.
+    const GLenum usage = m.gpuVersion != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), usage);
+    m.gpuVersion = m.version();
+    return gm;
+}
+
+GLuint UploadTexture(const Texture& t) {
+    auto* gt = static_cast<GlTexture*>(t.gpu.get());
+    if (gt && gt->generation != Window::contextGeneration()) gt = nullptr;
+    if (gt && t.gpuVersion == t.version()) return gt->id;
+    if (!gt) {
+        auto fresh = std::make_shared<GlTexture>();
+        glGenTextures(1, &fresh->id);
+        gt = fresh.get();
+        t.gpu = std::move(fresh);
+    }
+    glBindTexture(GL_TEXTURE_2D, gt->id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width(), t.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t.pixels().data());
+    const GLint filter = t.filter == Texture::Filter::Nearest ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = t.wrap == Texture::Wrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    t.gpuVersion = t.version();
+    return gt->id;
+}
+
+GLuint Compile(GLenum type, const std::string& src, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
+        Log::Error("GL: ", what, " shader does not compile: ", log);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+void SetColor(GLint loc, const Color& c) {
+    if (loc >= 0) glUniform4f(loc, c.r, c.g, c.b, c.a);
+}
+
+}  // namespace
+
+struct GlRenderBackend::Program {
+    GLuint id = 0;
+    ShaderKind kind = ShaderKind::Lit;
+    GLint model, normalMatrix, view, projection, cameraPosition, curvature, time, height;
+    GLint color, colorMult, visibility, waterColor, foamColor, shoreFoamColor, mainTex;
+    GLint lightDirection, lightColor, ambient, fogColor, fog;
+    uint64_t passStamp = 0;  // the pass whose camera values are loaded
+    ~Program() {
+        if (id) glDeleteProgram(id);
+    }
+};
+
+GlRenderBackend::GlRenderBackend(Window& window) : window_(window) {
+    ok_ = Init();
+}
+
+GlRenderBackend::GlRenderBackend(Window& window, int width, int height)
+    : window_(window), offscreen_(true), width_(std::max(1, width)), height_(std::max(1, height)) {
+    ok_ = Init();
+}
+
+GlRenderBackend::~GlRenderBackend() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (colorRb_) glDeleteRenderbuffers(1, &colorRb_);
+    if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
+}
+
+bool GlRenderBackend::Init() {
+    const std::string version =
+        window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    static const ShaderKind kinds[7] = {ShaderKind::Lit,   ShaderKind::Water,    ShaderKind::Unlit,
+                                        ShaderKind::Arrow, ShaderKind::Particle, ShaderKind::Sprite,
+                                        ShaderKind::Shadow};
+    for (ShaderKind kind : kinds) {
+        const std::string head = version + detail::kShaderKindDefines + "#define KIND " +
+                                 std::to_string(static_cast<int>(kind)) + "\n";
+        GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
+        GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
+        if (!vs || !fs) return false;
+        auto p = std::make_unique<Program>();
+        p->kind = kind;
+        p->id = glCreateProgram();
+        glAttachShader(p->id, vs);
+        glAttachShader(p->id, fs);
+        glLinkProgram(p->id);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = 0;
+        glGetProgramiv(p->id, GL_LINK_STATUS, &linked);
+        if (!linked) {
+            char log[2048] = {};
+            glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
+            Log::Error("GL: shader program does not link: ", log);
+            return false;
+        }
+        auto u = [&](const char* n) { return glGetUniformLocation(p->id, n); };
+        p->model = u("u_model");
+        p->normalMatrix = u("u_normalMatrix");
+        p->view = u("u_view");
+        p->projection = u("u_projection");
+        p->cameraPosition = u("u_cameraPosition");
+        p->curvature = u("u_curvature");
+        p->time = u("u_time");
+        p->height = u("u_height");
+        p->color = u("u_color");
+        p->colorMult = u("u_colorMult");
+        p->visibility = u("u_visibility");
+        p->waterColor = u("u_waterColor");
+        p->foamColor = u("u_foamColor");
+        p->shoreFoamColor = u("u_shoreFoamColor");
+        p->mainTex = u("u_mainTex");
+        p->lightDirection = u("u_lightDirection");
+        p->lightColor = u("u_lightColor");
+        p->ambient = u("u_ambient");
+        p->fogColor = u("u_fogColor");
+        p->fog = u("u_fog");
+        programs_[static_cast<size_t>(kind)] = std::move(p);
+    }
+    if (offscreen_) {
+        glGenFramebuffers(1, &fbo_);
+        glGenRenderbuffers(1, &colorRb_);
+        glGenRenderbuffers(1, &depthRb_);
+        glBindRenderbuffer(GL_RENDERBUFFER, colorRb_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        glBindRenderbuffer(GL_RENDERBUFFER, depthRb_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width_, height_);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colorRb_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depthRb_);
+        GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("GL: offscreen framebuffer ", width_, "x", height_, " is incomplete (0x", std::hex,
+                       status, ")");
+            return false;
+        }
+    }
+    return true;
+}
+
+void GlRenderBackend::GetTargetSize(int& w, int& h) const {
+    if (offscreen_) {
+        w = width_;
+        h = height_;
+    } else {
+        window_.GetDrawableSize(w, h);
+    }
+}
+
+void GlRenderBackend::BindTarget() {
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? fbo_ : 0);
+    if (!offscreen_) window_.GetDrawableSize(width_, height_);
+}
+
+void GlRenderBackend::BeginFrame(const LightingState& lighting) {
+    lighting_ = lighting;
+    if (!ok_) return;
+    BindTarget();
+    glViewport(0, 0, width_, height_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::DrawPass(const CameraPass& pass) {
+    if (!ok_) return;
+    static uint64_t passCounter = 0;
+    ++passCounter;
+    for (auto& p : programs_)
+        p->passStamp = 0;
+    glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+    glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (pass.clearFlags == CameraClearFlags::SolidColor) {
+        glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (pass.clearFlags == CameraClearFlags::Depth) {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Our front faces wind clockwise on screen (the world is left-handed; flipping z for GL keeps
+    // the on-screen winding), so tell GL rather than rewinding every mesh.
+    glFrontFace(GL_CW);
+    for (const DrawItem& item : pass.items) {
+        Program& p = *programs_[static_cast<size_t>(item.material->shader()->kind())];
+        glUseProgram(p.id);
+        if (p.passStamp != passCounter) {
+            p.passStamp = passCounter;
+            glUniformMatrix4fv(p.view, 1, GL_FALSE, pass.view.data());
+            glUniformMatrix4fv(p.projection, 1, GL_FALSE, pass.projection.data());
+            glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y,
+                        pass.cameraPosition.z);
+            const Vector3& d = lighting_.lightDirection;
+            glUniform3f(p.lightDirection, d.x, d.y, d.z);
+            glUniform3f(p.lightColor, lighting_.lightColor.r, lighting_.lightColor.g, lighting_.lightColor.b);
+            glUniform3f(p.ambient, lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
+            SetColor(p.fogColor, lighting_.fogColor);
+            glUniform3f(p.fog, lighting_.fogStart, lighting_.fogEnd, lighting_.fog ? 1.0f : 0.0f);
+            glUniform1f(p.time, lighting_.time);
+            glUniform1i(p.mainTex, 0);
+        }
+        Draw(item, pass);
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::Draw(const DrawItem& item, const CameraPass&) {
+    const Mesh& mesh = *item.mesh;
+    const Material& mat = *item.material;
+    Program& p = *programs_[static_cast<size_t>(mat.shader()->kind())];
+    if (mesh.gpuVersion != mesh.version()) {
+        std::string why;
+        if (!mesh.IsValid(&why)) {
+            if (!warnedBadMesh_) Log::Error("GL: mesh \"", mesh.name, "\" is not drawn: ", why);
+            warnedBadMesh_ = true;
+            return;
+        }
+    }
+    GlMesh* gm = Upload(mesh);
+    SubMesh sm = mesh.subMesh(item.subMesh);
+    if (sm.indexCount == 0) return;
+
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, item.model.data());
+    Matrix4x4 nm = item.model.inverse().transpose();
+    const float n3[9] = {nm.m[0][0], nm.m[0][1], nm.m[0][2], nm.m[1][0], nm.m[1][1],
+                         nm.m[1][2], nm.m[2][0], nm.m[2][1], nm.m[2][2]};
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, n3);
+    SetColor(p.color, mat.GetColor("_Color"));
+    SetColor(p.colorMult, mat.GetColor("_ColorMult"));
+    glUniform1f(p.visibility, mat.GetFloat("_Visibility"));
+    glUniform1f(p.curvature, mat.GetFloat("_WorldCurvature"));
+    glUniform1f(p.height, mat.GetFloat("_Height"));
+    if (p.kind == ShaderKind::Water) {
+        SetColor(p.waterColor, mat.GetColor("_WaterColor"));
+        SetColor(p.foamColor, mat.GetColor("_FoamColor"));
+        SetColor(p.shoreFoamColor, mat.GetColor("_ShoreFoamColor"));
+    }
+    std::shared_ptr<Texture> tex = mat.mainTexture();
+    if (!tex)
+        tex = p.kind == ShaderKind::Particle || p.kind == ShaderKind::Shadow ? nullptr : Texture::White();
+    if (!tex) {
+        static std::shared_ptr<Texture> soft = Texture::SoftCircle();
+        tex = soft;
+    }
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, UploadTexture(*tex));
+
+    const bool blended = item.queue >= RenderQueue::FirstTransparent;
+    if (blended) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+    const bool twoSided = mat.doubleSided() || p.kind == ShaderKind::Particle ||
+                          p.kind == ShaderKind::Sprite || p.kind == ShaderKind::Shadow;
+    if (twoSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
+    if (p.kind == ShaderKind::Shadow) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(-1.0f, -4.0f);
+    } else {
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+    glBindVertexArray(gm->vao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+}
+
+void GlRenderBackend::EndFrame() {
+    if (!ok_) return;
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    if (!screenshotPath_.empty()) {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        lastShotOk_ = ReadPixels(px, w, h) && Screenshot::WritePng(screenshotPath_, px, w, h);
+        screenshotPath_.clear();
+    }
+}
+
+void GlRenderBackend::Finish() {
+    if (ok_) glFinish();
+}
+
+bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!ok_) return false;
+    BindTarget();
+    w = width_;
+    h = height_;
+    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    GLenum err = glGetError();
+    if (err != GL_NO_ERROR) {
+        Log::Error("GL: reading the frame back failed (0x", std::hex, err, ")");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine

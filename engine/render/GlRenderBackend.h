@@ -1,0 +1,64 @@
+#pragma once
+// Draws the render system's passes with OpenGL ES 3.0 into the window, or into an offscreen
+// framebuffer of a fixed size (tests, benchmarks, screenshots at a chosen resolution). Needs the
+// window's context to be current; GPU copies of meshes and textures are made on first use.
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class Window;
+
+class GlRenderBackend : public RenderBackend {
+  public:
+    // Draws into the window's framebuffer.
+    explicit GlRenderBackend(Window& window);
+    // Draws into an offscreen framebuffer of width x height pixels (the window only lends its
+    // context).
+    GlRenderBackend(Window& window, int width, int height);
+    ~GlRenderBackend() override;
+
+    // False when the shaders or the framebuffer could not be made; the backend then draws nothing.
+    bool ok() const { return ok_; }
+
+    void GetTargetSize(int& width, int& height) const override;
+    void BeginFrame(const LightingState& lighting) override;
+    void DrawPass(const CameraPass& pass) override;
+    void EndFrame() override;
+    bool drawsPixels() const override { return ok_; }
+
+    // The pixels of the frame drawn last (rows bottom up, RGBA8). Call after the frame, before
+    // the window swaps.
+    bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // Saves the next finished frame as PNG at `path`; the result shows in lastScreenshotOk().
+    void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
+    bool screenshotPending() const { return !screenshotPath_.empty(); }
+    bool lastScreenshotOk() const { return lastShotOk_; }
+    // Waits until the GPU has finished everything asked so far (benchmarks time whole frames).
+    void Finish();
+
+    struct Program;
+
+  private:
+    bool Init();
+    void BindTarget();
+    void Draw(const DrawItem& item, const CameraPass& pass);
+
+    Window& window_;
+    bool offscreen_ = false;
+    int width_ = 0, height_ = 0;
+    bool ok_ = false;
+    unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
+    std::array<std::unique_ptr<Program>, 7> programs_;
+    LightingState lighting_;
+    std::string screenshotPath_;
+    bool lastShotOk_ = false;
+    bool warnedBadMesh_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,86 @@
+#pragma once
+// What the render system hands a backend each frame: one pass per camera, in drawing order, each
+// with its draws already culled and sorted. The GL backend draws them; the null backend keeps
+// counts and makes no GL call.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Matrix4x4.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+class Renderer;
+
+struct DrawItem {
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    Matrix4x4 model;
+    float distance = 0.0f;  // from the camera to the bounds' centre, world units
+    int queue = 0;
+    int sortingOrder = 0;
+    const Renderer* renderer = nullptr;
+};
+
+struct LightingState {
+    Vector3 lightDirection{0.3f, -1.0f, 0.5f};  // world direction the light travels, unit length
+    Color lightColor = Color::white();          // colour * intensity
+    Color ambient{0.35f, 0.35f, 0.4f, 1.0f};
+    bool fog = false;
+    Color fogColor;
+    float fogStart = 0.0f, fogEnd = 300.0f;
+    float time = 0.0f;  // seconds since launch, for waves
+};
+
+struct CameraPass {
+    const Camera* camera = nullptr;
+    Matrix4x4 view, projection;
+    Vector3 cameraPosition;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color clearColor;
+    int viewportX = 0, viewportY = 0, viewportWidth = 1, viewportHeight = 1;  // pixels
+    std::vector<DrawItem> items;
+    int culled = 0;  // renderers in the mask that the culling volume dropped
+};
+
+struct FrameStats {
+    int passes = 0;
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int culled = 0;
+};
+
+class RenderBackend {
+  public:
+    virtual ~RenderBackend() = default;
+    // The size of the target in pixels; the render system copies it to Screen each frame.
+    virtual void GetTargetSize(int& width, int& height) const = 0;
+    virtual void BeginFrame(const LightingState& lighting) = 0;
+    virtual void DrawPass(const CameraPass& pass) = 0;
+    virtual void EndFrame() = 0;
+    virtual bool drawsPixels() const = 0;
+};
+
+// Keeps everything as data: for headless runs, where the game must behave the same without GL.
+class NullRenderBackend : public RenderBackend {
+  public:
+    NullRenderBackend(int width = 540, int height = 960) : width_(width), height_(height) {}
+    void GetTargetSize(int& w, int& h) const override {
+        w = width_;
+        h = height_;
+    }
+    void BeginFrame(const LightingState&) override {}
+    void DrawPass(const CameraPass&) override {}
+    void EndFrame() override {}
+    bool drawsPixels() const override { return false; }
+
+  private:
+    int width_, height_;
+};
+
+}  // namespace engine

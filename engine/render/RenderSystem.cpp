@@ -1,0 +1,190 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+namespace {
+
+std::unique_ptr<RenderSystem>& Slot() {
+    static std::unique_ptr<RenderSystem> s;
+    return s;
+}
+
+struct Plane {
+    float a, b, c, d;
+};
+
+// The six planes of a clip-space volume, pointing inwards (Gribb and Hartmann).
+void ExtractPlanes(const Matrix4x4& m, Plane out[6]) {
+    auto row = [&](int r) { return Vector4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto mk = [](Vector4 a, Vector4 b, float s) {
+        return Plane{a.x + s * b.x, a.y + s * b.y, a.z + s * b.z, a.w + s * b.w};
+    };
+    out[0] = mk(r3, r0, 1);
+    out[1] = mk(r3, r0, -1);
+    out[2] = mk(r3, r1, 1);
+    out[3] = mk(r3, r1, -1);
+    out[4] = mk(r3, r2, 1);
+    out[5] = mk(r3, r2, -1);
+}
+
+bool Touches(const Plane planes[6], const Bounds& b) {
+    for (int i = 0; i < 6; ++i) {
+        const Plane& p = planes[i];
+        float r = b.extents.x * std::fabs(p.a) + b.extents.y * std::fabs(p.b) + b.extents.z * std::fabs(p.c);
+        float s = p.a * b.center.x + p.b * b.center.y + p.c * b.center.z + p.d;
+        if (s + r < 0.0f) return false;
+    }
+    return true;
+}
+
+void CallOnObject(const Camera* cam, bool preCull) {
+    GameObject* go = cam->gameObject();
+    for (size_t i = 0; i < go->components().size(); ++i) {
+        Component* c = go->components()[i].get();
+        if (c->isDestroying() || !c->enabled()) continue;
+        if (preCull)
+            c->OnPreCull();
+        else
+            c->OnPreRender();
+    }
+}
+
+}  // namespace
+
+RenderSystem& RenderSystem::Install(std::unique_ptr<RenderBackend> backend) {
+    auto& slot = Slot();
+    if (!slot) {
+        slot.reset(new RenderSystem());
+        Engine::Get().AddSystem(slot.get());
+    }
+    slot->backend_ = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+    return *slot;
+}
+
+void RenderSystem::Uninstall() {
+    auto& slot = Slot();
+    if (!slot) return;
+    Engine::Get().RemoveSystem(slot.get());
+    slot.reset();
+}
+
+RenderSystem* RenderSystem::instance() {
+    return Slot().get();
+}
+
+std::vector<CameraPass> RenderSystem::BuildPasses() {
+    int w = 1, h = 1;
+    backend_->GetTargetSize(w, h);
+    Screen::SetSize(w, h);
+
+    std::vector<Camera*> cams;
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled()) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+
+    std::vector<CameraPass> passes;
+    for (Camera* cam : cams) {
+        CallOnObject(cam, true);
+        if (!cam->isActiveAndEnabled()) continue;  // a hook may switch it off
+        CameraPass pass;
+        pass.camera = cam;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
+        pass.cameraPosition = cam->transform().position();
+        pass.clearFlags = cam->clearFlags;
+        pass.clearColor = cam->backgroundColor;
+        pass.viewportX = static_cast<int>(std::lround(cam->rect.x * static_cast<float>(w)));
+        pass.viewportY = static_cast<int>(std::lround(cam->rect.y * static_cast<float>(h)));
+        pass.viewportWidth = cam->pixelWidth();
+        pass.viewportHeight = cam->pixelHeight();
+        Plane planes[6];
+        ExtractPlanes(cam->cullingMatrix(), planes);
+        const Vector3 camPos = pass.cameraPosition;
+        // A renderer's Prepare may enable others (particle children); walk a copy.
+        std::vector<Renderer*> renderers = Renderer::all();
+        for (Renderer* r : renderers) {
+            if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
+            if (!(cam->cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
+            RenderDraw draw;
+            if (!r->Prepare(*cam, draw) || !draw.mesh) continue;
+            if (!Touches(planes, draw.worldBounds)) {
+                pass.culled++;
+                continue;
+            }
+            const auto& mats = r->sharedMaterials();
+            if (mats.empty()) continue;
+            float dist = (draw.worldBounds.center - camPos).magnitude();
+            for (int s = 0; s < draw.mesh->subMeshCount(); ++s) {
+                const Material* mat = mats[std::min<size_t>(static_cast<size_t>(s), mats.size() - 1)].get();
+                if (!mat) continue;
+                DrawItem item;
+                item.mesh = draw.mesh;
+                item.subMesh = s;
+                item.material = mat;
+                item.model = draw.model;
+                item.distance = dist;
+                item.queue = mat->renderQueue();
+                item.sortingOrder = r->sortingOrder;
+                item.renderer = r;
+                pass.items.push_back(item);
+            }
+        }
+        std::stable_sort(pass.items.begin(), pass.items.end(), [](const DrawItem& a, const DrawItem& b) {
+            bool ta = a.queue >= RenderQueue::FirstTransparent, tb = b.queue >= RenderQueue::FirstTransparent;
+            if (a.queue != b.queue) return a.queue < b.queue;
+            if (ta && tb) {
+                if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
+                return a.distance > b.distance;
+            }
+            return a.distance < b.distance;
+        });
+        passes.push_back(std::move(pass));
+    }
+    return passes;
+}
+
+void RenderSystem::Render() {
+    LightingState lighting;
+    if (Light* l = Light::main()) {
+        lighting.lightDirection = l->transform().forward().normalized();
+        lighting.lightColor = l->color * std::max(0.0f, l->intensity);
+        lighting.lightColor.a = 1.0f;
+    } else {
+        lighting.lightColor = Color::black();
+    }
+    lighting.ambient = RenderSettings::ambientLight;
+    lighting.fog = RenderSettings::fog;
+    lighting.fogColor = RenderSettings::fogColor;
+    lighting.fogStart = RenderSettings::fogStartDistance;
+    lighting.fogEnd = RenderSettings::fogEndDistance;
+    lighting.time = Time::time();
+
+    lastPasses_ = BuildPasses();
+    stats_ = {};
+    backend_->BeginFrame(lighting);
+    for (CameraPass& pass : lastPasses_) {
+        CallOnObject(pass.camera, false);
+        backend_->DrawPass(pass);
+        stats_.passes++;
+        stats_.culled += pass.culled;
+        stats_.drawCalls += static_cast<int>(pass.items.size());
+        for (const DrawItem& d : pass.items)
+            stats_.triangles += d.mesh->subMesh(d.subMesh).indexCount / 3;
+    }
+    backend_->EndFrame();
+}
+
+}  // namespace engine

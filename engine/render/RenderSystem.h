@@ -1,0 +1,38 @@
+#pragma once
+// Draws every camera once per frame in the engine's Render phase: for each camera in depth order,
+// OnPreCull on the components of the camera's object, culling by layer and by the camera's culling
+// matrix, sorting (opaque by queue then near to far; transparent by queue, sorting order, then far
+// to near), OnPreRender, then the backend draws the pass.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/render/RenderBackend.h"
+
+namespace engine {
+
+class RenderSystem : public EngineSystem {
+  public:
+    // Installs the system in the engine with this backend (replacing any earlier one).
+    static RenderSystem& Install(std::unique_ptr<RenderBackend> backend);
+    static void Uninstall();
+    static RenderSystem* instance();
+
+    int order() const override { return 100; }
+    void Render() override;
+
+    // Builds the frame's passes without drawing them (tests, tools); Render uses it.
+    std::vector<CameraPass> BuildPasses();
+    // What the last frame drew. Its pointers are only good until something is destroyed.
+    const std::vector<CameraPass>& lastPasses() const { return lastPasses_; }
+    const FrameStats& lastStats() const { return stats_; }
+    RenderBackend& backend() { return *backend_; }
+
+  private:
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<CameraPass> lastPasses_;
+    FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,129 @@
+#pragma once
+// GLSL of the built-in shaders, one source for every kind: each program is compiled with its KIND
+// defined. Written in GLSL ES 3.00; the desktop fallback swaps the version line.
+
+namespace engine::detail {
+
+// Kinds as the GLSL sees them; keep in step with ShaderKind.
+inline constexpr const char* kShaderKindDefines =
+    "#define KIND_LIT 0\n#define KIND_WATER 1\n#define KIND_UNLIT 2\n#define KIND_ARROW 3\n"
+    "#define KIND_PARTICLE 4\n#define KIND_SPRITE 5\n#define KIND_SHADOW 6\n";
+
+inline constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in vec2 a_uv;
+
+uniform mat4 u_model;
+uniform mat3 u_normalMatrix;
+uniform mat4 u_view;
+uniform mat4 u_projection;
+uniform vec3 u_cameraPosition;
+uniform float u_curvature;
+uniform float u_time;
+uniform float u_height;
+
+out vec3 v_normal;
+out vec4 v_color;
+out vec2 v_uv;
+out float v_distance;
+out float v_wave;
+
+// Two crossing swells; returns the height in -1..1 and its slope.
+float Wave(vec2 p, out vec2 slope) {
+    float a = p.x * 0.31 + u_time * 1.1;
+    float b = p.y * 0.23 + u_time * 0.8;
+    float c = (p.x + p.y) * 0.17 - u_time * 0.6;
+    slope = vec2(0.5 * 0.31 * cos(a) + 0.25 * 0.17 * cos(c), -0.25 * 0.23 * sin(b) + 0.25 * 0.17 * cos(c));
+    return 0.5 * sin(a) + 0.25 * cos(b) + 0.25 * sin(c);
+}
+
+void main() {
+    vec4 world = u_model * vec4(a_position, 1.0);
+    vec3 n = normalize(u_normalMatrix * a_normal);
+    v_wave = 0.0;
+#if KIND == KIND_WATER
+    vec2 slope;
+    float w = Wave(world.xz, slope);
+    world.y += u_height * w;
+    n = normalize(vec3(-slope.x * u_height, 1.0, -slope.y * u_height));
+    v_wave = w;
+#endif
+    v_distance = distance(world.xyz, u_cameraPosition);
+#if KIND != KIND_UNLIT && KIND != KIND_SPRITE
+    // The world bends down away from the camera, as if the sea were a planet.
+    float dz = world.z - u_cameraPosition.z;
+    world.y -= u_curvature * dz * dz;
+#endif
+    v_normal = n;
+    v_color = a_color;
+    v_uv = a_uv;
+    gl_Position = u_projection * (u_view * world);
+}
+)";
+
+inline constexpr const char* kFragmentShader = R"(
+in vec3 v_normal;
+in vec4 v_color;
+in vec2 v_uv;
+in float v_distance;
+in float v_wave;
+
+uniform vec4 u_color;
+uniform vec4 u_colorMult;
+uniform float u_visibility;
+uniform vec4 u_waterColor;
+uniform vec4 u_foamColor;
+uniform vec4 u_shoreFoamColor;
+uniform sampler2D u_mainTex;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec4 u_fogColor;
+uniform vec3 u_fog;  // start, end, on (0 or 1)
+uniform float u_time;
+
+out vec4 o_color;
+
+vec3 Lit(vec3 albedo, vec3 n) {
+    float diffuse = max(dot(normalize(n), -u_lightDirection), 0.0);
+    return albedo * (u_ambient + u_lightColor * diffuse);
+}
+
+vec3 Fog(vec3 c) {
+    float span = max(u_fog.y - u_fog.x, 1e-4);
+    float f = clamp((v_distance - u_fog.x) / span, 0.0, 1.0) * u_fog.z;
+    return mix(c, u_fogColor.rgb, f);
+}
+
+void main() {
+    vec4 tex = texture(u_mainTex, v_uv);
+#if KIND == KIND_LIT
+    vec4 base = u_color * v_color * tex;
+    o_color = vec4(Fog(Lit(base.rgb, v_normal)), base.a);
+#elif KIND == KIND_WATER
+    // Foam rides the crests; vertex alpha below 1 marks water near a shore.
+    float crest = smoothstep(0.8, 1.0, v_wave) * 0.7;
+    float ripple = smoothstep(0.93, 1.0, sin(v_uv.x * 180.0 + u_time * 0.7) * sin(v_uv.y * 140.0 - u_time * 0.5));
+    vec3 water = mix(u_waterColor.rgb, u_foamColor.rgb, max(crest, ripple * 0.6));
+    water = mix(water, u_shoreFoamColor.rgb, clamp(1.0 - v_color.a, 0.0, 1.0));
+    o_color = vec4(Fog(Lit(water, v_normal)), 1.0);
+#elif KIND == KIND_UNLIT
+    vec4 base = u_color * v_color * tex;
+    o_color = vec4(base.rgb, base.a * clamp(u_visibility, 0.0, 1.0));
+#elif KIND == KIND_ARROW
+    vec4 base = u_color * u_colorMult * v_color * tex;
+    o_color = vec4(Fog(base.rgb), base.a);
+#elif KIND == KIND_PARTICLE
+    vec4 base = v_color * tex * u_color;
+    o_color = vec4(Fog(base.rgb), base.a);
+#elif KIND == KIND_SPRITE
+    o_color = u_color * v_color * tex;
+#else
+    o_color = vec4(u_color.rgb, u_color.a * tex.a * v_color.a);
+#endif
+}
+)";
+
+}  // namespace engine::detail

@@ -1,0 +1,164 @@
+#include <cmath>
+
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+using RaycastTest = PhysicsTest;
+
+// Three unit boxes down the +z axis, on layers 0, 3 and 5, their near faces at z = 4.5, 9.5, 14.5.
+struct Row {
+    BoxCollider* boxes[3];
+};
+
+Row MakeRow() {
+    Row r{};
+    const int layers[3] = {0, 3, 5};
+    for (int i = 0; i < 3; ++i) {
+        auto* go = GameObject::Create("Box" + std::to_string(i));
+        go->layer = layers[i];
+        go->transform().setPosition({0, 0, 5.0f * (i + 1)});
+        r.boxes[i] = go->AddComponent<BoxCollider>();
+    }
+    return r;
+}
+
+struct MaskCase {
+    int mask;
+    float maxDistance;
+    int expectedBox;  // -1: no hit
+};
+
+class RaycastMaskTest : public PhysicsTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(RaycastMaskTest, MaskAndLengthChooseTheHit) {
+    Row row = MakeRow();
+    const MaskCase& c = GetParam();
+    RaycastHit hit;
+    bool got = Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, c.maxDistance, c.mask);
+    ASSERT_EQ(got, c.expectedBox >= 0);
+    EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 1}, c.maxDistance, c.mask), got);
+    if (!got) {
+        EXPECT_EQ(hit.collider, nullptr);
+        return;
+    }
+    EXPECT_EQ(hit.collider, row.boxes[c.expectedBox]);
+    EXPECT_NEAR(hit.distance, 5.0f * (c.expectedBox + 1) - 0.5f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, RaycastMaskTest,
+    ::testing::Values(MaskCase{LayerMask::kEverything, Mathf::Infinity, 0},
+                      MaskCase{1 << 3, Mathf::Infinity, 1}, MaskCase{1 << 5, Mathf::Infinity, 2},
+                      MaskCase{(1 << 3) | (1 << 5), Mathf::Infinity, 1},
+                      MaskCase{1 << 7, Mathf::Infinity, -1},
+                      MaskCase{LayerMask::kNothing, Mathf::Infinity, -1},
+                      MaskCase{LayerMask::kEverything, 4.0f, -1}, MaskCase{LayerMask::kEverything, 4.6f, 0},
+                      MaskCase{1 << 5, 14.0f, -1}, MaskCase{LayerMask::kEverything, 0.0f, -1},
+                      MaskCase{LayerMask::kEverything, -3.0f, -1}));
+
+TEST_F(RaycastTest, HitDescribesPointNormalAndObject) {
+    Rigidbody* rb = CreateBox({0, 0, 0}, {2, 2, 2});
+    rb->setUseGravity(false);
+    RaycastHit hit;
+    // Not unit length on purpose: the distance is still in world units.
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0.5f}, {0, -3, 0}, hit));
+    EXPECT_NEAR(hit.distance, 9.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.y, 1.0f, 1e-3f);
+    EXPECT_NEAR(hit.point.z, 0.5f, 1e-4f);
+    EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+    EXPECT_EQ(hit.rigidbody(), rb);
+    EXPECT_EQ(hit.gameObject(), rb->gameObject());
+    EXPECT_EQ(hit.transform(), &rb->transform());
+}
+
+TEST_F(RaycastTest, UnlimitedRaysReachFarGround) {
+    CreateFloor(-1500.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1000, 0}, Vector3::down(), hit));
+    EXPECT_NEAR(hit.point.y, -1500.0f, 0.05f);
+    EXPECT_FALSE(Physics::Raycast({0, 1000, 0}, Vector3::down(), 2000.0f));
+}
+
+TEST_F(RaycastTest, TriggersAreSkippedUnlessAskedFor) {
+    auto* coin = GameObject::Create("Coin");
+    coin->transform().setPosition({0, 2, 0});
+    auto* trigger = coin->AddComponent<SphereCollider>();
+    trigger->setTrigger(true);
+    BoxCollider* floor = CreateFloor(0.0f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, floor);
+    Physics::setQueriesHitTriggers(true);
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, trigger);
+    Physics::setQueriesHitTriggers(false);
+}
+
+TEST_F(RaycastTest, EachColliderOfABodyIsFilteredByItsOwnLayer) {
+    auto* boat = GameObject::Create("Boat");
+    boat->AddComponent<Rigidbody>()->setUseGravity(false);
+    auto* hull = boat->AddComponent<BoxCollider>();  // layer 0, centred on the origin
+    auto* mast = GameObject::Create("Mast", boat);
+    mast->layer = 7;
+    mast->transform().setLocalPosition({0, 0, 4});
+    auto* mastCollider = mast->AddComponent<BoxCollider>();
+
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 10, 4}, Vector3::down(), hit, Mathf::Infinity, 1 << 7));
+    EXPECT_EQ(hit.collider, mastCollider);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 4}, Vector3::down(), Mathf::Infinity, 1 << 0));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, Mathf::Infinity, 1 << 0));
+    EXPECT_EQ(hit.collider, hull);
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, Vector3::down(), Mathf::Infinity, 1 << 7));
+}
+
+TEST_F(RaycastTest, RaysSeeObjectsMovedSinceTheLastStep) {
+    BoxCollider* floor = CreateFloor(0.0f);
+    Rigidbody* box = CreateBox({0, 5, 0});
+    Steps(1);
+    floor->transform().setPosition({100, -0.5f, 0});
+    box->transform().setPosition({100, 5, 0});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({100, 50, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.rigidbody(), box);
+    EXPECT_FALSE(Physics::Raycast({0, 50, 0}, Vector3::down()));
+}
+
+TEST_F(RaycastTest, BadRaysAreRefusedWithALogLine) {
+    CreateFloor(0.0f);
+    const float nan = std::nanf("");
+    ErrorCounter errors;
+    EXPECT_FALSE(Physics::Raycast({nan, 5, 0}, Vector3::down()));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, nan, 0}));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::zero()));
+    EXPECT_EQ(errors.count, 3);
+    EXPECT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down()));
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// The ceiling probe of a boat starts on its hull's axis: its own hull must not count as a hit.
+TEST_F(RaycastTest, RaysStartingInsideAShapeDoNotHitIt) {
+    auto* boat = GameObject::Create("Boat");
+    auto* capsule = boat->AddComponent<CapsuleCollider>();
+    capsule->setDirection(CapsuleCollider::Direction::Z);
+    boat->AddComponent<Rigidbody>()->setUseGravity(false);
+    auto* crate = GameObject::Create("Crate");
+    crate->AddComponent<BoxCollider>()->setSize({4, 4, 4});
+    crate->transform().setPosition({10, 0, 0});
+    for (float z : {-0.5f, 0.0f, 0.5f})
+        EXPECT_FALSE(Physics::Raycast({0, 0, z}, Vector3::up(), 0.6f)) << z;
+    EXPECT_FALSE(Physics::Raycast({10, 0, 0}, Vector3::up(), 1.9f));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, Vector3::right(), hit));
+    EXPECT_EQ(hit.gameObject(), crate);
+}
+
+}  // namespace
+}  // namespace physics_test

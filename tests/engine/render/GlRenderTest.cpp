@@ -1,0 +1,173 @@
+#include "engine/render/BlobShadow.h"
+#include "tests/engine/render/GlTestFixture.h"
+
+namespace render_test {
+namespace {
+
+std::shared_ptr<Material> Unlit(const Color& c) {
+    // Opaque queue, so it neither blends nor depends on the light.
+    auto m = Material::Create("Wakeflip/Arrow", c);
+    return m;
+}
+
+TEST_F(GlTest, ForwardIsIntoTheScreenAndPlusXIsOnTheRight) {
+    MakeCamera({0, 0, 0}, Color::black());
+    MakeBox({0, 0, 5}, Unlit(Color::red()));
+    MakeBox({0, 0, -5}, Unlit(Color::green()), 3.0f);  // behind: must not show
+    MakeBox({1.2f, 0, 5}, Unlit(Color::blue()), 0.5f);
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::red()));
+    EXPECT_TRUE(Near(Pixel(kW / 2 + 20, kH / 2), Color::blue()));
+    EXPECT_TRUE(Near(Pixel(kW / 2 - 20, kH / 2), Color::black()));
+    EXPECT_TRUE(Near(Pixel(2, 2), Color::black()));
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(GlTest, FogBlendsLinearlyTowardsTheFogColour) {
+    MakeCamera({0, 0, 0}, Color::black());
+    MeshRenderer* box = MakeBox({0, 0, 10.5f}, Unlit(Color::red()));  // front face 10 units away
+    const Color fog = Color(0, 0, 1);
+    struct Case {
+        bool on;
+        float start, end;
+        Color want;
+    } cases[] = {
+        {false, 0, 20, Color::red()},
+        {true, 0, 20, Color(0.5f, 0, 0.5f)},
+        {true, 5, 10, fog},
+        {true, 10.5f, 30, Color::red()},
+    };
+    for (auto& c : cases) {
+        RenderSettings::fog = c.on;
+        RenderSettings::fogColor = fog;
+        RenderSettings::fogStartDistance = c.start;
+        RenderSettings::fogEndDistance = c.end;
+        Step();
+        EXPECT_TRUE(Near(Center(), c.want)) << c.on << " " << c.start << ".." << c.end;
+    }
+    (void)box;
+}
+
+TEST_F(GlTest, MaterialCopiesAndGlobalValuesReachThePixels) {
+    MakeCamera({0, 0, 0}, Color::black());
+    auto shared = Unlit(Color::red());
+    MeshRenderer* left = MakeBox({-1.5f, 0, 8}, shared);
+    MeshRenderer* right = MakeBox({1.5f, 0, 8}, shared);
+    Step();
+    const int lx = kW / 2 - 12, rx = kW / 2 + 12, y = kH / 2;
+    EXPECT_TRUE(Near(Pixel(lx, y), Color::red()));
+    // The right one gets its own copy: the left keeps the shared colour.
+    right->material()->setColor(Color::green());
+    Step();
+    EXPECT_TRUE(Near(Pixel(lx, y), Color::red()));
+    EXPECT_TRUE(Near(Pixel(rx, y), Color::green()));
+    EXPECT_EQ(left->sharedMaterial(), shared);
+    // A global value shows where the material has none of its own.
+    Shader::SetGlobalColor("_ColorMult", Color(0.5f, 0.5f, 0.5f));
+    shared->SetColor("_ColorMult", Color::white());
+    Step();
+    EXPECT_TRUE(Near(Pixel(lx, y), Color::red()));
+    EXPECT_TRUE(Near(Pixel(rx, y), Color(0, 0.5f, 0)));
+    // Lit: with no light and white ambient, albedo shows as is.
+    RenderSettings::ambientLight = Color::white();
+    left->setSharedMaterial(Material::Create("Wakeflip/Lit", Color(0.2f, 0.4f, 0.6f)));
+    Step();
+    EXPECT_TRUE(Near(Pixel(lx, y), Color(0.2f, 0.4f, 0.6f)));
+    // A light shining straight at the visible face adds its colour on top.
+    auto* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->color = Color(0.5f, 0.5f, 0.5f);
+    RenderSettings::ambientLight = Color(0.5f, 0.5f, 0.5f);
+    Step();
+    EXPECT_TRUE(Near(Pixel(lx, y), Color(0.2f, 0.4f, 0.6f)));
+    sun->transform().setRotation(Quaternion::Euler(0, 180, 0));  // from behind the box: no diffuse
+    Step();
+    EXPECT_TRUE(Near(Pixel(lx, y), Color(0.1f, 0.2f, 0.3f)));
+}
+
+TEST_F(GlTest, CamerasStackByDepthAndLayersKeepTheirOwnCamera) {
+    Camera* world = MakeCamera({0, 0, 0}, Color(0.2f, 0.2f, 0.2f), 0);
+    Camera* overlay = MakeCamera({0, 0, 0}, Color::black(), 1);
+    overlay->clearFlags = CameraClearFlags::Depth;
+    constexpr int kUiLayer = 5;
+    world->cullingMask = ~(1 << kUiLayer);
+    overlay->cullingMask = 1 << kUiLayer;
+    MakeBox({0, 0, 10}, Unlit(Color::red()), 4.0f);              // big, world
+    MakeBox({0, 0, 30}, Unlit(Color::green()), 1.0f, kUiLayer);  // far, but drawn after a depth clear
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::green()));
+    EXPECT_TRUE(Near(Pixel(kW / 2 + 10, kH / 2), Color::red()));
+    EXPECT_TRUE(Near(Pixel(1, 1), Color(0.2f, 0.2f, 0.2f)));
+    // Put the overlay first: the world camera's clear wipes it out.
+    overlay->depth = -1;
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::red()));
+    // Without the depth clear the far box stays hidden behind the near one.
+    overlay->depth = 1;
+    overlay->clearFlags = CameraClearFlags::Nothing;
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::red()));
+}
+
+TEST_F(GlTest, TransparentQueuesDrawInOrderThenBackToFront) {
+    MakeCamera({0, 0, 0}, Color::black());
+    auto nearMat = Material::Create("Wakeflip/Unlit", Color(1, 0, 0, 0.5f));
+    auto farMat = Material::Create("Wakeflip/Unlit", Color(0, 0, 1, 0.5f));
+    MeshRenderer* nearBox = MakeBox({0, 0, 4}, nearMat);
+    MakeBox({0, 0, 8}, farMat, 3.0f);
+    struct Case {
+        int nearQueue, farQueue;
+        Color want;
+    } cases[] = {
+        {3000, 3000, Color(0.5f, 0, 0.25f)},  // far blue first, near red over it
+        {3000, 3100, Color(0.25f, 0, 0.5f)},  // the later queue wins even though it is behind
+    };
+    for (auto& c : cases) {
+        nearMat->setRenderQueue(c.nearQueue);
+        farMat->setRenderQueue(c.farQueue);
+        Step();
+        EXPECT_TRUE(Near(Center(), c.want, 0.02f)) << c.nearQueue << "/" << c.farQueue;
+    }
+    // "_Visibility" fades the unlit shader.
+    nearBox->material()->SetFloat("_Visibility", 0.0f);
+    farMat->setRenderQueue(3000);
+    Step();
+    EXPECT_TRUE(Near(Center(), Color(0, 0, 0.5f), 0.02f));
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+TEST_F(GlTest, BlobShadowDarkensTheWaterBelowAndFadesWithHeight) {
+    Camera* cam = MakeCamera({0, 10, 0}, Color::black());
+    cam->transform().setRotation(Quaternion::Euler(90, 0, 0));  // looking straight down
+    RenderSettings::ambientLight = Color::white();
+    auto* ground = GameObject::Create("ground");
+    ground->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::PlaneGrid(40, 40, 1, 1);
+    ground->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit", Color::white()));
+    auto* boat = GameObject::Create("boat");
+    auto* shadow = boat->AddComponent<BlobShadow>();
+    shadow->surfaceHeight = 0.01f;
+    shadow->opacity = 0.5f;
+    shadow->maxHeight = 8.0f;
+    struct Case {
+        float height;
+        float centre;  // expected brightness under the boat
+    } cases[] = {{0.01f, 0.5f}, {4.01f, 0.75f}, {9.0f, 1.0f}, {-3.0f, 1.0f}};
+    for (auto& c : cases) {
+        boat->transform().setPosition({0, c.height, 0});
+        Step();
+        EXPECT_NEAR(Center().r, c.centre, 0.02f) << "height " << c.height;
+        EXPECT_NEAR(Pixel(2, 2).r, 1.0f, 0.01f);  // away from the spot: untouched
+    }
+}
+
+}  // namespace
+}  // namespace render_test
