@@ -42,23 +42,23 @@ class Pawn : public PawnBase {
     // Idle speed value given to every boat by StartMoving. Each bot overwrites it when it starts,
     // so the last bot started decides it for all.
     static inline float baseNormalSpeed = 6.0f;
-    float baseFastSpeed = 7.0f;                  // throttle speed value before the speed upgrade
-    static inline float acceleration = 1176.0f;  // speed value units per second towards the target
-    static inline int maxAngle = 60;             // degrees either side of straight down the track
-    static inline float drag = 1.52f;            // velocity damping per second, with the drive force
-    static inline float speedMultiplier = 6.0f;  // drive force per unit of speed value
+    float baseFastSpeed = 7.0f;                   // throttle speed value before the speed upgrade
+    static inline float acceleration = 1176.0f;   // speed value units per second towards the target
+    static inline int maxAngle = 60;              // degrees either side of straight down the track
+    static inline float drag = 1.52f;             // velocity damping per second, with the drive force
+    static inline float speedMultiplier = 6.0f;   // drive force per unit of speed value
     static inline float distanceBoostMax = 2.5f;  // extra drive factor over a whole level's length
-    float boostCancelDistance = 0.0f;            // track z the distance boost is measured from
-    float normalSpeed = 0.0f;                    // target speed value off the throttle
-    float fastSpeed = 0.0f;                      // target speed value on the throttle
-    float speed = 0.0f;                          // current speed value
-    float perfectBoost = 0.0f;                   // extra drive after an upright landing with flips
-    float direction = 0.0f;                      // heading, degrees about y; 0 = down the track
+    float boostCancelDistance = 0.0f;             // track z the distance boost is measured from
+    float normalSpeed = 0.0f;                     // target speed value off the throttle
+    float fastSpeed = 0.0f;                       // target speed value on the throttle
+    float speed = 0.0f;                           // current speed value
+    float perfectBoost = 0.0f;                    // extra drive after an upright landing with flips
+    float direction = 0.0f;                       // heading, degrees about y; 0 = down the track
     bool accelerating = false;
     bool inAir = false;
-    bool grounded = false;  // touched down since the last take-off
-    double distance = 0;    // the player's distance counter, tens of world units
-    int flipCount = 0;      // flips completed in this jump
+    bool grounded = false;      // touched down since the last take-off
+    double distance = 0;        // the player's distance counter, tens of world units
+    int flipCount = 0;          // flips completed in this jump
     int preCrashFlipCount = 0;  // the last non-zero flipCount before it was reset
     bool reviving = false;
     engine::Rigidbody* rb = nullptr;
@@ -148,8 +148,8 @@ class Pawn : public PawnBase {
     void DriveStep(float dt);
     void UpdateBowSpray();
     void ApplyParticleColor(engine::GameObject* obj) const;
-    void MakeSplash(const engine::TemplatePtr& prefab, const engine::Vector3& pos, const engine::Vector3& lookDir,
-                    bool parentToBoat);
+    void MakeSplash(const engine::TemplatePtr& prefab, const engine::Vector3& pos,
+                    const engine::Vector3& lookDir, bool parentToBoat);
     // Colliders of the boat and of its children (crash colliders included), for water pass-through.
     std::vector<engine::Collider*> OwnColliders() const;
 };

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/Color.h"
+#include "camera/ParticleGradient.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectTemplate.h"
 
@@ -51,7 +51,7 @@ class TrackLook : public engine::Component {
     static inline engine::Ref<TrackLook> current;
 
     std::vector<engine::Ref<engine::Collider>> waterPieces;
-    engine::Color particleColor{1, 1, 1, 1};
+    ParticleGradient particleGradient;
     engine::TemplatePtr explosionPrefab;
 
     void Awake() override { current = this; }

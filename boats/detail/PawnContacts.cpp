@@ -1,0 +1,263 @@
+// What a boat does when it touches something, when it wrecks, and the probe that finds a capsized or
+// buried hull.
+
+#include <cmath>
+
+#include "audio/Audio.h"
+#include "audio/GameSound.h"
+#include "audio/Sound.h"
+#include "boats/Pawn.h"
+#include "boats/ShipSkin.h"
+#include "boats/TrackContact.h"
+#include "boats/detail/PawnSupport.h"
+#include "core/GameLogic.h"
+#include "core/The.h"
+#include "core/Var.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/Haptics.h"
+
+using engine::Mathf;
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Index into a list of clips ordered weakest first, by t in 0..1; halves round to even.
+int ClipIndex(size_t count, float t) {
+    if (count == 0) return -1;
+    return static_cast<int>(Mathf::RoundHalfEven(Mathf::Lerp(0.0f, static_cast<float>(count - 1), t)));
+}
+
+void SetMinDistance(const engine::Ref<GameSound>& sound, float minDistance) {
+    if (GameSound* s = sound.get())
+        if (engine::AudioSource* src = pawn_detail::SourceOf(*s)) src->minDistance = minDistance;
+}
+
+void SetMaxDistance(const engine::Ref<GameSound>& sound, float maxDistance) {
+    if (GameSound* s = sound.get())
+        if (engine::AudioSource* src = pawn_detail::SourceOf(*s)) src->maxDistance = maxDistance;
+}
+
+void ImpactHaptic(float t) {
+    engine::Haptics::ImpactById(static_cast<int>(std::floor(Mathf::Lerp(0.0f, 2.0f, t))));
+}
+
+}  // namespace
+
+void Pawn::PlayOtherImpactSound(float, float maxPower, float magnitude) {
+    const float t = Mathf::InverseLerp(maxPower, 5.0f, magnitude);
+    if (Sound* table = The::sound.get()) {
+        const int i = ClipIndex(table->impactOtherSounds.size(), t);
+        if (i >= 0)
+            SetMinDistance(Audio::PlayClipAt(table->impactOtherSounds[static_cast<size_t>(i)],
+                                             transform().position(), 1.0f, 1.0f),
+                           5.0f);
+    }
+    if (IsPlayer()) ImpactHaptic(t);
+}
+
+void Pawn::OnCollisionEnter(const engine::Collision& collision) {
+    if (!rb || !collision.collider) return;
+    engine::Collider* other = collision.collider;
+    engine::GameObject* otherObject = other->gameObject();
+    const float m = collision.relativeVelocity.magnitude();
+    const float dt = engine::Time::fixedDeltaTime();
+    const Vector3 pos = rb->position();
+
+    // 1. Obstacles shove the boat back and towards the middle of the track.
+    if (canMove && m > 3.0f && other->CompareTag("Obstacle")) {
+        PlayOtherImpactSound(0.0f, 60.0f, m);
+        const engine::Transform* parent = otherObject->transform().parent();
+        const ObstacleBase* obstacle = parent ? parent->gameObject()->GetComponent<ObstacleBase>() : nullptr;
+        Vector3 p;
+        if (obstacle && obstacle->dir == ObstacleBase::pushDir::left)
+            p = Vector3(-1, 0, -1).normalized();
+        else if (obstacle && obstacle->dir == ObstacleBase::pushDir::right)
+            p = Vector3(1, 0, -1).normalized();
+        else
+            p = pos.x < 0.0f ? Vector3(1, 0, -1).normalized() : Vector3(-1, 0, -1).normalized();
+        const float s = Mathf::Clamp(m, 12.0f, 25.0f);
+        rb->setVelocity(Vector3::zero());
+        rb->AddForce(p * (2.25f * s), engine::ForceMode::Force);
+        if (IsPlayer()) engine::Haptics::Impact(engine::HapticImpact::Medium);
+    }
+
+    // 2.
+    TrackPieceBase* piece = GetTrackPiece(otherObject);
+    Pawn* otherBoat = other->attachedRigidbody() ? other->attachedRigidbody()->GetComponent<Pawn>() : nullptr;
+    if (!otherBoat) otherBoat = otherObject->GetComponentInParent<Pawn>();
+    auto* ramp = otherObject->GetComponent<JumpRampBase>();
+
+    // 3. The top of a track element wrecks the player's boat; water tops are only a surface.
+    if (IsPlayer() && other->CompareTag("trackTop") && !crashed && (!piece || !piece->isWater))
+        Crash(CrashType::Generic, false);
+
+    // 4. Bumps against side walls and other boats.
+    const bool wall = other->CompareTag("trackSide");
+    if (m > 5.0f && (otherBoat || wall)) {
+        float range = 30.0f;
+        if (wall) {
+            if (IsPlayer()) boostCancelDistance = pos.z;
+            rb->setVelocity(rb->velocity() * 0.25f);
+            rb->AddForce(pos.x < 0.0f ? Vector3(30, 0, 0) : Vector3(-30, 0, 0), engine::ForceMode::Force);
+            range = 60.0f;
+        }
+        PlayOtherImpactSound(0.0f, range, m);
+    }
+
+    // 5. A wreck only sinks or rattles.
+    if (crashed) {
+        if (piece && piece->isWater) {
+            if (crashType != CrashType::Sinking) Crash(CrashType::Sinking, true);
+        } else if (m > 2.0f) {
+            const float t = Mathf::InverseLerp(30.0f, 2.0f, m);
+            if (Sound* table = The::sound.get()) {
+                const int i = ClipIndex(table->impactSounds.size(), t);
+                if (i >= 0)
+                    SetMinDistance(
+                        Audio::PlayClipAt(table->impactSounds[static_cast<size_t>(i)], pos, 1.0f, 1.0f),
+                        5.0f);
+            }
+            if (IsPlayer()) ImpactHaptic(t);
+        }
+        return;
+    }
+
+    // 6a. Landing.
+    if (inAir) {
+        if (piece || ramp) {
+            inAir = false;
+            Landing();
+        }
+        if (otherBoat && IsPlayer()) {
+            ++Var::timesBumpedOppenent;
+            ++Var::timesBumpedOppenentTotal;
+        }
+        if (inAir) {
+            ResetFlipCount();
+            return;
+        }
+    }
+
+    // 6b. Ramps.
+    if (ramp) {
+        const engine::Transform& rampTransform = ramp->transform();
+        if (pos.z < rampTransform.position().z + 1.0f) {
+            const engine::Transform& dirTransform = ramp->direction ? *ramp->direction : rampTransform;
+            const Vector3 f = dirTransform.forward();
+            rb->setVelocity(rb->velocity() + f * (10.0f * dt));
+            rb->setPosition(rb->position() + f * (5.0f * dt));
+            ramp->Use(*this);
+            return;
+        }
+    }
+
+    // 6c. First touch after a jump.
+    const Vector3 rel = collision.relativeVelocity;
+    if (!grounded) {
+        grounded = true;
+        if (m > 0.5f)
+            if (Sound* table = The::sound.get())
+                SetMaxDistance(Audio::PlayClipAt(table->touchWaterSounds, pos, 1.0f, 1.0f), 10.0f);
+        bobSpeed.x -= 0.4f * rel.x;
+        bobSpeed.y -= 0.4f * rel.y;
+        bobSpeed.z = (bobSpeed.z - 0.4f * rel.z) * 0.2f;
+    }
+
+    // 6d. Splashes where the hull met the surface.
+    if (m > 0.5f && smallSplashPrefab)
+        for (const engine::ContactPoint& c : collision.contacts)
+            MakeSplash(smallSplashPrefab, c.point, c.normal, false);
+
+    // 6e.
+    ResetFlipCount();
+}
+
+void Pawn::Crash(CrashType targetType, bool modifyCrashType) {
+    if (cheapMode) return;
+    if (!modifyCrashType && crashed) return;
+    if (modifyCrashType && targetType == crashType) return;
+
+    crashed = true;
+    rampJump = false;
+    crashType = targetType;
+
+    if (racePosition == 1 && Var::tutorialCompleted) DisableCrown();
+
+    // The wreck falls through the water surface from now on.
+    if (TrackLook* look = TrackLook::current.get()) {
+        const std::vector<engine::Collider*> own = OwnColliders();
+        for (const engine::Ref<engine::Collider>& piece : look->waterPieces)
+            if (engine::Collider* w = piece.get())
+                for (engine::Collider* c : own)
+                    engine::Physics::IgnoreCollision(w, c, true);
+    }
+
+    const Vector3 pos = transform().position();
+    Sound* table = The::sound.get();
+    if (targetType == CrashType::Sinking) {
+        MakeSplash(bigSplashPrefab, {pos.x, groundHeight, pos.z},
+                   Quaternion::Euler(0.0f, direction, 0.0f) * Vector3::forward(), true);
+        if (table) {
+            Audio::PlayClipAt(table->touchWaterSounds, pos, 1.0f, 1.0f);
+            SetMinDistance(Audio::PlayClipAt(table->drownSounds, pos, 1.0f, 1.0f), 5.0f);
+        }
+        if (rb) {
+            rb->setAngularDrag(4.0f);
+            rb->setDrag(10.0f);
+        }
+    } else if (targetType == CrashType::Generic) {
+        if (rb) {
+            rb->setMaxAngularVelocity(15.0f);
+            rb->setAngularDrag(0.1f);
+            rb->setAngularVelocity(engine::Random::onUnitSphere() *
+                                   static_cast<float>(engine::Random::Range(10, 15)));
+        }
+        if (table) SetMinDistance(Audio::PlayClipAt(table->crashSounds, pos, 1.0f, 1.0f), 7.0f);
+        if (rb) rb->setConstraints(engine::RigidbodyConstraints::None);
+        if (ShipSkin* skin = currentSkin.get(); skin && skin->colliderHolder) {
+            if (capsuleCollider) capsuleCollider->setEnabled(false);
+            skin->colliderHolder->SetActive(true);
+            if (rb) {
+                rb->ResetCenterOfMass();
+                rb->ResetInertiaTensor();
+            }
+        }
+        if (TrackLook* look = TrackLook::current.get(); look && look->explosionPrefab)
+            look->explosionPrefab->Instantiate(pos, Quaternion::identity());
+    }
+}
+
+void Pawn::DetectCeiling() {
+    if (!rb) return;
+    const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
+    const GameLogic* logic = The::gameLogic.get();
+    const int solid = logic ? logic->solidLayers : engine::LayerMask::kEverything;
+    const Vector3 pos = rb->position();
+    const Quaternion rot = rb->rotation();
+    const float halfAxis = hull.height * 0.5f - hull.radius;
+    const Vector3 backEnd = pos + rot * Vector3(0, 0, -halfAxis);
+    const Vector3 frontEnd = pos + rot * Vector3(0, 0, halfAxis);
+    const Vector3 up = rot * Vector3::up();
+    for (float f : {1.0f, 0.8f, 0.6f, 0.4f, 0.2f}) {
+        engine::RaycastHit hit;
+        if (!engine::Physics::Raycast(Vector3::Lerp(backEnd, frontEnd, f), up, hit, hull.radius + 0.1f,
+                                      solid))
+            continue;
+        engine::GameObject* hitObject = hit.collider ? hit.collider->gameObject() : nullptr;
+        const TrackPieceBase* piece = GetTrackPiece(hitObject);
+        const bool self =
+            hitObject && (hitObject == gameObject() || hitObject->transform().IsChildOf(&transform()));
+        Crash(piece && piece->isWater && !self ? CrashType::Sinking : CrashType::Generic, false);
+        return;
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+// Small helpers the boat's step and contact code share.
+
+#include "audio/GameSound.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/CapsuleCollider.h"
+
+namespace pawn_detail {
+
+struct HullSize {
+    float radius = 0.5f;  // world units
+    float height = 2.0f;  // end to end, caps included
+};
+
+// A boat without a capsule still gets a sensible hull rather than a zero-size one that would sink
+// it through every surface.
+inline HullSize HullOf(const engine::CapsuleCollider* capsule) {
+    if (!capsule) return {};
+    return {capsule->radius(), capsule->height()};
+}
+
+// The audio source a GameSound drives: its own reference, else the one on its object.
+inline engine::AudioSource* SourceOf(GameSound& sound) {
+    if (engine::AudioSource* s = sound.source.get()) return s;
+    return sound.GetComponent<engine::AudioSource>();
+}
+
+}  // namespace pawn_detail
