@@ -399,3 +399,49 @@ TEST_F(BotBoatTest, ABotFarBehindThePlayerLeavesTheRace) {
 }
 
 }  // namespace
+
+namespace {
+
+// Six bots race the whole test course, over its ramp, wave and obstacle, weaving between its walls.
+class BotRaceTest : public bot_test::BotWorldTest {};
+
+TEST_F(BotRaceTest, SixBotsRaceTheCourseAndWaitAtItsEnd) {
+    course->endZ = content::TestCourse::kEndZ;
+    std::vector<engine::Ref<BotBoat>> bots;
+    for (int i = 0; i < 6; ++i)
+        bots.emplace_back(SpawnBot(i % 2 ? -3.0f : 3.0f, 4.0f * static_cast<float>(i)));
+    logic->gameState = GameState::Gameplay;
+    for (auto& b : bots)
+        b->StartMoving();
+
+    int takeOffs = 0, turns = 0;
+    std::vector<bool> wasInAir(bots.size(), false);
+    std::vector<float> lastDirection(bots.size(), 0.0f);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30 * 60; ++frame) {
+        Step(1);
+        for (size_t i = 0; i < bots.size(); ++i) {
+            ASSERT_TRUE(bots[i]) << "bot " << i << " left the race";
+            const BotBoat& b = *bots[i];
+            if (b.inAir && !wasInAir[i]) ++takeOffs;
+            wasInAir[i] = b.inAir;
+            if (b.direction != lastDirection[i]) ++turns;
+            lastDirection[i] = b.direction;
+            widest = std::max(widest, std::fabs(b.transform().position().x));
+        }
+        camera->setPosition(bots[0]->transform().position() + Vector3(0, 5, -10));
+    }
+    EXPECT_GE(takeOffs, 6) << "every bot goes over the ramp";
+    EXPECT_GT(turns, 0) << "bots weave";
+    EXPECT_LT(widest, content::TestCourse::kHalfWidth + 0.5f) << "the walls hold them";
+    for (size_t i = 0; i < bots.size(); ++i) {
+        SCOPED_TRACE(i);
+        const BotBoat& b = *bots[i];
+        EXPECT_FALSE(b.crashed);
+        EXPECT_GT(b.transform().position().z, 900.0f);
+        EXPECT_LT(b.transform().position().z, content::TestCourse::kEndZ);
+    }
+    EXPECT_TRUE(bots[5]->isBoss);
+}
+
+}  // namespace

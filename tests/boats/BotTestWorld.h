@@ -1,6 +1,6 @@
 #pragma once
-// A small race world for bot tests: a water strip on the water layer, a run-state logic, a main
-// camera, a level with racer models, and a bot template shaped like the game's.
+// A small race world for bot tests: the shared test course, a run-state logic, a main camera, a
+// level with racer models, and a bot template on the course's boat body.
 
 #include <unistd.h>
 
@@ -14,15 +14,14 @@
 #include "boats/BotCourse.h"
 #include "boats/RacingControl.h"
 #include "boats/ShipSkin.h"
+#include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ObjectTemplate.h"
-#include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
@@ -30,9 +29,6 @@
 #include "tests/support/EngineFixture.h"
 
 namespace bot_test {
-
-constexpr int kWaterLayer = 4;
-constexpr int kSolidLayer = 8;
 
 // Stands in for the track generator, which lives above boats/: a laid track end, a finish line and
 // the level's racer models.
@@ -60,9 +56,9 @@ inline ShipSkinEntry MakeModel(const std::string& name) {
         skin->highDetailGraphics = &high->transform();
         skin->lowDetailGraphics = &low->transform();
         auto* front = engine::GameObject::Create("front", root);
-        front->transform().setLocalPosition({0, 0, 1.2f});
+        front->transform().setLocalPosition({0, -0.3f, 1.2f});
         auto* back = engine::GameObject::Create("back", root);
-        back->transform().setLocalPosition({0, 0, -1.2f});
+        back->transform().setLocalPosition({0, -0.3f, -1.2f});
         skin->front = &front->transform();
         skin->back = &back->transform();
         return root;
@@ -73,37 +69,19 @@ inline ShipSkinEntry MakeModel(const std::string& name) {
     return ShipSkinEntry{name, record};
 }
 
-// The bot template: hull body and capsule on the root, markers, graphics holder and place label.
+// The bot template: the shared boat body of the test course driven by a BotBoat, with a place label
+// and its two outlines over the boat.
 inline engine::TemplatePtr MakeBotTemplate() {
     return std::make_shared<engine::ObjectTemplate>("Bot", [] {
-        auto* root = engine::GameObject::Create("Bot");
-        auto* body = root->AddComponent<engine::Rigidbody>();
-        body->setMass(1.0f);
-        auto* hull = root->AddComponent<engine::CapsuleCollider>();
-        hull->setDirection(engine::CapsuleCollider::Direction::Z);
-        hull->setRadius(0.5f);
-        hull->setHeight(2.5f);
-        auto* bot = root->AddComponent<BotBoat>();
-        auto* contents = engine::GameObject::Create("contents", root);
-        auto* holder = engine::GameObject::Create("graphicsHolder", contents);
-        auto* pivot = engine::GameObject::Create("pivot", contents);
-        auto* front = engine::GameObject::Create("front", root);
-        auto* back = engine::GameObject::Create("back", root);
-        auto* info = engine::GameObject::Create("infoPoint", contents);
-        auto* label = engine::GameObject::Create("label", info);
+        BotBoat* bot = content::TestCourse::MakeBoat<BotBoat>({0, 0, 0}, "Bot");
+        auto* label = engine::GameObject::Create("label", bot->infoPoint->gameObject());
         auto* outline = engine::GameObject::Create("outline", label);
         auto* outline2 = engine::GameObject::Create("outline2", label);
-        bot->contents = &contents->transform();
-        bot->graphicsHolder = &holder->transform();
-        bot->pivot = &pivot->transform();
-        bot->front = &front->transform();
-        bot->back = &back->transform();
-        bot->infoPoint = &info->transform();
         bot->positionText = label->AddComponent<engine::TextMesh>();
         bot->positionTextOutline = outline->AddComponent<engine::TextMesh>();
         bot->positionTextOutline2 = outline2->AddComponent<engine::TextMesh>();
         bot->positionTextOutline2->color = engine::Color(0, 0, 0, 0.5f);
-        return root;
+        return bot->gameObject();
     });
 }
 
@@ -117,9 +95,6 @@ class BotWorldTest : public testing_support::EngineTest {
         GameLogic::hooks = {};
 
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
-        logic->waterLayer = engine::LayerMask::LayerBit(kWaterLayer);
-        logic->solidLayers =
-            engine::LayerMask::LayerBit(kWaterLayer) | engine::LayerMask::LayerBit(kSolidLayer);
         // Saved progress has loaded by now; the race under test is set on top of it.
         Var::tutorialCompleted = true;
         Var::startingLevel = 0;
@@ -128,11 +103,7 @@ class BotWorldTest : public testing_support::EngineTest {
         BotBoat::ResetDifficulty();
         BotBoat::started = false;
 
-        auto* water = engine::GameObject::Create("Water");
-        water->layer = kWaterLayer;
-        water->AddComponent<TrackPieceBase>()->isWater = true;
-        water->AddComponent<engine::BoxCollider>()->setSize({200, 2, 4000});
-        water->transform().setPosition({0, -1, 1500});
+        track = content::TestCourse::Build(logic);
 
         auto* camGo = engine::GameObject::Create("Camera");
         camGo->tag = "MainCamera";
@@ -141,6 +112,8 @@ class BotWorldTest : public testing_support::EngineTest {
         camera->setPosition({0, 5, -10});
 
         course = engine::GameObject::Create("Track")->AddComponent<CourseStandIn>();
+        course->waterPieces = track.look->waterPieces;
+        course->particleGradient = track.look->particleGradient;
         for (const char* n : {"Jetski4", "Speedboat", "Tug", "Hovercraft", "DuckBoat", "SailingBoat1",
                               "SailingBoat2", "Catamaran"})
             course->regular.push_back(MakeModel(n));
@@ -173,6 +146,7 @@ class BotWorldTest : public testing_support::EngineTest {
     CourseStandIn* course = nullptr;
     RacingControl* spawner = nullptr;
     engine::Transform* camera = nullptr;
+    content::TestCourse track;
 };
 
 }  // namespace bot_test
