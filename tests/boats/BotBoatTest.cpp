@@ -272,6 +272,47 @@ TEST_F(BotBoatTest, OnlyOrdinaryBotsFlipAndOnlyOnFastFreeJumps) {
     }
 }
 
+TEST_F(BotBoatTest, AFlipIsOneFullBackwardTurnAndEndsLevel) {
+    spawner->racerCount = 100;
+    BotBoat* bot = nullptr;
+    // About one fast free jump in five turns into a flip.
+    for (int i = 0; i < 60 && !bot; ++i) {
+        BotBoat* b = SpawnBot(0.0f, 40.0f + static_cast<float>(i) * 5.0f);
+        b->rb->setVelocity({0, 8, 30});
+        b->Jump();
+        if (b->isFlipping())
+            bot = b;
+        else
+            engine::Object::Destroy(b->gameObject());
+    }
+    ASSERT_NE(bot, nullptr);
+    camera->setPosition({0, 40, bot->transform().position().z - 5.0f});
+    bot->rb->setPosition({0, 40, bot->transform().position().z});
+    bot->rb->setVelocity({0, 8, 0});
+    bot->inAir = true;
+
+    float lowestForwardZ = 1.0f, mostBowUp = 0.0f;
+    int steps = 0;
+    while (bot->isFlipping() && steps < 200) {
+        Step(1, 0.02f);
+        ++steps;
+        const Vector3 fwd = bot->transform().forward();
+        lowestForwardZ = std::min(lowestForwardZ, fwd.z);
+        mostBowUp = std::max(mostBowUp, fwd.y);
+    }
+    EXPECT_FALSE(bot->isFlipping()) << "the flip ends";
+    EXPECT_LT(lowestForwardZ, -0.75f) << "it went over";
+    EXPECT_GT(mostBowUp, 0.5f) << "bow first up: a backward somersault";
+    EXPECT_GT(bot->transform().forward().z, 0.8f);
+    // The last step's push still lands in that step; from the next one the spin is held at zero.
+    Step(1, 0.02f);
+    EXPECT_LT(bot->rb->angularVelocity().magnitude(), 1e-3f);
+
+    // Without a flip the airborne bot is held level.
+    Step(10, 0.02f);
+    EXPECT_GT(bot->transform().forward().z, 0.95f);
+}
+
 TEST_F(BotBoatTest, ACapsizedBotSinksAndACheapOneCannotCrash) {
     BotBoat* bot = SpawnBot(0.0f, 5.0f);
     Step(10);
