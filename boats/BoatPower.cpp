@@ -4,22 +4,32 @@
 
 float BoatPower::ModifyValue(float val) const {
     switch (valueModifier) {
-        case ValueModifier::Multiply: return value * val;
-        case ValueModifier::Add: return value + val;
-        case ValueModifier::Divide: return val / value;
+        case ValueModifier::Multiply:
+            return value * val;
+        case ValueModifier::Add:
+            return value + val;
+        case ValueModifier::Divide:
+            return val / value;
     }
     return val;
 }
 
 std::string BoatPower::TypeName(Type t) {
     switch (t) {
-        case Type::None: return "None";
-        case Type::Coins: return "Coins";
-        case Type::SpinSpeed: return "SpinSpeed";
-        case Type::Boost: return "Boost";
-        case Type::CoinMagnet: return "CoinMagnet";
-        case Type::Unsinkable: return "Unsinkable";
-        case Type::LuckyFind: return "LuckyFind";
+        case Type::None:
+            return "None";
+        case Type::Coins:
+            return "Coins";
+        case Type::SpinSpeed:
+            return "SpinSpeed";
+        case Type::Boost:
+            return "Boost";
+        case Type::CoinMagnet:
+            return "CoinMagnet";
+        case Type::Unsinkable:
+            return "Unsinkable";
+        case Type::LuckyFind:
+            return "LuckyFind";
     }
     return {};
 }
@@ -33,21 +43,30 @@ std::string BoatPower::FormatValue(float v) {
 
 std::string BoatPower::GetDescription() const {
     switch (type) {
-        case Type::None: return "Unspecified power";
-        case Type::CoinMagnet: return "Coin Magnet";
-        case Type::Unsinkable: return "Does not sink";
-        case Type::LuckyFind: return "More Lucky Finds";
+        case Type::None:
+            return "Unspecified power";
+        case Type::CoinMagnet:
+            return "Coin Magnet";
+        case Type::Unsinkable:
+            return "Does not sink";
+        case Type::LuckyFind:
+            return "More Lucky Finds";
         case Type::Coins:
         case Type::SpinSpeed:
-        case Type::Boost: break;
-        default: return {};
+        case Type::Boost:
+            break;
+        default:
+            return {};
     }
     const std::string name = TypeName(type);
     const std::string amount = FormatValue(value);
     switch (valueModifier) {
-        case ValueModifier::Multiply: return "Multiply " + name + " with " + amount;
-        case ValueModifier::Add: return "Add " + amount + " " + name;
-        case ValueModifier::Divide: return "Divide " + name + " by " + amount;
+        case ValueModifier::Multiply:
+            return "Multiply " + name + " with " + amount;
+        case ValueModifier::Add:
+            return "Add " + amount + " " + name;
+        case ValueModifier::Divide:
+            return "Divide " + name + " by " + amount;
     }
     return {};
 }

@@ -7,7 +7,15 @@
 
 class BoatPower {
   public:
-    enum class Type : int { None = 0, Coins = 1, SpinSpeed = 2, Boost = 3, CoinMagnet = 4, Unsinkable = 5, LuckyFind = 6 };
+    enum class Type : int {
+        None = 0,
+        Coins = 1,
+        SpinSpeed = 2,
+        Boost = 3,
+        CoinMagnet = 4,
+        Unsinkable = 5,
+        LuckyFind = 6
+    };
     enum class ValueModifier : int { Multiply = 0, Add = 1, Divide = 2 };
 
     BoatPower() = default;

@@ -35,18 +35,30 @@ void ShipSkin::SwitchDetailMode(DetailMode targetMode) {
         lowDetailGraphics->gameObject()->SetActive(true);
 }
 
-void ShipSkin::AddFanSpeed(float acceleration) { fanSpeed += acceleration * engine::Time::deltaTime(); }
+void ShipSkin::AddFanSpeed(float acceleration) {
+    fanSpeed += acceleration * engine::Time::deltaTime();
+}
 
-float ShipSkin::GetSkinSpeed(statLevel) const { return Var::tutorialCompleted ? 0.0f : tutorialSlowdown; }
-float ShipSkin::GetSkinHandling(statLevel) const { return 0.0f; }
-float ShipSkin::GetSkinFlipSpeed(statLevel) const { return 7.0f; }
+float ShipSkin::GetSkinSpeed(statLevel) const {
+    return Var::tutorialCompleted ? 0.0f : tutorialSlowdown;
+}
+float ShipSkin::GetSkinHandling(statLevel) const {
+    return 0.0f;
+}
+float ShipSkin::GetSkinFlipSpeed(statLevel) const {
+    return 7.0f;
+}
 
 float ShipSkin::GetBackParticleSize() const {
     switch (shipSize) {
-        case size::small: return 0.075f;
-        case size::regular: return 0.1f;
-        case size::large: return 0.15f;
-        case size::huge: return 0.2f;
+        case size::small:
+            return 0.075f;
+        case size::regular:
+            return 0.1f;
+        case size::large:
+            return 0.15f;
+        case size::huge:
+            return 0.2f;
     }
     return 0.1f;
 }

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
 
-void GameEffect::OnEnable() { time = 0.0f; }
+void GameEffect::OnEnable() {
+    time = 0.0f;
+}
 
 void GameEffect::Update() {
     if (destroy != DestroyType::AfterTime) return;
@@ -20,7 +22,9 @@ void GameEffect::Kill() {
         gameObject()->SetActive(false);
 }
 
-void GameEffect::SetParticleColor(const ParticleGradient& gradient) { SetParticleColor(gradient.color()); }
+void GameEffect::SetParticleColor(const ParticleGradient& gradient) {
+    SetParticleColor(gradient.color());
+}
 
 void GameEffect::SetParticleColor(engine::Color col) {
     for (engine::ParticleSystem* ps : particleSystems)

@@ -22,8 +22,8 @@ class WorldToCanvasRect : public engine::Component {
     engine::Vector2 canvasRect{1080.0f, 1920.0f};  // canvas size, canvas units
     engine::Transform* transformTarget = nullptr;
     engine::Vector3 vectorTarget{};
-    engine::Transform* rect = nullptr;  // the element moved; this object's own when unset
-    bool clamp = false;                 // keep the element inside the canvas
+    engine::Transform* rect = nullptr;     // the element moved; this object's own when unset
+    bool clamp = false;                    // keep the element inside the canvas
     engine::Camera* viewCamera = nullptr;  // the main camera when unset
 
     // Where the target appears on the canvas now; false (and `out` untouched) without a camera or

@@ -12,7 +12,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriangleMesh.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
@@ -34,6 +36,29 @@ GameObject* Slab(const char* name, GameObject* parent, int layer, const Vector3&
     go->AddComponent<BoxCollider>()->setSize(size);
     go->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Box(size, color);
     go->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit", color));
+    return go;
+}
+
+// A flat water surface of width x length on the object's local y = 0, centred on its origin. Its
+// collider is one triangle that covers the whole rectangle: ray casts against triangles are exact
+// (a long box's are not), and a single triangle has no inner edges for a sliding hull to catch on.
+GameObject* WaterSurface(const char* name, GameObject* parent, const Vector3& pos, float width, float length,
+                         const Color& color, float tiltX = 0.0f) {
+    GameObject* go = GameObject::Create(name, parent);
+    go->layer = TestCourse::kWaterLayer;
+    go->transform().SetPositionAndRotation(pos, Quaternion::Euler(tiltX, 0, 0));
+    const float hw = width * 0.5f, hl = length * 0.5f;
+    // The rectangle's corners (+-hw, -hl) and (+-hw, hl) lie inside this triangle.
+    std::vector<Vector3> vertices{
+        {-2.0f * hw - 1.0f, 0, -hl}, {0, 0, 3.0f * hl + 2.0f}, {2.0f * hw + 1.0f, 0, -hl}};
+    std::vector<int> indices{0, 1, 2};
+    const int nx = std::max(1, static_cast<int>(width / 10.0f));
+    const int nz = std::max(1, static_cast<int>(length / 10.0f));
+    go->AddComponent<MeshCollider>()->setSharedMesh(
+        TriangleMesh::Create(std::move(vertices), std::move(indices)));
+    go->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::PlaneGrid(width, length, nx, nz);
+    go->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Water", color));
+    go->AddComponent<TrackPieceBase>()->isWater = true;
     return go;
 }
 
@@ -98,11 +123,8 @@ TestCourse TestCourse::Build(GameLogic* logic) {
     const float midZ = (kStartZ + kEndZ) * 0.5f;
     const Color waterColor = Color::FromHex(0x1f9bd1);
 
-    // Water: a slab whose top face is the surface y = 0.
-    c.water = Slab("Water", c.root, kWaterLayer, {0, -1.0f, midZ}, {kHalfWidth * 2.0f + 4.0f, 2.0f, length},
-                   waterColor);
-    c.water->AddComponent<TrackPieceBase>()->isWater = true;
-    c.look->waterPieces.emplace_back(c.water->GetComponent<BoxCollider>());
+    c.water = WaterSurface("Water", c.root, {0, 0, midZ}, kHalfWidth * 2.0f + 4.0f, length, waterColor);
+    c.look->waterPieces.emplace_back(c.water->GetComponent<MeshCollider>());
 
     // Side walls, their inner faces at x = +-kHalfWidth.
     const Color wallColor = Color::FromHex(0xf2efe6);
@@ -134,12 +156,10 @@ TestCourse TestCourse::Build(GameLogic* logic) {
     {
         const float tilt = -10.0f;
         const Quaternion r = Quaternion::Euler(tilt, 0, 0);
-        const Vector3 size{kHalfWidth * 2.0f, 1.0f, 10.0f};
-        const Vector3 lowEndTop = r * Vector3(0, 0.5f, -5.0f);
-        const Vector3 centre = Vector3(0, -0.05f, kWaveZ) - lowEndTop;
-        c.wave = Slab("Wave", c.root, kWaterLayer, centre, size, waterColor, {tilt, 0, 0});
-        c.wave->AddComponent<TrackPieceBase>()->isWater = true;
-        c.look->waterPieces.emplace_back(c.wave->GetComponent<BoxCollider>());
+        const Vector3 lowEnd = r * Vector3(0, 0, -5.0f);
+        const Vector3 centre = Vector3(0, -0.05f, kWaveZ) - lowEnd;
+        c.wave = WaterSurface("Wave", c.root, centre, kHalfWidth * 2.0f, 10.0f, waterColor, tilt);
+        c.look->waterPieces.emplace_back(c.wave->GetComponent<MeshCollider>());
     }
 
     // The obstacle: a floating crate whose parent says which way it shoves.
@@ -177,8 +197,11 @@ GameObject* TestCourse::MakeBoatBody(const Vector3& position, const std::string&
         m->transform().setLocalPosition(local);
         return m;
     };
-    marker("front", go, {0, 0, probeZ});
-    marker("back", go, {0, 0, -probeZ});
+    // The water probes reach 0.45 down from here: the hull counts as on the water while its keel is
+    // within 0.2 of the surface.
+    const float probeY = -kHullRadius + 0.25f;
+    marker("front", go, {0, probeY, probeZ});
+    marker("back", go, {0, probeY, -probeZ});
     GameObject* contents = marker("contents", go, {});
     marker("graphicsHolder", contents, {});
     GameObject* pivot = marker("pivot", contents, {});

@@ -10,6 +10,7 @@
 
 #include "boats/Pawn.h"
 #include "boats/TrackContact.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Vector3.h"
 
@@ -69,6 +70,8 @@ struct TestCourse {
     // wave and sinking bubbles. The driver is added last, so it finds its body when it wakes.
     template <class Driver>
     static Driver* MakeBoat(const engine::Vector3& position, const std::string& name = "Boat") {
+        // The boat wakes once it is wired, as a boat made from a template would.
+        engine::Engine::BuildScope scope;
         engine::GameObject* go = MakeBoatBody(position, name);
         auto* driver = go->AddComponent<Driver>();
         WireBoat(*driver);

@@ -219,11 +219,12 @@ void Pawn::Crash(CrashType targetType, bool modifyCrashType) {
         if (rb) {
             rb->setMaxAngularVelocity(15.0f);
             rb->setAngularDrag(0.1f);
+            // Constraints go first: a locked axis would swallow its share of the tumble.
+            rb->setConstraints(engine::RigidbodyConstraints::None);
             rb->setAngularVelocity(engine::Random::onUnitSphere() *
                                    static_cast<float>(engine::Random::Range(10, 15)));
         }
         if (table) SetMinDistance(Audio::PlayClipAt(table->crashSounds, pos, 1.0f, 1.0f), 7.0f);
-        if (rb) rb->setConstraints(engine::RigidbodyConstraints::None);
         if (ShipSkin* skin = currentSkin.get(); skin && skin->colliderHolder) {
             if (capsuleCollider) capsuleCollider->setEnabled(false);
             skin->colliderHolder->SetActive(true);
@@ -242,8 +243,9 @@ void Pawn::DetectCeiling() {
     const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
     const GameLogic* logic = The::gameLogic.get();
     const int solid = logic ? logic->solidLayers : engine::LayerMask::kEverything;
-    const Vector3 pos = rb->position();
-    const Quaternion rot = rb->rotation();
+    // The transform, not the body: a pose set on the transform since the last step counts.
+    const Vector3 pos = transform().position();
+    const Quaternion rot = transform().rotation();
     const float halfAxis = hull.height * 0.5f - hull.radius;
     const Vector3 backEnd = pos + rot * Vector3(0, 0, -halfAxis);
     const Vector3 frontEnd = pos + rot * Vector3(0, 0, halfAxis);

@@ -1,0 +1,80 @@
+#pragma once
+// A small world for boat tests: a clean engine stepped at the game's 0.02 s, a GameLogic whose
+// saves go to a scratch folder, and the test course with its layers.
+
+#include <unistd.h>
+#include <filesystem>
+#include <string>
+
+#include "boats/Pawn.h"
+#include "content/TestCourse.h"
+#include "core/GameLogic.h"
+#include "core/Var.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/DataFolder.h"
+#include "tests/support/EngineFixture.h"
+
+namespace boats_test {
+
+constexpr float kStep = 0.02f;
+
+// A boat that counts the operations the base calls on it virtually, and can be the player's.
+class CountingPawn : public Pawn {
+  public:
+    int jumps = 0;
+    int landings = 0;
+    int crashes = 0;
+    void MakePlayer(bool player = true) { isPlayer_ = player; }
+    void Jump() override {
+        ++jumps;
+        Pawn::Jump();
+    }
+    void Landing() override {
+        ++landings;
+        Pawn::Landing();
+    }
+    void Crash(CrashType targetType, bool modifyCrashType) override {
+        ++crashes;
+        Pawn::Crash(targetType, modifyCrashType);
+    }
+};
+
+class BoatWorldTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-boats-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        engine::DataFolder::SetOverride(dir_.string());
+        engine::Time::setFixedDeltaTime(kStep);
+        GameLogic::hooks = {};
+        logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
+        course = content::TestCourse::Build(logic);
+        Var::levelCompleteDistance = 0;
+        Var::tutorialCompleted = true;
+        Var::speedLevel = 1;
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        engine::DataFolder::ResetForTests();
+        std::filesystem::remove_all(dir_);
+    }
+
+    static void Steps(int n) { Step(n, kStep); }
+    static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
+
+    template <class Driver = CountingPawn>
+    Driver* Boat(const engine::Vector3& at = {0, content::TestCourse::kHullRadius, 0}) {
+        return content::TestCourse::MakeBoat<Driver>(at);
+    }
+
+    GameLogic* logic = nullptr;
+    content::TestCourse course;
+
+  private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace boats_test

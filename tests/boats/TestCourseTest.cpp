@@ -1,0 +1,70 @@
+// The test course driven end to end: the ramp and the wave throw a boat into the air and it lands
+// again, the obstacle shoves a boat back without wrecking it.
+
+#include <algorithm>
+
+#include "tests/boats/PawnTestWorld.h"
+
+namespace boats_test {
+namespace {
+
+using content::TestCourse;
+using engine::Vector3;
+
+using TestCourseTest = BoatWorldTest;
+
+struct CourseRun {
+    float maxY = 0.0f;
+    float minVz = 1e9f;
+    bool airborneOverRamp = false;
+    bool airborneOverWave = false;
+    bool jumpedFastEnoughToFlip = false;
+    float endZ = 0.0f;
+};
+
+CourseRun Drive(CountingPawn* boat, float seconds) {
+    CourseRun r;
+    boat->StartMoving();
+    boat->accelerating = true;
+    for (int i = 0; i < static_cast<int>(seconds / kStep); ++i) {
+        const int jumpsBefore = boat->jumps;
+        engine::Engine::Get().Frame(kStep);
+        const Vector3 p = boat->transform().position();
+        r.maxY = std::max(r.maxY, p.y);
+        r.minVz = std::min(r.minVz, boat->rb->velocity().z);
+        if (boat->inAir && p.z > TestCourse::kRampZ && p.z < TestCourse::kWaveZ) r.airborneOverRamp = true;
+        if (boat->inAir && p.z > TestCourse::kWaveZ && p.z < TestCourse::kObstacleZ)
+            r.airborneOverWave = true;
+        if (boat->jumps > jumpsBefore && boat->canFlip) r.jumpedFastEnoughToFlip = true;
+    }
+    r.endZ = boat->transform().position().z;
+    return r;
+}
+
+TEST_F(TestCourseTest, TheRampLaunchesABoatHighAndItLandsAndDrivesOn) {
+    auto* boat = Boat({0, TestCourse::kHullRadius, 0});
+    boat->MakePlayer();
+    Steps(1);
+    const CourseRun r = Drive(boat, 20.0f);
+    EXPECT_TRUE(r.airborneOverRamp);
+    EXPECT_TRUE(r.jumpedFastEnoughToFlip);
+    EXPECT_GT(r.maxY, 5.0f);
+    EXPECT_TRUE(r.airborneOverWave);
+    EXPECT_GE(boat->landings, 2);
+    EXPECT_FALSE(boat->crashed);
+    EXPECT_FALSE(boat->inAir);
+    EXPECT_GT(r.endZ, TestCourse::kObstacleZ);  // it kept racing after both jumps
+}
+
+TEST_F(TestCourseTest, TheObstacleShovesABoatBackWithoutWreckingIt) {
+    auto* boat = Boat({TestCourse::kObstacleX, TestCourse::kHullRadius, TestCourse::kObstacleZ - 60});
+    Steps(1);
+    const CourseRun r = Drive(boat, 3.0f);
+    EXPECT_LT(r.minVz, 0.0f);  // thrown back at least once
+    EXPECT_FALSE(boat->crashed);
+    // Past the middle of the track: pushed towards it.
+    EXPECT_LT(boat->transform().position().x, TestCourse::kObstacleX);
+}
+
+}  // namespace
+}  // namespace boats_test

@@ -1,0 +1,138 @@
+// Every boat model drawn by the real renderer, as the player sees it: each one must cover its patch
+// of the picture at both detail levels. The frames are saved as PNG files in the temp folder for a
+// look by eye.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "boats/ShipSkin.h"
+#include "content/boats/BoatCatalogue.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Window.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 1280, kH = 720;
+
+class BoatGalleryTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        RenderSettings::Reset();
+        Shader::ClearGlobals();
+        WindowOptions o;
+        o.width = 64;
+        o.height = 64;
+        o.hidden = true;
+        o.vsync = false;
+        window = Window::Create(o);
+        ASSERT_TRUE(window) << "no GL context";
+        auto b = std::make_unique<GlRenderBackend>(*window, kW, kH);
+        gl = b.get();
+        ASSERT_TRUE(gl->ok());
+        RenderSystem::Install(std::move(b));
+        Screen::SetSize(kW, kH);
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        RenderSystem::Uninstall();
+        window.reset();
+    }
+    std::vector<uint8_t> Frame() {
+        Step(1, 0.02f);
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl->ReadPixels(px, w, h));
+        EXPECT_EQ(w, kW);
+        return px;
+    }
+    // Pixels of a square around a screen point that differ clearly between two frames.
+    static int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Vector3 screen,
+                       int half) {
+        int n = 0;
+        for (int y = static_cast<int>(screen.y) - half; y <= static_cast<int>(screen.y) + half; ++y)
+            for (int x = static_cast<int>(screen.x) - half; x <= static_cast<int>(screen.x) + half; ++x) {
+                if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
+                const size_t i = (static_cast<size_t>(y) * kW + x) * 4;
+                int d = 0;
+                for (int k = 0; k < 3; ++k)
+                    d += std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b[i + k]));
+                if (d > 24) ++n;
+            }
+        return n;
+    }
+
+    std::unique_ptr<Window> window;
+    GlRenderBackend* gl = nullptr;
+};
+
+TEST_F(BoatGalleryTest, EveryModelShowsAtBothDetails) {
+    auto* camGo = GameObject::Create("Camera");
+    camGo->transform().SetPositionAndRotation({0, 9.0f, -13.0f}, Quaternion::Euler(27, 0, 0));
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 50.0f;
+    cam->backgroundColor = Color::FromHex(0xbfe6f5);
+    auto* sun = GameObject::Create("Sun");
+    sun->transform().setRotation(Quaternion::Euler(50, -30, 0));
+    sun->AddComponent<Light>()->intensity = 0.95f;
+    auto* water = GameObject::Create("Water");
+    water->transform().setPosition({0, -0.02f, 8});
+    water->AddComponent<MeshFilter>()->sharedMesh =
+        MeshBuilder::Box({80, 0.02f, 60}, Color::FromHex(0x1f9bd1));
+    water->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit"));
+
+    auto catalogue = content::BoatCatalogue();
+    GameObject* boats = GameObject::Create("Boats");
+    std::vector<ShipSkin*> models;
+    const int perRow = 5;
+    for (size_t i = 0; i < catalogue.size(); ++i) {
+        const int row = static_cast<int>(i) / perRow, col = static_cast<int>(i) % perRow;
+        const int inRow = std::min(perRow, static_cast<int>(catalogue.size()) - row * perRow);
+        GameObject* slot = GameObject::Create(catalogue[i].name + " slot", boats);
+        slot->transform().SetPositionAndRotation(
+            {(static_cast<float>(col) - 0.5f * static_cast<float>(inRow - 1)) * 5.4f, 0, 2.0f + 7.0f * row},
+            Quaternion::Euler(0, 215, 0));
+        ShipSkin* s = catalogue[i].skin->Instantiate(slot);
+        ASSERT_NE(s, nullptr) << catalogue[i].name;
+        models.push_back(s);
+    }
+
+    boats->SetActive(false);
+    const auto empty = Frame();
+    boats->SetActive(true);
+    const auto high = Frame();
+    const auto dir = std::filesystem::temp_directory_path();
+    EXPECT_TRUE(Screenshot::WritePng((dir / "wakeflip-boats-high.png").string(), high, kW, kH));
+    for (ShipSkin* s : models) {
+        const Vector3 p = cam->WorldToScreenPoint(s->graphicsCenter->position());
+        EXPECT_GT(Changed(empty, high, p, 12), 150) << s->gameObject()->name << " at " << p.x << "," << p.y;
+    }
+
+    for (ShipSkin* s : models)
+        s->SwitchDetailMode(DetailMode::Low);
+    const auto low = Frame();
+    EXPECT_TRUE(Screenshot::WritePng((dir / "wakeflip-boats-low.png").string(), low, kW, kH));
+    for (ShipSkin* s : models) {
+        const Vector3 p = cam->WorldToScreenPoint(s->graphicsCenter->position());
+        EXPECT_GT(Changed(empty, low, p, 12), 150) << s->gameObject()->name << " (low)";
+    }
+}
+
+}  // namespace
