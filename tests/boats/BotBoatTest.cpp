@@ -422,17 +422,19 @@ TEST_F(BotBoatTest, ThePlaceLabelReadsThePositionAndFadesWithDistance) {
 
 TEST_F(BotBoatTest, ABotFarBehindThePlayerLeavesTheRace) {
     auto* playerGo = engine::GameObject::Create("Player");
-    playerGo->AddComponent<engine::Rigidbody>()->setIsKinematic(true);
+    auto* playerBody = playerGo->AddComponent<engine::Rigidbody>();
+    playerBody->setIsKinematic(true);
     playerGo->AddComponent<engine::CapsuleCollider>();
     playerGo->AddComponent<PlayerStandIn>();
     BotBoat* near = SpawnBot(3.0f, 0.0f);
     BotBoat* far = SpawnBot(-3.0f, -60.0f);
     engine::Ref<BotBoat> nearRef = near, farRef = far;
-    playerGo->transform().setPosition({0, 1, 249.0f});
+    // Moved through its body: the pawn's step reads the body's pose.
+    playerBody->setPosition({0, 1, 249.0f});
     Step(1);
     EXPECT_TRUE(nearRef);
     EXPECT_FALSE(farRef) << "309 behind the player";
-    playerGo->transform().setPosition({0, 1, 251.0f});
+    playerBody->setPosition({0, 1, 251.0f});
     Step(2);
     EXPECT_FALSE(nearRef);
     for (const auto& p : logic->pawns)

@@ -93,6 +93,7 @@ class BotWorldTest : public testing_support::EngineTest {
         std::filesystem::remove_all(dir_);
         engine::DataFolder::SetOverride(dir_.string());
         GameLogic::hooks = {};
+        saved_ = {Pawn::baseNormalSpeed, Var::tutorialCompleted, Var::startingLevel, Var::selectedShipName};
 
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
         // Saved progress has loaded by now; the race under test is set on top of it.
@@ -126,6 +127,14 @@ class BotWorldTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         EngineTest::TearDown();
+        // Bots change statics shared with every boat; later tests in this process must not see them.
+        Pawn::baseNormalSpeed = saved_.baseNormalSpeed;
+        Var::tutorialCompleted = saved_.tutorialCompleted;
+        Var::startingLevel = saved_.startingLevel;
+        Var::selectedShipName = saved_.selectedShipName;
+        BotBoat::ResetUsedSkins();
+        BotBoat::ResetDifficulty();
+        BotBoat::started = false;
         GameLogic::hooks = {};
         engine::DataFolder::ResetForTests();
         std::filesystem::remove_all(dir_);
@@ -141,6 +150,12 @@ class BotWorldTest : public testing_support::EngineTest {
         return bot->currentSkin ? bot->currentSkin->gameObject()->name : std::string();
     }
 
+    struct Saved {
+        float baseNormalSpeed;
+        bool tutorialCompleted;
+        int startingLevel;
+        std::string selectedShipName;
+    } saved_;
     std::filesystem::path dir_;
     GameLogic* logic = nullptr;
     CourseStandIn* course = nullptr;
