@@ -291,18 +291,18 @@ TEST_F(BotBoatTest, AFlipIsOneFullBackwardTurnAndEndsLevel) {
     bot->rb->setVelocity({0, 8, 0});
     bot->inAir = true;
 
-    float lowestForwardZ = 1.0f, mostBowUp = 0.0f;
+    float lowestForwardZ = 1.0f, firstTilt = 0.0f;
     int steps = 0;
     while (bot->isFlipping() && steps < 200) {
         Step(1, 0.02f);
         ++steps;
         const Vector3 fwd = bot->transform().forward();
         lowestForwardZ = std::min(lowestForwardZ, fwd.z);
-        mostBowUp = std::max(mostBowUp, fwd.y);
+        if (firstTilt == 0.0f && std::fabs(fwd.y) > 0.3f) firstTilt = fwd.y;
     }
     EXPECT_FALSE(bot->isFlipping()) << "the flip ends";
     EXPECT_LT(lowestForwardZ, -0.75f) << "it went over";
-    EXPECT_GT(mostBowUp, 0.5f) << "bow first up: a backward somersault";
+    EXPECT_GT(firstTilt, 0.0f) << "bow first up: a backward somersault";
     EXPECT_GT(bot->transform().forward().z, 0.8f);
     // The last step's push still lands in that step; from the next one the spin is held at zero.
     Step(1, 0.02f);
