@@ -313,6 +313,27 @@ TEST_F(BotBoatTest, AFlipIsOneFullBackwardTurnAndEndsLevel) {
     EXPECT_GT(bot->transform().forward().z, 0.95f);
 }
 
+TEST_F(BotBoatTest, AnAirborneBotLandsWhenTheWaterIsJustBelowIt) {
+    spawner->racerCount = 100;
+    struct Case {
+        float height;  // of the hull's centre above the surface
+        bool lands;
+    } cases[] = {{1.2f, true}, {1.45f, true}, {2.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        BotBoat* bot = SpawnBot(0.0f, 20.0f);
+        bot->rb->setPosition({0.0f, c.height, 20.0f});
+        bot->rb->setVelocity(Vector3::zero());
+        bot->inAir = true;
+        Step(1, 0.02f);
+        EXPECT_EQ(bot->inAir, !c.lands);
+        // A landing also picks a new line.
+        EXPECT_EQ(bot->canChangeDirNow(), !c.lands);
+        engine::Object::Destroy(bot->gameObject());
+        Step(1);
+    }
+}
+
 TEST_F(BotBoatTest, ACapsizedBotSinksAndACheapOneCannotCrash) {
     BotBoat* bot = SpawnBot(0.0f, 5.0f);
     Step(10);
