@@ -152,10 +152,10 @@ void Pawn::DisableCheapMode() {
 }
 
 void Pawn::ApplyParticleColor(engine::GameObject* obj) const {
-    TrackLook* look = TrackLook::current.get();
-    if (!obj || !look) return;
+    const std::optional<ParticleGradient> gradient = pawn_detail::LevelGradient();
+    if (!obj || !gradient) return;
     for (GameEffect* effect : obj->GetComponentsInChildren<GameEffect>(true))
-        effect->SetParticleColor(look->particleGradient);
+        effect->SetParticleColor(*gradient);
 }
 
 void Pawn::SetSkin(ShipSkin* newSkin) {
@@ -187,9 +187,8 @@ void Pawn::SetSkin(ShipSkin* newSkin) {
     }
 
     ApplyParticleColor(gameObject());
-    if (TrackLook* look = TrackLook::current.get())
-        if (engine::ParticleSystem* wave = backWaveParticles.get())
-            wave->startColor = look->particleGradient.color();
+    if (const auto gradient = pawn_detail::LevelGradient())
+        if (engine::ParticleSystem* wave = backWaveParticles.get()) wave->startColor = gradient->color();
 }
 
 std::vector<engine::Collider*> Pawn::OwnColliders() const {
@@ -222,8 +221,11 @@ void Pawn::SurfaceStep(float dt) {
     const int solid = logic ? logic->solidLayers : engine::LayerMask::kEverything;
     const int water = logic ? logic->waterLayer : engine::LayerMask::kEverything;
 
+    // The transform, not the body, is read throughout: it is synced from the body after every step and
+    // also carries a teleport made on it since, which the body only takes at the next step.
+
     // 1. Ground probe: from far above, so a boat that has sunk into the surface still finds it.
-    Vector3 pos = rb->position();
+    Vector3 pos = transform().position();
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(pos + Vector3(0, 1000, 0), Vector3::down(), hit, 2000.0f, solid)) {
         const TrackPieceBase* piece = hit.collider ? hit.collider->GetComponent<TrackPieceBase>() : nullptr;
@@ -256,7 +258,7 @@ void Pawn::SurfaceStep(float dt) {
     // 3. A jump too weak to flip must not leave the boat tipped: steady it while it is off the water.
     if (!canFlip && !crashed && (!frontGrounded || !backGrounded)) {
         rb->setAngularVelocity(Vector3::zero());
-        rb->setRotation(Quaternion::Slerp(rb->rotation(), Quaternion::identity(), 10.0f * dt));
+        rb->setRotation(Quaternion::Slerp(transform().rotation(), Quaternion::identity(), 10.0f * dt));
     }
 
     // 4. Water sound.
@@ -268,7 +270,7 @@ void Pawn::SurfaceStep(float dt) {
         }
     }
 
-    const Vector3 boatUp = rb->rotation() * Vector3::up();
+    const Vector3 boatUp = transform().rotation() * Vector3::up();
     // 5. Stern probe.
     backGrounded = back && engine::Physics::Raycast(back->position(), -boatUp, kHullProbeLength, water) &&
                    boatUp.y > 0.0f;
@@ -296,7 +298,7 @@ void Pawn::SurfaceStep(float dt) {
     Vector3 v = rb->velocity();
     if (crashed) {
         if (crashType == CrashType::Sinking) {
-            pos = rb->position();
+            pos = transform().position();
             if (pos.y > groundHeight + hull.height * 0.5f) {
                 pos.y = hull.height * 0.5f;
                 rb->setPosition(pos);
@@ -336,8 +338,9 @@ void Pawn::SurfaceStep(float dt) {
         const float bobFactor = skin ? skin->bobFactor : 1.0f;
         yOffset = Mathf::Lerp(yOffset, inAir ? 0.0f : restOffset, 10.0f * dt);
         if (graphicsHolder) {
-            const Vector3 p = rb->position();
-            graphicsHolder->setPosition(p + bob * bobFactor + rb->rotation() * Vector3(0, yOffset, 0));
+            const Vector3 p = transform().position();
+            graphicsHolder->setPosition(p + bob * bobFactor +
+                                        transform().rotation() * Vector3(0, yOffset, 0));
             graphicsHolder->setLocalEulerAngles({0.0f, yaw, roll});
         }
     }
@@ -348,7 +351,7 @@ void Pawn::SurfaceStep(float dt) {
     if (engine::BlobShadow* s = shadow.get())
         s->transform().setRotation(Quaternion::Euler(90.0f, direction, 0.0f));
     if (infoPoint)
-        infoPoint->SetPositionAndRotation(rb->position() + Vector3(0, infoPointHeight, 0),
+        infoPoint->SetPositionAndRotation(transform().position() + Vector3(0, infoPointHeight, 0),
                                           Quaternion::identity());
 }
 
@@ -381,7 +384,7 @@ void Pawn::UpdateBowSpray() {
         }
         go->transform().setLocalPosition(Vector3::zero());
         go->transform().setLocalRotation(Quaternion::identity());
-        if (TrackLook* look = TrackLook::current.get()) spray->SetParticleColor(look->particleGradient);
+        if (const auto gradient = pawn_detail::LevelGradient()) spray->SetParticleColor(*gradient);
         if (const ShipSkin* skin = currentSkin.get()) {
             if (skin->frontLeft && spray->leftParticles)
                 spray->leftParticles->transform().setLocalPosition(skin->frontLeft->localPosition());
@@ -446,7 +449,7 @@ void Pawn::DriveStep(float dt) {
 
     if (cheapMode) {
         const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
-        Vector3 p = rb->position();
+        Vector3 p = transform().position();
         p.y = hull.radius;
         rb->setPosition(p);
         rb->setVelocity({0.0f, 0.0f, rb->velocity().z});

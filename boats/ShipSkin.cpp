@@ -67,30 +67,6 @@ void ShipSkin::Reset() {
     animator = gameObject() ? gameObject()->GetComponent<engine::Animator>() : nullptr;
 }
 
-void ShipSkin::CopySettingsFrom(const ShipSkin& o) {
-    detailMode = o.detailMode;
-    isSecret = o.isSecret;
-    price = o.price;
-    tryShip = o.tryShip;
-    shipTitle = o.shipTitle;
-    shipDescription = o.shipDescription;
-    challengeType = o.challengeType;
-    challengeValue = o.challengeValue;
-    yOffset = o.yOffset;
-    shipSize = o.shipSize;
-    uiScale = o.uiScale;
-    uiOffset = o.uiOffset;
-    activeTexture = o.activeTexture;
-    disabledTexture = o.disabledTexture;
-    bobFactor = o.bobFactor;
-    fanAxis = o.fanAxis;
-    minFanSpeed = o.minFanSpeed;
-    maxFanSpeed = o.maxFanSpeed;
-    clockwiseFanRotation = o.clockwiseFanRotation;
-    powers = o.powers;
-    sourceTemplate = o.sourceTemplate;
-}
-
 ShipSkin* ShipSkin::Instantiate(engine::GameObject* parent) const {
     if (!sourceTemplate) {
         engine::Log::Warning("ShipSkin: model \"", shipTitle, "\" has no template to build");

@@ -56,8 +56,8 @@ class ShipSkin : public engine::Component {
     engine::Transform* lowDetailGraphics = nullptr;
     float uiScale = 1.0f;  // model scale in menus
     engine::Vector3 uiOffset{};
-    std::shared_ptr<const engine::Texture> activeTexture;
-    std::shared_ptr<const engine::Texture> disabledTexture;
+    std::shared_ptr<engine::Texture> activeTexture;    // shop look when available
+    std::shared_ptr<engine::Texture> disabledTexture;  // shop look when locked and unaffordable
     float bobFactor = 1.0f;  // multiplier of the pawn's bobbing offset, 0..2 sensible
     engine::Animator* animator = nullptr;
     std::vector<engine::Transform*> fans;
@@ -87,10 +87,6 @@ class ShipSkin : public engine::Component {
 
     // Editor reset: takes the object's own animation controller.
     void Reset();
-
-    // Copies the editor-set values that are not references into the model's own tree (shop data,
-    // powers, sizes, fan settings), so a template builder can fill a fresh component from a record.
-    void CopySettingsFrom(const ShipSkin& other);
 
     // Builds the model from sourceTemplate under `parent`, named after the template. Null (and a
     // log line) when there is no template or the built object has no ShipSkin.

@@ -54,5 +54,12 @@ class TrackLook : public engine::Component {
     ParticleGradient particleGradient;
     engine::TemplatePtr explosionPrefab;
 
-    void Awake() override { current = this; }
+    // Also feeds the effects' shared level colour, so every effect tints from this one record.
+    void Awake() override {
+        current = this;
+        ParticleGradient::levelGradient = []() -> std::optional<ParticleGradient> {
+            if (TrackLook* look = current.get()) return look->particleGradient;
+            return std::nullopt;
+        };
+    }
 };

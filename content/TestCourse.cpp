@@ -8,18 +8,25 @@
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriangleMesh.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shader.h"
 
 namespace content {
 
@@ -61,6 +68,31 @@ GameObject* WaterSurface(const char* name, GameObject* parent, const Vector3& po
     go->AddComponent<TrackPieceBase>()->isWater = true;
     return go;
 }
+
+// Keeps the camera behind and above the boat it follows, easing so jumps do not jerk the view.
+class CourseCamera : public Component {
+  public:
+    Ref<Pawn> target;
+    Vector3 offset{0, 6, -13};
+    void LateUpdate() override {
+        Pawn* boat = target.get();
+        if (!boat) {
+            for (const Ref<PawnBase>& p :
+                 The::gameLogic ? The::gameLogic->pawns : std::vector<Ref<PawnBase>>{})
+                if (auto* pawn = dynamic_cast<Pawn*>(p.get())) {
+                    target = pawn;
+                    boat = pawn;
+                    break;
+                }
+            if (!boat) return;
+        }
+        const Vector3 goal = boat->transform().position() + offset;
+        const float k = Mathf::Clamp01(8.0f * Time::deltaTime());
+        Transform& t = transform();
+        t.setPosition(Vector3::Lerp(t.position(), goal, k));
+        t.setRotation(Quaternion::Euler(16, 0, 0));
+    }
+};
 
 }  // namespace
 
@@ -172,6 +204,38 @@ TestCourse TestCourse::Build(GameLogic* logic) {
         crate->tag = "Obstacle";
     }
     return c;
+}
+
+void TestCourse::RegisterScene(std::function<void(TestCourse& course, GameLogic& logic)> addRacers) {
+    SceneManager::Register(kSceneName, [addRacers] {
+        Engine::BuildScope scope;
+        const Color sky = Color::FromHex(0xbfe6f5);
+        Shader::SetGlobalColor("_WaterColor", Color::FromHex(0x1f9bd1));
+        Shader::SetGlobalColor("_FoamColor", Color::FromHex(0xe8f8ff));
+        RenderSettings::fog = true;
+        RenderSettings::fogColor = sky;
+        RenderSettings::fogStartDistance = 40.0f;
+        RenderSettings::fogEndDistance = 260.0f;
+
+        GameObject* camGo = GameObject::Create("Main Camera");
+        camGo->tag = "MainCamera";
+        camGo->transform().SetPositionAndRotation({0, 6, -13}, Quaternion::Euler(16, 0, 0));
+        Camera* cam = camGo->AddComponent<Camera>();
+        cam->backgroundColor = sky;
+        cam->farClipPlane = 600.0f;
+        camGo->AddComponent<CourseCamera>();
+
+        GameObject* sun = GameObject::Create("Directional Light");
+        sun->transform().setRotation(Quaternion::Euler(50, -30, 0));
+        sun->AddComponent<Light>()->intensity = 0.9f;
+
+        auto* logic = GameObject::Create("GameLogic")->AddComponent<GameLogic>();
+        TestCourse course = Build(logic);
+        if (addRacers)
+            addRacers(course, *logic);
+        else
+            Log::Warning("TestCourse: no racers to place; the course stays empty");
+    });
 }
 
 GameObject* TestCourse::MakeBoatBody(const Vector3& position, const std::string& name) {

@@ -6,6 +6,7 @@
 //   z:   -20 ........ 150 ramp ....... 400 wave ....... 600 obstacle ....... 1000
 //   x:   side walls at +-12; the water surface is y = 0.
 
+#include <functional>
 #include <string>
 
 #include "boats/Pawn.h"
@@ -77,6 +78,12 @@ struct TestCourse {
         WireBoat(*driver);
         return driver;
     }
+
+    // The scene "TestCourse": sky, light, the course, a camera that follows the first racer, and
+    // the racers `addRacers` places (the player's boat and bots). Without it the course stays empty
+    // and a log line says so.
+    static constexpr const char* kSceneName = "TestCourse";
+    static void RegisterScene(std::function<void(TestCourse& course, GameLogic& logic)> addRacers);
 
     // Body mass in kilograms: with Pawn's drag and speed multiplier this makes a boat's top speed
     // in units per second about equal to its speed value.

@@ -71,7 +71,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
     engine::GameObject* otherObject = other->gameObject();
     const float m = collision.relativeVelocity.magnitude();
     const float dt = engine::Time::fixedDeltaTime();
-    const Vector3 pos = rb->position();
+    const Vector3 pos = transform().position();
 
     // 1. Obstacles shove the boat back and towards the middle of the track.
     if (canMove && m > 3.0f && other->CompareTag("Obstacle")) {
@@ -155,7 +155,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
             const engine::Transform& dirTransform = ramp->direction ? *ramp->direction : rampTransform;
             const Vector3 f = dirTransform.forward();
             rb->setVelocity(rb->velocity() + f * (10.0f * dt));
-            rb->setPosition(rb->position() + f * (5.0f * dt));
+            rb->setPosition(transform().position() + f * (5.0f * dt));
             ramp->Use(*this);
             return;
         }

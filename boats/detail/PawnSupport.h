@@ -1,7 +1,10 @@
 #pragma once
 // Small helpers the boat's step and contact code share.
 
+#include <optional>
+
 #include "audio/GameSound.h"
+#include "camera/ParticleGradient.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
 
@@ -23,6 +26,12 @@ inline HullSize HullOf(const engine::CapsuleCollider* capsule) {
 inline engine::AudioSource* SourceOf(GameSound& sound) {
     if (engine::AudioSource* s = sound.source.get()) return s;
     return sound.GetComponent<engine::AudioSource>();
+}
+
+// The current level's spray colours, or none while no track has set them.
+inline std::optional<ParticleGradient> LevelGradient() {
+    if (!ParticleGradient::levelGradient) return std::nullopt;
+    return ParticleGradient::levelGradient();
 }
 
 }  // namespace pawn_detail

@@ -30,8 +30,8 @@ TEST_F(ExtendedRigidbodyTest, ImpactRangesAreExclusiveAndNonPositiveBoundsMatchE
         bool match;
     };
     const Case cases[] = {
-        {Range(1, 5), 3, true},     {Range(1, 5), 1, false},       {Range(1, 5), 5, false},
-        {Range(1, 5), 0.5f, false}, {Range(0, 0), 1000, true},     {Range(-1, 0), 0, true},
+        {Range(1, 5), 3, true},     {Range(1, 5), 1, false},   {Range(1, 5), 5, false},
+        {Range(1, 5), 0.5f, false}, {Range(0, 0), 1000, true}, {Range(-1, 0), 0, true},
         {Range(0, 5), 0, false},    {Range(2, -1), 1, false},
     };
     for (const Case& c : cases)

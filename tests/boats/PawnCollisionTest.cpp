@@ -228,6 +228,20 @@ TEST_F(PawnCollisionTest, CrashKindsChangeOnlyWhenAsked) {
     EXPECT_FLOAT_EQ(boat->rb->angularDrag(), 4.0f);
 }
 
+TEST_F(PawnCollisionTest, AGenericCrashSwapsTheHullForTheModelsCrashColliders) {
+    auto* boat = Boat({0, kR, 40});
+    const auto model = TestModel("Tug");
+    boat->SetSkin(model.get());
+    Steps(1);
+    boat->Crash(Pawn::CrashType::Generic, false);
+    EXPECT_FALSE(boat->capsuleCollider->enabled());
+    EXPECT_TRUE(boat->currentSkin->colliderHolder->activeSelf());
+    // The crash colliders joined the boat's body and pass through the water too.
+    auto* crashCollider = boat->currentSkin->colliderHolder->GetComponent<Collider>();
+    EXPECT_EQ(crashCollider->attachedRigidbody(), boat->rb);
+    EXPECT_TRUE(engine::Physics::GetIgnoreCollision(course.water->GetComponent<Collider>(), crashCollider));
+}
+
 TEST_F(PawnCollisionTest, AWreckOnTheWaterSinksOnceAndStaysUnderHalfItsHeight) {
     auto* boat = Boat({0, kR, 40});
     Steps(1);

@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "camera/FrontWaveEffect.h"
 #include "core/GameOverType.h"
 #include "core/GameState.h"
 #include "engine/anim/Animator.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/tween/Tween.h"
 #include "tests/boats/PawnTestWorld.h"
 
@@ -265,6 +267,92 @@ TEST_F(PawnTest, RacePositionCountsOvertakesAndMovesTheCrown) {
     EXPECT_TRUE(crownObject->activeSelf());  // hidden a quarter second later
     Seconds(0.3f);
     EXPECT_FALSE(crownObject->activeSelf());
+}
+
+TEST_F(PawnTest, WearingAModelMovesTheMarkersAndReplacesTheOldCopy) {
+    auto* boat = Boat(kStart);
+    const auto first = TestModel("Jetski4", 1.1f);
+    const auto second = TestModel("Speedboat", 1.4f);
+    boat->SetSkin(first.get());
+    ShipSkin* worn = boat->currentSkin.get();
+    ASSERT_NE(worn, nullptr);
+    EXPECT_EQ(worn->gameObject()->name, "Jetski4");
+    EXPECT_EQ(worn->transform().parent(), boat->graphicsHolder);
+    EXPECT_FALSE(worn->colliderHolder->activeSelf());
+    EXPECT_EQ(boat->front->localPosition(), Vector3(0, -0.2f, 1.1f));
+    EXPECT_EQ(boat->back->localPosition(), Vector3(0, -0.2f, -0.9f));
+    EXPECT_EQ(boat->backWaveParticles->transform().localScale(), Vector3(0.5f, 0.5f, 0.5f));
+
+    boat->SetSkin(second.get());
+    Steps(1);
+    EXPECT_EQ(boat->currentSkin->gameObject()->name, "Speedboat");
+    EXPECT_FLOAT_EQ(boat->front->localPosition().z, 1.4f);
+    EXPECT_EQ(boat->graphicsHolder->childCount(), 1);  // the first copy is gone
+
+    boat->SetSkin(nullptr);  // refused: the model stays
+    EXPECT_EQ(boat->currentSkin->gameObject()->name, "Speedboat");
+
+    // On the water the graphics ease up to the model's height offset.
+    Seconds(1.0f);
+    EXPECT_NEAR(boat->yOffset, 0.2f, 1e-3f);
+}
+
+// A bow spray template: three emitters, listed with the effect's particle systems.
+engine::TemplatePtr BowSpray() {
+    return std::make_shared<engine::ObjectTemplate>("BowSpray", [] {
+        engine::Engine::BuildScope scope;
+        engine::GameObject* root = engine::GameObject::Create("BowSpray");
+        auto* fx = root->AddComponent<FrontWaveEffect>();
+        fx->destroy = GameEffect::DestroyType::Manually;
+        auto emitter = [&](const char* n) {
+            auto* ps = engine::GameObject::Create(n, root)->AddComponent<engine::ParticleSystem>();
+            ps->playOnAwake = false;
+            fx->particleSystems.push_back(ps);
+            return ps;
+        };
+        fx->leftParticles = emitter("left");
+        fx->rightParticles = emitter("right");
+        fx->middleParticles = emitter("middle");
+        return root;
+    });
+}
+
+TEST_F(PawnTest, SprayRunsWhileTheHullCutsTheWaterAndFadesOffItInTheAir) {
+    auto* boat = Boat(kStart);
+    const auto model = TestModel("Jetski4");
+    boat->SetSkin(model.get());
+    boat->frontWaveParticlesPrefab = BowSpray();
+    Steps(1);
+    boat->StartMoving();
+    boat->accelerating = true;
+    Seconds(1.0f);
+
+    FrontWaveEffect* spray = boat->frontWaveParticles.get();
+    ASSERT_NE(spray, nullptr);
+    EXPECT_EQ(spray->transform().parent(), boat->pivot);
+    EXPECT_EQ(spray->leftParticles->transform().localPosition(), Vector3(-0.4f, 0, 1.0f));
+    EXPECT_EQ(spray->rightParticles->transform().localPosition(), Vector3(0.4f, 0, 1.0f));
+    EXPECT_EQ(spray->middleParticles->transform().localScale(), Vector3(1.5f, 1.5f, 1.5f));
+    for (engine::ParticleSystem* ps : spray->particleSystems) {
+        EXPECT_TRUE(ps->isPlaying());
+        EXPECT_GT(ps->rateOverTime, 0.0f);  // well above 3 units per second
+        EXPECT_LE(ps->rateOverTime, 32.0f);
+    }
+    EXPECT_TRUE(boat->backWaveParticles->isPlaying());
+    EXPECT_NEAR(boat->backWaveParticles->rateOverTime, boat->rb->velocity().z * 10.0f, 20.0f);
+
+    // Lifted clear of the water: the spray stops, leaves the boat and is gone two seconds later.
+    boat->rb->setUseGravity(false);
+    boat->transform().setPosition({0, 8, kStart.z + 40});
+    boat->rb->setVelocity({0, 0, 10});
+    Steps(1);
+    EXPECT_EQ(boat->frontWaveParticles.get(), nullptr);
+    EXPECT_EQ(spray->transform().parent(), nullptr);
+    EXPECT_FALSE(spray->middleParticles->isPlaying());
+    EXPECT_FALSE(boat->backWaveParticles->isPlaying());
+    engine::Ref<FrontWaveEffect> left = spray;
+    Seconds(2.2f);
+    EXPECT_FALSE(left);
 }
 
 TEST_F(PawnTest, JoinsTheRankingAtStartAndLeavesItWhenDestroyed) {

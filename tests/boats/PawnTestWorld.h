@@ -7,11 +7,13 @@
 #include <string>
 
 #include "boats/Pawn.h"
+#include "boats/ShipSkin.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
 #include "tests/support/EngineFixture.h"
@@ -40,6 +42,34 @@ class CountingPawn : public Pawn {
         Pawn::Crash(targetType, modifyCrashType);
     }
 };
+
+// A catalogue record of a small boat model: front and back points, bow-spray points, a yOffset, and
+// a crash collider under its collider holder. The record's template builds the full model.
+inline std::shared_ptr<ShipSkin> TestModel(const std::string& name, float frontZ = 1.1f) {
+    auto record = std::make_shared<ShipSkin>();
+    record->sourceTemplate = std::make_shared<engine::ObjectTemplate>(name, [frontZ] {
+        engine::Engine::BuildScope scope;
+        engine::GameObject* root = engine::GameObject::Create("model");
+        auto* skin = root->AddComponent<ShipSkin>();
+        auto point = [root](const char* n, engine::Vector3 at) {
+            engine::GameObject* p = engine::GameObject::Create(n, root);
+            p->transform().setLocalPosition(at);
+            return &p->transform();
+        };
+        skin->front = point("front", {0, -0.2f, frontZ});
+        skin->front->setLocalScale({1.5f, 1.5f, 1.5f});
+        skin->back = point("back", {0, -0.2f, -0.9f});
+        skin->back->setLocalScale({0.5f, 0.5f, 0.5f});
+        skin->frontLeft = point("frontLeft", {-0.4f, 0, 1.0f});
+        skin->frontRight = point("frontRight", {0.4f, 0, 1.0f});
+        skin->yOffset = 0.2f;
+        engine::GameObject* crash = engine::GameObject::Create("crashColliders", root);
+        crash->AddComponent<engine::BoxCollider>()->setSize({0.8f, 0.6f, 2.2f});
+        skin->colliderHolder = crash;
+        return root;
+    });
+    return record;
+}
 
 class BoatWorldTest : public testing_support::EngineTest {
   protected:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/core/SceneManager.h"
 #include "tests/boats/PawnTestWorld.h"
 
 namespace boats_test {
@@ -64,6 +65,23 @@ TEST_F(TestCourseTest, TheObstacleShovesABoatBackWithoutWreckingIt) {
     EXPECT_FALSE(boat->crashed);
     // Past the middle of the track: pushed towards it.
     EXPECT_LT(boat->transform().position().x, TestCourse::kObstacleX);
+}
+
+TEST_F(TestCourseTest, TheSceneBuildsTheCourseWithItsRacersAndTheCameraFollows) {
+    CountingPawn* racer = nullptr;
+    TestCourse::RegisterScene([&racer](TestCourse&, GameLogic&) {
+        racer = TestCourse::MakeBoat<CountingPawn>({0, TestCourse::kHullRadius, 0});
+    });
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(TestCourse::kSceneName));
+    ASSERT_NE(racer, nullptr);
+    Steps(1);
+    racer->StartMoving();
+    racer->accelerating = true;
+    Seconds(3.0f);
+    EXPECT_GT(racer->transform().position().z, 60.0f);
+    engine::GameObject* cam = engine::GameObject::Find("Main Camera");
+    ASSERT_NE(cam, nullptr);
+    EXPECT_NEAR(cam->transform().position().z, racer->transform().position().z - 13.0f, 6.0f);
 }
 
 }  // namespace
