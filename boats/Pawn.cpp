@@ -218,8 +218,8 @@ void Pawn::FixedUpdate() {
 void Pawn::SurfaceStep(float dt) {
     const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
     const GameLogic* logic = The::gameLogic.get();
-    const int solid = logic ? logic->solidLayers : engine::LayerMask::kEverything;
-    const int water = logic ? logic->waterLayer : engine::LayerMask::kEverything;
+    const int solid = pawn_detail::ProbeMask(logic ? logic->solidLayers : 0, logic, gameObject()->layer);
+    const int water = pawn_detail::ProbeMask(logic ? logic->waterLayer : 0, logic, gameObject()->layer);
 
     // The transform, not the body, is read throughout: it is synced from the body after every step and
     // also carries a teleport made on it since, which the body only takes at the next step.

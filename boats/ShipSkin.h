@@ -71,6 +71,10 @@ class ShipSkin : public engine::Component {
     // The template that builds this model; set on catalogue records (and copied onto copies).
     engine::TemplatePtr sourceTemplate;
 
+    // The model's identity (its template's object name). Safe on a catalogue record, which has no
+    // object: Component::name() must not be called on one.
+    std::string ModelName() const;
+
     bool HasPowers() const;
     bool HasSpecificPower(BoatPower::Type targetPower) const;
     // Runs every power of `type` over `val` in list order, each feeding the next.

@@ -242,7 +242,7 @@ void Pawn::DetectCeiling() {
     if (!rb) return;
     const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
     const GameLogic* logic = The::gameLogic.get();
-    const int solid = logic ? logic->solidLayers : engine::LayerMask::kEverything;
+    const int solid = pawn_detail::ProbeMask(logic ? logic->solidLayers : 0, logic, gameObject()->layer);
     // The transform, not the body: a pose set on the transform since the last step counts.
     const Vector3 pos = transform().position();
     const Quaternion rot = transform().rotation();

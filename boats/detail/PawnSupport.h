@@ -7,6 +7,7 @@
 #include "camera/ParticleGradient.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/LayerMask.h"
 
 namespace pawn_detail {
 
@@ -26,6 +27,12 @@ inline HullSize HullOf(const engine::CapsuleCollider* capsule) {
 inline engine::AudioSource* SourceOf(GameSound& sound) {
     if (engine::AudioSource* s = sound.source.get()) return s;
     return sound.GetComponent<engine::AudioSource>();
+}
+
+// Without a GameLogic (a bare test scene) a boat probes every layer but its own, so its rays never
+// stop on its own hull.
+inline int ProbeMask(int configured, bool haveLogic, int ownLayer) {
+    return haveLogic ? configured : ~engine::LayerMask::LayerBit(ownLayer);
 }
 
 // The current level's spray colours, or none while no track has set them.

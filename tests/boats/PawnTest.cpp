@@ -355,6 +355,16 @@ TEST_F(PawnTest, SprayRunsWhileTheHullCutsTheWaterAndFadesOffItInTheAir) {
     EXPECT_FALSE(left);
 }
 
+TEST_F(PawnTest, WithoutAGameLogicTheProbesSkipOnlyTheBoatsOwnLayer) {
+    engine::Object::Destroy(logic->gameObject());
+    Steps(1);
+    auto* boat = Boat(kStart);
+    Steps(3);
+    EXPECT_NEAR(boat->groundHeight, 0.0f, 1e-3f);  // the water, not the top of its own hull
+    EXPECT_TRUE(boat->backGrounded);
+    EXPECT_FALSE(boat->inAir);
+}
+
 TEST_F(PawnTest, JoinsTheRankingAtStartAndLeavesItWhenDestroyed) {
     auto* boat = Boat({0, kR, 30});
     boat->MakePlayer();
