@@ -1,8 +1,10 @@
 #include "boats/TouchControls.h"
 
 #include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 
 bool TouchControls::IsPointerBlocked() {
-    if (!elementsUnder) return false;
-    return elementsUnder(engine::Input::mousePosition()) > 0;
+    engine::Vector2 p = engine::Input::mousePosition();
+    if (elementsUnder) return elementsUnder(p) > 0;
+    return !engine::EventSystem::RaycastAll(p).empty();
 }

@@ -6,6 +6,10 @@
 
 #include "boats/TouchControls.h"
 #include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -49,6 +53,23 @@ TEST_F(TouchControlsTest, BlockedExactlyWhereAnElementLies) {
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.back(), c.at);
     }
+}
+
+TEST_F(TouchControlsTest, ARealInterfaceElementBlocksTheWaterBelowIt) {
+    engine::Screen::SetSize(1080, 1920);  // one pixel per canvas unit
+    engine::Canvas* canvas = engine::Canvas::Create("Hud");
+    engine::RectTransform& rt = engine::CreateUiObject("Button", canvas->gameObject());
+    rt.anchorMin = rt.anchorMax = {0, 0};
+    rt.anchoredPosition = {100, 50};  // centred: covers 0..200 x 0..100
+    rt.sizeDelta = {200, 100};
+    rt.gameObject()->AddComponent<engine::Image>();
+    Step(1);
+    PointerAt({50.0f, 50.0f});
+    EXPECT_TRUE(TouchControls::IsPointerBlocked());
+    engine::Input::Reset();
+    PointerAt({600.0f, 900.0f});
+    EXPECT_FALSE(TouchControls::IsPointerBlocked());
+    engine::Screen::SetSize(540, 960);
 }
 
 }  // namespace
