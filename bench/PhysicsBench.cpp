@@ -175,9 +175,11 @@ void BM_PhysicsStepWrecksAndCoins(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepWrecksAndCoins)->Unit(benchmark::kMicrosecond);
 
-// Long ground probes into the race track, the most common query.
+// Long ground probes into the race track, the most common query; with and without the automatic
+// Transform sync before each ray.
 void BM_PhysicsRaycastGroundProbe(benchmark::State& state) {
     Engine::Get().Reset();
+    Physics::setAutoSyncTransforms(state.range(0) != 0);
     Random::InitState(3);
     LayTrack(40);
     Obstacles(100, 800.0f);
@@ -190,8 +192,9 @@ void BM_PhysicsRaycastGroundProbe(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(hits);
     state.SetItemsProcessed(state.iterations());
+    Physics::setAutoSyncTransforms(true);
     Engine::Get().Reset();
 }
-BENCHMARK(BM_PhysicsRaycastGroundProbe);
+BENCHMARK(BM_PhysicsRaycastGroundProbe)->ArgName("autoSync")->Arg(1)->Arg(0);
 
 }  // namespace

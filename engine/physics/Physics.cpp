@@ -57,6 +57,12 @@ void Physics::setGravity(const Vector3& g) {
 void Physics::SyncTransforms() {
     PhysicsWorld::Get().SyncTransforms();
 }
+bool Physics::autoSyncTransforms() {
+    return PhysicsWorld::Get().autoSyncTransforms;
+}
+void Physics::setAutoSyncTransforms(bool on) {
+    PhysicsWorld::Get().autoSyncTransforms = on;
+}
 
 int Physics::collisionObjectCount() {
     return PhysicsWorld::Get().collisionObjectCount();

@@ -87,6 +87,7 @@ void Rigidbody::setAngularDrag(float d) {
 void Rigidbody::setUseGravity(bool g) {
     useGravity_ = g;
     ApplyMassProperties();
+    if (inWorld_ && !isKinematic_) body_->activate(true);  // a sleeping body would not feel it
 }
 
 void Rigidbody::setIsKinematic(bool k) {

@@ -1,5 +1,7 @@
 #include "engine/physics/TriangleMesh.h"
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/Log.h"
@@ -52,6 +54,10 @@ std::shared_ptr<const TriangleMesh> TriangleMesh::Create(std::vector<Vector3> ve
     mesh->array_ = std::make_unique<btTriangleIndexVertexArray>();
     mesh->array_->addIndexedMesh(part, PHY_INTEGER);
     mesh->shape_ = std::make_unique<btBvhTriangleMeshShape>(mesh->array_.get(), true, true);
+    // Without this a hull sliding across the mesh catches on the edges between its triangles and
+    // is thrown up, as if each edge were a step.
+    mesh->edges_ = std::make_unique<btTriangleInfoMap>();
+    btGenerateInternalEdgeInfo(mesh->shape_.get(), mesh->edges_.get());
     return mesh;
 }
 

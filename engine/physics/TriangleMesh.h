@@ -9,6 +9,7 @@
 
 class btBvhTriangleMeshShape;
 class btTriangleIndexVertexArray;
+struct btTriangleInfoMap;
 
 namespace engine {
 
@@ -38,6 +39,7 @@ class TriangleMesh {
     std::vector<int> indices_;
     std::unique_ptr<btTriangleIndexVertexArray> array_;
     std::unique_ptr<btBvhTriangleMeshShape> shape_;
+    std::unique_ptr<btTriangleInfoMap> edges_;  // angles between neighbours, for smooth sliding
 };
 
 }  // namespace engine

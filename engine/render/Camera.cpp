@@ -99,12 +99,9 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
 }
 
 void Camera::ScreenPointToRay(const Vector2& s, Vector3& origin, Vector3& direction) const {
-    Vector3 a = ScreenToWorldPoint({s.x, s.y, nearClipPlane});
-    Vector3 b = ScreenToWorldPoint({s.x, s.y, nearClipPlane + 1.0f});
-    origin = orthographic ? a : transform().position();
-    direction = (b - a).normalized();
-    if (orthographic) return;
-    direction = (a - origin).normalized();
+    // From the near plane, so a ray from an orthographic camera starts where that view begins.
+    origin = ScreenToWorldPoint({s.x, s.y, nearClipPlane});
+    direction = (ScreenToWorldPoint({s.x, s.y, nearClipPlane + 1.0f}) - origin).normalized();
 }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/render/detail/ForeignAllocations.h"
 
 namespace engine {
 
@@ -22,6 +23,7 @@ FontFileInfo& Info() {
     static FontFileInfo info;
     if (info.looked) return info;
     info.looked = true;
+    detail::ForeignAllocations caches;  // fontconfig keeps its configuration until exit
     if (!FcInit()) {
         Log::Error("Font: fontconfig did not start; text meshes stay empty");
         return info;

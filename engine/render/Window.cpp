@@ -58,6 +58,11 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& o) {
         Log::Error("Window: SDL video did not start: ", SDL_GetError());
         return nullptr;
     }
+    // Load the GL library once for the whole process. SDL would otherwise unload it with the last
+    // window, tearing the driver down half way (its memory is then lost) and reloading it for the
+    // next window.
+    static bool glLoaded = false;
+    if (!glLoaded && SDL_GL_LoadLibrary(nullptr) == 0) glLoaded = true;
     std::unique_ptr<Window> w(new Window());
     SDL_Window* sw = nullptr;
     SDL_GLContext ctx = nullptr;
@@ -99,7 +104,7 @@ Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     ++gGeneration;
     if (window_) SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // SDL's video subsystem stays up with the GL library for the same reason it was loaded once.
 }
 
 void Window::GetDrawableSize(int& width, int& height) const {

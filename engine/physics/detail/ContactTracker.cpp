@@ -86,14 +86,19 @@ void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& 
     std::vector<Report> reports;
     std::vector<Touch> next;
     // Exits first, in the order the touches began, so a hook sees a part before a new touch.
-    for (const Touch& t : touching_) {
+    for (Touch t : touching_) {
         if (index.count(t.key)) {
+            t.apartSteps = 0;
             next.push_back(t);
             continue;
         }
         Collider* a = t.a.get();
         Collider* b = t.b.get();
         if (!a || !b || a->isDestroying() || b->isDestroying()) continue;
+        if (++t.apartSteps < kStepsToPart && filter.PairAllowed(a, b)) {
+            next.push_back(t);
+            continue;
+        }
         reports.push_back({t.a, t.b, false, t.trigger, Describe(a, b)});
         reports.push_back({t.b, t.a, false, t.trigger, Describe(b, a)});
     }

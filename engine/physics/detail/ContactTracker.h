@@ -1,6 +1,8 @@
 #pragma once
 // Turns Bullet's contact manifolds into enter and exit reports: one enter when two colliders start
-// touching, one exit when they part, nothing in between.
+// touching, one exit when they part, nothing in between. A pair counts as parted once it has had no
+// contact for two steps running: a hull sliding fast over a mesh loses all its cached contact points
+// for a single step now and then without leaving the surface, and that must not read as a landing.
 
 #include <cstdint>
 #include <vector>
@@ -34,7 +36,9 @@ class ContactTracker {
         Ref<Collider> a, b;
         uint64_t key = 0;
         bool trigger = false;
+        int apartSteps = 0;  // steps in a row without contact
     };
+    static constexpr int kStepsToPart = 2;
     struct Report {
         Ref<Collider> self, other;
         bool enter = true;

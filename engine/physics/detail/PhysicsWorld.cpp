@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -28,6 +29,9 @@ constexpr int kColliderObject = 2;
 // Scale changes smaller than this keep the built shape.
 constexpr float kScaleTolerance = 1e-5f;
 
+// Which faces of a mesh collide: both, so content need not care about winding.
+constexpr int kEdgeFlags = BT_TRIANGLE_CONCAVE_DOUBLE_SIDED | BT_TRIANGLE_CONVEX_DOUBLE_SIDED;
+
 uint64_t PairKey(const Collider* a, const Collider* b) {
     auto x = static_cast<uint32_t>(a->GetInstanceID());
     auto y = static_cast<uint32_t>(b->GetInstanceID());
@@ -47,6 +51,22 @@ bool ChildPairFilter(const btCollisionShape* s0, const btCollisionShape* s1) {
     auto* b = static_cast<const Collider*>(s1->getUserPointer());
     if (!a || !b) return true;
     return PhysicsWorld::Get().PairAllowed(a, b);
+}
+
+bool IsMesh(const btCollisionObjectWrapper* w) {
+    int type = w->getCollisionObject()->getCollisionShape()->getShapeType();
+    return type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+}
+
+// Bullet calls this for each new contact with a mesh collider: the contact normal is bent back to the
+// face's normal where the contact lies on an edge shared with a neighbouring triangle.
+bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
+                       const btCollisionObjectWrapper* w1, int part1, int index1) {
+    if (IsMesh(w1))
+        btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, kEdgeFlags);
+    else if (IsMesh(w0))
+        btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, kEdgeFlags);
+    return true;
 }
 
 bool SameScale(const Vector3& a, const Vector3& b) {
@@ -98,8 +118,10 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Get() {
+    // The engine first, so it outlives the world at exit: the world's destructor unregisters.
+    static Engine& engine = Engine::Get();
     static PhysicsWorld world;
-    static bool registered = (Engine::Get().AddSystem(&world), true);
+    static bool registered = (engine.AddSystem(&world), true);
     (void)registered;
     return world;
 }
@@ -110,6 +132,7 @@ PhysicsWorld::PhysicsWorld() {
     CreateBulletWorld(btVector3(0, -9.81f, 0));
     gCompoundChildShapePairCallback = &ChildPairFilter;
     gCompoundCompoundChildShapePairCallback = &ChildPairFilter;
+    gContactAddedCallback = &SmoothMeshContact;
 }
 
 void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
@@ -130,6 +153,7 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
 PhysicsWorld::~PhysicsWorld() {
     gCompoundChildShapePairCallback = nullptr;
     gCompoundCompoundChildShapePairCallback = nullptr;
+    gContactAddedCallback = nullptr;
     // Components still alive at exit keep their Bullet objects; take them out of the world first.
     for (Rigidbody* rb : bodies_) {
         world_->removeRigidBody(rb->body_.get());
@@ -215,9 +239,12 @@ void PhysicsWorld::setGravity(const Vector3& g) {
         Log::Error("Physics: refused non-finite gravity ", g);
         return;
     }
-    world_->setGravity(ToBt(g));  // also sets every body that uses world gravity
-    for (Rigidbody* rb : bodies_)
+    world_->setGravity(ToBt(g));
+    // Bullet passes new gravity on to awake bodies only; a sleeping one would keep the old pull.
+    for (Rigidbody* rb : bodies_) {
+        if (rb->useGravity_ && !rb->isKinematic_) rb->body_->setGravity(ToBt(g));
         rb->body_->activate(true);
+    }
 }
 
 // ---- poses
@@ -238,7 +265,12 @@ void PhysicsWorld::PlaceBody(Rigidbody* rb, bool teleport) {
     Vector3 p = t.position();
     Quaternion q = t.rotation();
     if (!IsFinite(p) || !IsFinite(q)) {
-        Log::Error("Physics: ", rb->name(), " has a non-finite pose; its body stays where it was");
+        Log::Error("Physics: ", rb->name(), " was given a non-finite pose; it stays where it was");
+        btTransform obj = rb->body_->getWorldTransform() *
+                          btTransform(btQuaternion::getIdentity(), -ToBt(rb->centerOfMass_));
+        Transform& writable = rb->transform();
+        writable.SetPositionAndRotation(FromBt(obj.getOrigin()), FromBt(obj.getRotation()));
+        writable.hasChanged = false;
         return;
     }
     btTransform pose =
@@ -285,6 +317,9 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     obj->setUserIndex(kColliderObject);
     int flags = btCollisionObject::CF_STATIC_OBJECT;
     if (c->isTrigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int type = c->shape_->getShapeType();
+    if (type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;  // edge smoothing, above
     int group = btBroadphaseProxy::StaticFilter;
     int mask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
     if (c->attached_) {
@@ -304,12 +339,23 @@ void PhysicsWorld::AddOwnObject(Collider* c) {
     PlaceOwnObject(c);
     world_->addCollisionObject(c->object_.get(), group, mask);
     ownObjects_.push_back(c);
+    if (c->attached_)
+        riders_.push_back(c);
+    else
+        statics_.push_back({&c->transform(), c});
 }
 
 void PhysicsWorld::RemoveOwnObject(Collider* c) {
     world_->removeCollisionObject(c->object_.get());
     c->object_.reset();
     std::erase(ownObjects_, c);
+    std::erase(riders_, c);
+    std::erase_if(statics_, [c](const Static& s) { return s.collider == c; });
+}
+
+void PhysicsWorld::SyncStatics() {
+    for (const Static& s : statics_)
+        if (s.transform->hasChanged) SyncStatic(s.collider);
 }
 
 void PhysicsWorld::AddCollider(Collider* c) {
@@ -424,7 +470,7 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     rb->inWorld_ = false;
     std::erase(bodies_, rb);
     std::vector<Collider*> riders = rb->colliders_;
-    for (Collider* c : ownObjects_)
+    for (Collider* c : riders_)
         if (c->attached_ == rb) riders.push_back(c);
     rb->colliders_.clear();
     rb->body_->setCollisionShape(emptyShape_.get());
@@ -532,8 +578,7 @@ void PhysicsWorld::ClampSpin(Rigidbody* rb) {
 }
 
 void PhysicsWorld::SyncBeforeStep(float dt) {
-    for (Collider* c : ownObjects_)
-        if (!c->attached_) SyncStatic(c);
+    SyncStatics();
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
         if (rb->compound_) SyncCompoundChildren(rb);
@@ -607,16 +652,14 @@ void PhysicsWorld::SyncAfterStep() {
         for (Collider* c : w.rb->colliders_)
             c->transform().hasChanged = false;
     }
-    for (Collider* c : ownObjects_)
-        if (c->attached_) {
-            PlaceOwnObject(c);
-            c->transform().hasChanged = false;
-        }
+    for (Collider* c : riders_) {
+        PlaceOwnObject(c);
+        c->transform().hasChanged = false;
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
-    for (Collider* c : ownObjects_)
-        if (!c->attached_) SyncStatic(c);
+    SyncStatics();
     for (Rigidbody* rb : bodies_) {
         if (rb->compound_) SyncCompoundChildren(rb);
         Transform& t = rb->transform();
@@ -629,16 +672,19 @@ void PhysicsWorld::SyncTransforms() {
             // A kinematic body keeps the flag: the step turns the move into a velocity.
         }
     }
-    for (Collider* c : ownObjects_)
-        if (c->attached_) PlaceOwnObject(c);
+    for (Collider* c : riders_)
+        if (c->transform().hasChanged) {
+            PlaceOwnObject(c);
+            c->transform().hasChanged = false;
+        }
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     lastDt_ = dt;
     SyncBeforeStep(dt);
-    for (Collider* c : ownObjects_)
-        if (c->attached_) PlaceOwnObject(c);
+    for (Collider* c : riders_)
+        PlaceOwnObject(c);
     world_->stepSimulation(dt, 0);
     SyncAfterStep();
     contacts_.Update(*world_, *this);
@@ -659,7 +705,7 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     }
     if (maxDistance <= 0.0f) return false;
     float dist = std::min(maxDistance, Physics::kMaxRayLength);
-    SyncTransforms();
+    if (autoSyncTransforms) SyncTransforms();
     Vector3 d = direction / len;
     btVector3 from = ToBt(origin), to = ToBt(origin + d * dist);
     FilteredRay cb(layerMask, queriesHitTriggers);

@@ -51,6 +51,7 @@ class PhysicsWorld final : public EngineSystem {
     void SyncTransforms();
 
     bool queriesHitTriggers = false;
+    bool autoSyncTransforms = true;
     void SetIgnore(const Collider* a, const Collider* b, bool ignore);
     bool IsIgnored(const Collider* a, const Collider* b) const;
     void SetLayerCollision(int a, int b, bool collide);
@@ -92,6 +93,14 @@ class PhysicsWorld final : public EngineSystem {
 
     std::vector<Rigidbody*> bodies_;     // in the world, in the order they were added
     std::vector<Collider*> ownObjects_;  // colliders with their own Bullet object (static, triggers)
+    // The static ones among them with their Transforms at hand: every ray cast scans these.
+    struct Static {
+        Transform* transform;
+        Collider* collider;
+    };
+    std::vector<Static> statics_;
+    std::vector<Collider*> riders_;  // the triggers among them that ride on a body
+    void SyncStatics();
     std::unordered_set<uint64_t> ignored_;
     std::array<uint32_t, 32> layerMatrix_{};  // bit b of row a: layers a and b collide
     ContactTracker contacts_;

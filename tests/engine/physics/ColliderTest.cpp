@@ -308,3 +308,59 @@ TEST_F(ColliderTest, AMirroredMeshKeepsItsMirroredShape) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A flat strip of many triangles, wound up-facing or down-facing.
+std::shared_ptr<const TriangleMesh> Strip(bool downFacing) {
+    const int nx = 10, nz = 200;
+    std::vector<Vector3> v;
+    std::vector<int> idx;
+    for (int z = 0; z <= nz; ++z)
+        for (int x = 0; x <= nx; ++x)
+            v.push_back({x - nx * 0.5f, 0, static_cast<float>(z)});
+    for (int z = 0; z < nz; ++z)
+        for (int x = 0; x < nx; ++x) {
+            int a = z * (nx + 1) + x, b = a + 1, c = a + nx + 1, d = c + 1;
+            if (downFacing)
+                idx.insert(idx.end(), {a, b, c, b, d, c});
+            else
+                idx.insert(idx.end(), {a, c, b, b, c, d});
+        }
+    return TriangleMesh::Create(std::move(v), std::move(idx));
+}
+
+// A hull racing over a mesh must glide, not trip over the edges between triangles.
+TEST_F(ColliderTest, AHullSlidesAcrossAMeshWithoutCatchingOnItsEdges) {
+    for (bool downFacing : {false, true}) {
+        Engine::Get().Reset();
+        CreateMesh(Strip(downFacing));
+        auto* go = GameObject::Create("Boat");
+        go->transform().setPosition({0.3f, 0.6f, 2});
+        auto* hull = go->AddComponent<CapsuleCollider>();
+        hull->setDirection(CapsuleCollider::Direction::Z);
+        hull->setHeight(3.0f);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->setConstraints(RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+        auto* onBoat = go->AddComponent<Recorder>();
+        Seconds(0.5f);
+        ASSERT_NEAR(rb->position().y, 0.5f, 0.02f);
+        onBoat->events.clear();
+        rb->setVelocity({0, 0, 20});
+        float highest = 0.0f, fastestUp = 0.0f;
+        while (rb->position().z < 180.0f && Time::frameCount() < 2000) {
+            rb->AddForce({0, 0, 5});
+            Steps(1);
+            highest = std::max(highest, rb->position().y);
+            fastestUp = std::max(fastestUp, rb->velocity().y);
+        }
+        EXPECT_GT(rb->position().z, 180.0f) << downFacing;
+        EXPECT_LT(highest, 0.52f) << downFacing;
+        EXPECT_LT(fastestUp, 0.2f) << downFacing;
+        EXPECT_EQ(onBoat->Count("exit"), 0) << downFacing;
+    }
+}
+
+}  // namespace
+}  // namespace physics_test

@@ -61,6 +61,8 @@ TEST_F(ContactTest, PartingReportsExitAndTheNextTouchEntersAgain) {
     Seconds(1.5f);
     s.box->setPosition({0, 4, 0});
     Steps(1);
+    EXPECT_EQ(s.onBox->Count("exit"), 0);  // one step apart is not yet a parting
+    Steps(1);
     EXPECT_EQ(s.onBox->Count("exit"), 1);
     EXPECT_EQ(s.onFloor->Count("exit"), 1);
     EXPECT_EQ(s.onBox->events.back().collision.contactCount(), 0);
@@ -269,6 +271,33 @@ TEST_F(ContactTest, ATriggerOnABodyMovesWithItAndReportsToTheBodysObject) {
     EXPECT_EQ(onCoin->First("trigger enter")->other.get(), reach);
     EXPECT_EQ(onBoat->Count("enter"), 0);  // the hull passed beside the post
     EXPECT_NEAR(rb->velocity().z, 10.0f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// A kinematic paddle moved through its Transform: the crate it meets feels the paddle's speed.
+TEST_F(ContactTest, AKinematicBodysMoveCountsInTheRelativeVelocity) {
+    CreateFloor(0.0f);
+    Rigidbody* paddle = CreateBox({-3, 0.6f, 0}, {1, 1, 4}, 1.0f, "Paddle");
+    paddle->setIsKinematic(true);
+    Rigidbody* crate = CreateBox({0, 0.5f, 0}, {1, 1, 1}, 1.0f, "Crate");
+    auto* onCrate = crate->gameObject()->AddComponent<Recorder>();
+    Seconds(0.5f);
+    onCrate->events.clear();
+    for (int i = 0; i < 40; ++i) {
+        paddle->MovePosition(paddle->position() + Vector3{0.1f, 0, 0});  // 5 units per second
+        Steps(1);
+    }
+    const Recorder::Event* hit = nullptr;
+    for (auto& e : onCrate->events)
+        if (e.kind == "enter" && e.other.get() == paddle->gameObject()->GetComponent<Collider>()) hit = &e;
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NEAR(hit->collision.relativeVelocity.x, 5.0f, 0.05f);
+    EXPECT_EQ(hit->collision.rigidbody, paddle);
 }
 
 }  // namespace

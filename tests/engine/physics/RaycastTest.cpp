@@ -124,6 +124,17 @@ TEST_F(RaycastTest, RaysSeeObjectsMovedSinceTheLastStep) {
     ASSERT_TRUE(Physics::Raycast({100, 50, 0}, Vector3::down(), hit));
     EXPECT_EQ(hit.rigidbody(), box);
     EXPECT_FALSE(Physics::Raycast({0, 50, 0}, Vector3::down()));
+
+    // Without the automatic sync the world waits for the step or an explicit sync.
+    Physics::setAutoSyncTransforms(false);
+    floor->transform().setPosition({0, -0.5f, 0});
+    EXPECT_FALSE(Physics::Raycast({0, 50, 0}, Vector3::down()));
+    Physics::SyncTransforms();
+    EXPECT_TRUE(Physics::Raycast({0, 50, 0}, Vector3::down()));
+    floor->transform().setPosition({-50, -0.5f, 0});
+    Steps(1);
+    EXPECT_TRUE(Physics::Raycast({-50, 50, 0}, Vector3::down()));
+    Physics::setAutoSyncTransforms(true);
 }
 
 TEST_F(RaycastTest, BadRaysAreRefusedWithALogLine) {

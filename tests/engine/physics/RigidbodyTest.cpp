@@ -251,6 +251,12 @@ TEST_F(RigidbodyTest, NonFiniteInputIsRefusedAndNeverPoisonsTheWorld) {
     rb->setDrag(-1.0f);
     EXPECT_EQ(errors.count, 11) << errors.last;
     EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
+    // A script writing garbage into the Transform: the body keeps its pose and writes it back.
+    Vector3 before = neighbour->position();
+    neighbour->transform().setPosition({inf, 0, nan});
+    Physics::SyncTransforms();
+    EXPECT_EQ(errors.count, 12) << errors.last;
+    EXPECT_EQ(neighbour->transform().position(), before);
     Seconds(2.0f);
     for (Rigidbody* b : {rb, neighbour}) {
         Vector3 p = b->position();
@@ -324,6 +330,26 @@ TEST_F(RigidbodyTest, ABodyUnderAMovingBodyIsNotDraggedAlong) {
         EXPECT_NEAR(flag->transform().position().z, 0.0f, 1e-3f) << childFirst;
         EXPECT_NEAR(flagBody->position().z, 0.0f, 1e-3f) << childFirst;
     }
+}
+
+}  // namespace
+}  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+TEST_F(RigidbodyTest, ChangingGravityReachesSleepingBodiesButNotWeightlessOnes) {
+    CreateFloor(0.0f);
+    Rigidbody* resting = CreateBox({0, 0.5f, 0});
+    Rigidbody* weightless = CreateFloatingBody(1.0f);
+    Seconds(3.0f);
+    ASSERT_TRUE(resting->IsSleeping());
+    Physics::setGravity({0, 9.81f, 0});
+    EXPECT_EQ(Physics::gravity(), Vector3(0, 9.81f, 0));
+    Seconds(0.5f);
+    EXPECT_GT(resting->position().y, 1.5f);
+    EXPECT_FLOAT_EQ(weightless->position().y, 100.0f);
+    Physics::setGravity({0, -9.81f, 0});
 }
 
 }  // namespace

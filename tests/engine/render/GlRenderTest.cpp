@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <map>
+
 #include "engine/render/BlobShadow.h"
 #include "tests/engine/render/GlTestFixture.h"
 
@@ -167,6 +170,52 @@ TEST_F(GlTest, BlobShadowDarkensTheWaterBelowAndFadesWithHeight) {
         EXPECT_NEAR(Center().r, c.centre, 0.02f) << "height " << c.height;
         EXPECT_NEAR(Pixel(2, 2).r, 1.0f, 0.01f);  // away from the spot: untouched
     }
+}
+
+}  // namespace
+}  // namespace render_test
+
+namespace render_test {
+namespace {
+
+// Most common colour in a block of pixels: the water's ripples and foam flecks cover a few.
+Color Dominant(GlTest& t, GlRenderBackend* gl, int x0, int y0, int size) {
+    std::vector<uint8_t> px;
+    int w, h;
+    EXPECT_TRUE(gl->ReadPixels(px, w, h));
+    std::map<uint32_t, int> counts;
+    for (int y = y0; y < y0 + size; ++y)
+        for (int x = x0; x < x0 + size; ++x) {
+            const uint8_t* p = &px[(static_cast<size_t>(y) * w + x) * 4];
+            counts[(p[0] << 16) | (p[1] << 8) | p[2]]++;
+        }
+    auto best =
+        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; });
+    (void)t;
+    return Color::FromHex(best->first);
+}
+
+TEST_F(GlTest, WaterTakesGlobalColoursUnlessItsMaterialHasItsOwn) {
+    Camera* cam = MakeCamera({0, 10, 0}, Color::black());
+    cam->transform().setRotation(Quaternion::Euler(90, 0, 0));
+    RenderSettings::ambientLight = Color::white();
+    auto* water = GameObject::Create("water");
+    auto grid = MeshBuilder::PlaneGrid(40, 40, 40, 40);
+    // The left half lies along a shore: vertex alpha 0 there asks for shore foam.
+    for (size_t i = 0; i < grid->vertices.size(); ++i)
+        if (grid->vertices[i].x < -1.5f) grid->colors[i].a = 0.0f;
+    grid->Apply();
+    water->AddComponent<MeshFilter>()->sharedMesh = grid;
+    auto* r = water->AddComponent<MeshRenderer>();
+    r->setSharedMaterial(Material::Create("Wakeflip/Water"));
+    Shader::SetGlobalColor("_WaterColor", Color(0.8f, 0.2f, 0.2f));
+    Shader::SetGlobalColor("_ShoreFoamColor", Color(0.2f, 0.2f, 0.8f));
+    Step();
+    EXPECT_TRUE(Near(Dominant(*this, gl, kW / 2, kH / 2 - 8, 16), Color(0.8f, 0.2f, 0.2f)));
+    EXPECT_TRUE(Near(Dominant(*this, gl, 0, kH / 2 - 8, 8), Color(0.2f, 0.2f, 0.8f)));
+    r->material()->SetColor("_WaterColor", Color(0.2f, 0.8f, 0.2f));
+    Step();
+    EXPECT_TRUE(Near(Dominant(*this, gl, kW / 2, kH / 2 - 8, 16), Color(0.2f, 0.8f, 0.2f)));
 }
 
 }  // namespace
