@@ -6,6 +6,11 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 
+std::string ShipSkin::ModelName() const {
+    if (gameObject()) return gameObject()->name;
+    return sourceTemplate ? sourceTemplate->name() : std::string();
+}
+
 bool ShipSkin::HasPowers() const {
     for (const BoatPower& p : powers)
         if (p.type != BoatPower::Type::None) return true;

@@ -56,8 +56,8 @@ class ShipSkin : public engine::Component {
     engine::Transform* lowDetailGraphics = nullptr;
     float uiScale = 1.0f;  // model scale in menus
     engine::Vector3 uiOffset{};
-    std::shared_ptr<const engine::Texture> activeTexture;
-    std::shared_ptr<const engine::Texture> disabledTexture;
+    std::shared_ptr<engine::Texture> activeTexture;    // shop look when available
+    std::shared_ptr<engine::Texture> disabledTexture;  // shop look when locked and unaffordable
     float bobFactor = 1.0f;  // multiplier of the pawn's bobbing offset, 0..2 sensible
     engine::Animator* animator = nullptr;
     std::vector<engine::Transform*> fans;
@@ -70,6 +70,10 @@ class ShipSkin : public engine::Component {
 
     // The template that builds this model; set on catalogue records (and copied onto copies).
     engine::TemplatePtr sourceTemplate;
+
+    // The model's identity (its template's object name). Safe on a catalogue record, which has no
+    // object: Component::name() must not be called on one.
+    std::string ModelName() const;
 
     bool HasPowers() const;
     bool HasSpecificPower(BoatPower::Type targetPower) const;

@@ -232,8 +232,13 @@ TEST_F(ShipSkinTest, InstantiateBuildsANamedCopyOnItsHolder) {
     holder->transform().setPosition({5, 1, 40});
     holder->transform().setRotation(Quaternion::Euler(0, 30, 0));
 
+    EXPECT_EQ(ShipSkin().ModelName(), "");
+    EXPECT_EQ(record.ModelName(), "Hovercraft");
     ShipSkin* copy = record.Instantiate(holder);
     ASSERT_NE(copy, nullptr);
+    copy->gameObject()->name = "Renamed";
+    EXPECT_EQ(copy->ModelName(), "Renamed");
+    copy->gameObject()->name = "Hovercraft";
     EXPECT_EQ(copy->gameObject()->name, "Hovercraft");
     EXPECT_EQ(copy->shipTitle, "Hover");
     EXPECT_EQ(copy->sourceTemplate, tmpl);

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
 
 namespace content::boats_detail {
 
@@ -41,6 +42,17 @@ const std::shared_ptr<const engine::AnimatorController>& BoatController() {
         return c;
     }();
     return controller;
+}
+
+// The paint lives in vertex colours, so the shop's textures only tint: white shows the boat as it is,
+// the grey one dims a boat the player cannot afford yet.
+const std::shared_ptr<engine::Texture>& LockedTexture() {
+    static const auto texture = [] {
+        auto t = std::make_shared<engine::Texture>(2, 2, engine::Color(0.38f, 0.38f, 0.42f, 1.0f));
+        t->name = "BoatLocked";
+        return t;
+    }();
+    return texture;
 }
 
 GameObject* Child(const char* name, GameObject* parent, const Vector3& pos = {}) {
@@ -78,6 +90,8 @@ void ApplyModelData(ShipSkin& skin, const BoatModelData& d) {
     skin.minFanSpeed = d.minFanSpeed;
     skin.maxFanSpeed = d.maxFanSpeed;
     skin.clockwiseFanRotation = d.clockwiseFanRotation;
+    skin.activeTexture = engine::Texture::White();
+    skin.disabledTexture = LockedTexture();
 }
 
 GameObject* BuildBoatModel(const BoatModelData& data, const BoatGeometry& g) {

@@ -12,6 +12,7 @@
 #include "content/boats/BoatCatalogue.h"
 #include "core/GameLogic.h"
 #include "core/Var.h"
+#include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -42,6 +43,8 @@ TEST_F(BoatCatalogueTest, NamesShopDataAndPowersCoverTheGame) {
         EXPECT_FALSE(e.skin->shipTitle.empty()) << e.name;
         EXPECT_FALSE(e.skin->shipDescription.empty()) << e.name;
         EXPECT_FALSE(e.skin->tryShip);
+        ASSERT_TRUE(e.skin->activeTexture && e.skin->disabledTexture) << e.name;
+        EXPECT_LT(e.skin->disabledTexture->GetPixel(0, 0).r, e.skin->activeTexture->GetPixel(0, 0).r);
         // Every model but the starting boat is bought with gems or unlocked by a challenge.
         if (e.name != Var::defaultiOSShip) {
             EXPECT_TRUE(e.skin->price > 0 || e.skin->challengeType != ChallengeType::None) << e.name;
@@ -182,6 +185,26 @@ TEST_F(BoatCatalogueTest, BuiltModelsSwitchDetailAndSpinTheirFans) {
     const Vector3 up = s->fans[0]->localRotation() * Vector3::up();
     EXPECT_LT(up.y, 0.999f);
     EXPECT_NEAR(up.z, 0.0f, 1e-4f);
+}
+
+TEST_F(BoatCatalogueTest, AppearPopsTheGraphicsAndSettles) {
+    auto catalogue = content::BoatCatalogue();
+    ShipSkin* s = catalogue.front().skin->Instantiate(nullptr);
+    ASSERT_NE(s, nullptr);
+    engine::Transform* graphics = s->transform().Find("Graphics");
+    ASSERT_NE(graphics, nullptr);
+    Step(3, 0.02f);
+    EXPECT_NEAR(graphics->localScale().x, 1.0f, 1e-4f);
+    s->animator->SetBool("Driving", true);  // known parameters take values without complaint
+    s->animator->SetFloat("Speed", 12.0f);
+    s->animator->SetTrigger("Appear");
+    Step(3, 0.02f);
+    EXPECT_LT(graphics->localScale().x, 0.9f);
+    EXPECT_GT(graphics->localScale().x, 0.1f);
+    Simulate(1.0f, 0.02f);
+    EXPECT_NEAR(graphics->localScale().y, 1.0f, 1e-3f);
+    // The root stays at unit scale: bots tween it and the pawn resets it.
+    EXPECT_FLOAT_EQ(s->transform().localScale().x, 1.0f);
 }
 
 TEST_F(BoatCatalogueTest, LandingBoostsGrowWithFlips) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -132,6 +133,42 @@ TEST_F(BoatGalleryTest, EveryModelShowsAtBothDetails) {
     for (ShipSkin* s : models) {
         const Vector3 p = cam->WorldToScreenPoint(s->graphicsCenter->position());
         EXPECT_GT(Changed(empty, low, p, 12), 150) << s->gameObject()->name << " (low)";
+    }
+}
+
+// From behind and above, the way the race camera follows the player's boat.
+TEST_F(BoatGalleryTest, ChaseViewShowsTheSterns) {
+    auto* camGo = GameObject::Create("Camera");
+    camGo->transform().SetPositionAndRotation({0, 4.0f, -8.0f}, Quaternion::Euler(16, 0, 0));
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->fieldOfView = 60.0f;
+    cam->backgroundColor = Color::FromHex(0xbfe6f5);
+    auto* sun = GameObject::Create("Sun");
+    sun->transform().setRotation(Quaternion::Euler(50, -30, 0));
+    sun->AddComponent<Light>()->intensity = 0.95f;
+
+    auto catalogue = content::BoatCatalogue();
+    const char* shown[] = {"Hovercraft", "Jetski4", "BossBoat"};
+    GameObject* boats = GameObject::Create("Boats");
+    std::vector<ShipSkin*> models;
+    for (int i = 0; i < 3; ++i) {
+        auto it = std::find_if(catalogue.begin(), catalogue.end(),
+                               [&](const ShipSkinEntry& e) { return e.name == shown[i]; });
+        ASSERT_NE(it, catalogue.end());
+        GameObject* slot = GameObject::Create(shown[i], boats);
+        slot->transform().setPosition({(static_cast<float>(i) - 1.0f) * 5.0f, 0, 4.0f + 3.0f * (i % 2)});
+        models.push_back(it->skin->Instantiate(slot));
+        ASSERT_NE(models.back(), nullptr);
+    }
+    boats->SetActive(false);
+    const auto empty = Frame();
+    boats->SetActive(true);
+    const auto frame = Frame();
+    EXPECT_TRUE(Screenshot::WritePng(
+        (std::filesystem::temp_directory_path() / "wakeflip-boats-chase.png").string(), frame, kW, kH));
+    for (ShipSkin* s : models) {
+        const Vector3 p = cam->WorldToScreenPoint(s->graphicsCenter->position());
+        EXPECT_GT(Changed(empty, frame, p, 20), 600) << s->gameObject()->name;
     }
 }
 
