@@ -224,7 +224,7 @@ void Pawn::SurfaceStep(float dt) {
     // The transform, not the body, is read throughout: it is synced from the body after every step and
     // also carries a teleport made on it since, which the body only takes at the next step.
 
-    // 1. Ground probe: from far above, so a boat that has sunk into the surface still finds it.
+    // Ground probe: from far above, so a boat that has sunk into the surface still finds it.
     Vector3 pos = transform().position();
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(pos + Vector3(0, 1000, 0), Vector3::down(), hit, 2000.0f, solid)) {
@@ -249,19 +249,19 @@ void Pawn::SurfaceStep(float dt) {
         }
     }
 
-    // 2. Take-off.
+    // Take-off.
     if (pos.y > groundHeight + hull.height && !inAir) {
         inAir = true;
         if (!crashed && rb->velocity().y > 0.2f) Jump();
     }
 
-    // 3. A jump too weak to flip must not leave the boat tipped: steady it while it is off the water.
+    // A jump too weak to flip must not leave the boat tipped: steady it while it is off the water.
     if (!canFlip && !crashed && (!frontGrounded || !backGrounded)) {
         rb->setAngularVelocity(Vector3::zero());
         rb->setRotation(Quaternion::Slerp(transform().rotation(), Quaternion::identity(), 10.0f * dt));
     }
 
-    // 4. Water sound.
+    // Water sound.
     if (GameSound* sound = waterSource.get()) {
         if (engine::AudioSource* src = pawn_detail::SourceOf(*sound)) {
             const bool over = logic && (logic->gameState == GameState::GameOver ||
@@ -271,11 +271,11 @@ void Pawn::SurfaceStep(float dt) {
     }
 
     const Vector3 boatUp = transform().rotation() * Vector3::up();
-    // 5. Stern probe.
+    // Stern probe.
     backGrounded = back && engine::Physics::Raycast(back->position(), -boatUp, kHullProbeLength, water) &&
                    boatUp.y > 0.0f;
 
-    // 6. Stern wave.
+    // Stern wave.
     if (engine::ParticleSystem* wave = backWaveParticles.get()) {
         if (backGrounded && accelerating) {
             if (wave->isPlaying())
@@ -287,14 +287,14 @@ void Pawn::SurfaceStep(float dt) {
         }
     }
 
-    // 7. Bow probe.
+    // Bow probe.
     frontGrounded = front && engine::Physics::Raycast(front->position(), -boatUp, kHullProbeLength, water) &&
                     boatUp.y > 0.0f;
 
-    // 8. Bow spray.
+    // Bow spray.
     UpdateBowSpray();
 
-    // 9. Turn and bank of the graphics.
+    // Turn and bank of the graphics.
     Vector3 v = rb->velocity();
     if (crashed) {
         if (crashType == CrashType::Sinking) {
@@ -327,7 +327,7 @@ void Pawn::SurfaceStep(float dt) {
         }
     }
 
-    // 10. Bobbing: a damped spring pulling the graphics back to rest.
+    // Bobbing: a damped spring pulling the graphics back to rest.
     if (canBob) {
         const float k = inAir ? 10.0f : (crashed ? 30.0f : 7.0f);
         bobSpeed += bob * (-100.0f * dt);
@@ -345,7 +345,7 @@ void Pawn::SurfaceStep(float dt) {
         }
     }
 
-    // 11-14.
+    // The bow spray rides the graphics' turn; labels stay upright above the boat.
     if (pivot && graphicsHolder) pivot->setRotation(graphicsHolder->rotation());
     direction = Mathf::Clamp(direction, static_cast<float>(-maxAngle), static_cast<float>(maxAngle));
     if (engine::BlobShadow* s = shadow.get())

@@ -73,7 +73,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
     const float dt = engine::Time::fixedDeltaTime();
     const Vector3 pos = transform().position();
 
-    // 1. Obstacles shove the boat back and towards the middle of the track.
+    // Obstacles shove the boat back and towards the middle of the track.
     if (canMove && m > 3.0f && other->CompareTag("Obstacle")) {
         PlayOtherImpactSound(0.0f, 60.0f, m);
         const engine::Transform* parent = otherObject->transform().parent();
@@ -91,17 +91,17 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
         if (IsPlayer()) engine::Haptics::Impact(engine::HapticImpact::Medium);
     }
 
-    // 2.
+    // What was touched: a track piece, another boat, a ramp.
     TrackPieceBase* piece = GetTrackPiece(otherObject);
     Pawn* otherBoat = other->attachedRigidbody() ? other->attachedRigidbody()->GetComponent<Pawn>() : nullptr;
     if (!otherBoat) otherBoat = otherObject->GetComponentInParent<Pawn>();
     auto* ramp = otherObject->GetComponent<JumpRampBase>();
 
-    // 3. The top of a track element wrecks the player's boat; water tops are only a surface.
+    // The top of a track element wrecks the player's boat; water tops are only a surface.
     if (IsPlayer() && other->CompareTag("trackTop") && !crashed && (!piece || !piece->isWater))
         Crash(CrashType::Generic, false);
 
-    // 4. Bumps against side walls and other boats.
+    // Bumps against side walls and other boats.
     const bool wall = other->CompareTag("trackSide");
     if (m > 5.0f && (otherBoat || wall)) {
         float range = 30.0f;
@@ -114,7 +114,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
         PlayOtherImpactSound(0.0f, range, m);
     }
 
-    // 5. A wreck only sinks or rattles.
+    // A wreck only sinks or rattles.
     if (crashed) {
         if (piece && piece->isWater) {
             if (crashType != CrashType::Sinking) Crash(CrashType::Sinking, true);
@@ -132,7 +132,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
         return;
     }
 
-    // 6a. Landing.
+    // In the air only a track piece or a ramp ends the flight; landing on a boat does not.
     if (inAir) {
         if (piece || ramp) {
             inAir = false;
@@ -148,7 +148,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
         }
     }
 
-    // 6b. Ramps.
+    // A ramp met at its foot nudges the boat up its slope before launching it.
     if (ramp) {
         const engine::Transform& rampTransform = ramp->transform();
         if (pos.z < rampTransform.position().z + 1.0f) {
@@ -161,7 +161,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
         }
     }
 
-    // 6c. First touch after a jump.
+    // First touch after a jump.
     const Vector3 rel = collision.relativeVelocity;
     if (!grounded) {
         grounded = true;
@@ -173,12 +173,12 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
         bobSpeed.z = (bobSpeed.z - 0.4f * rel.z) * 0.2f;
     }
 
-    // 6d. Splashes where the hull met the surface.
+    // Splashes where the hull met the surface.
     if (m > 0.5f && smallSplashPrefab)
         for (const engine::ContactPoint& c : collision.contacts)
             MakeSplash(smallSplashPrefab, c.point, c.normal, false);
 
-    // 6e.
+    // Any touch of the surface ends the jump's flips.
     ResetFlipCount();
 }
 

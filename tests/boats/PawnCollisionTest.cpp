@@ -3,6 +3,10 @@
 
 #include <cmath>
 
+#include "audio/Sound.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Collision.h"
@@ -139,6 +143,42 @@ TEST_F(PawnCollisionTest, DrivingIntoTheSideWallBouncesTheBoatBackOntoTheTrack) 
     EXPECT_GT(boat->rb->velocity().x, 0.0f);
     EXPECT_GT(boat->transform().position().x, -TestCourse::kHalfWidth);
     EXPECT_FALSE(boat->crashed);
+}
+
+// The clip of the newest one-shot in the scene, and its hearing distances.
+const engine::AudioSource* LastOneShot() {
+    const engine::AudioSource* last = nullptr;
+    for (const auto& go : engine::Engine::Get().objects())
+        if (go->name == "TempAudio" && !go->isDestroying()) last = go->GetComponent<engine::AudioSource>();
+    return last;
+}
+
+TEST_F(PawnCollisionTest, BumpSoundsGetLouderClipsForHarderBumpsRoundingHalvesToEven) {
+    auto* table = engine::GameObject::Create("Sound")->AddComponent<Sound>();
+    const std::vector<float> silence(800, 0.0f);
+    for (const char* n : {"soft", "medium", "hard"})
+        table->impactOtherSounds.push_back(engine::AudioClip::Create(n, 1, 8000, silence));
+    auto* boat = Boat({0, kR, 40});
+    struct Case {
+        float maxPower;
+        float magnitude;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {60, 60, "soft"},   {60, 100, "soft"},  // at or beyond the range's top: the softest
+        {60, 5, "hard"},    {60, 2, "hard"},    // 5 or less: the hardest
+        {65, 35, "medium"},                     // t = 0.5: index 1
+        {45, 35, "soft"},                       // t = 0.25: index 0.5 rounds to even 0
+        {45, 15, "hard"},                       // t = 0.75: index 1.5 rounds to even 2
+    };
+    for (const Case& c : cases) {
+        boat->PlayOtherImpactSound(0, c.maxPower, c.magnitude);
+        const engine::AudioSource* src = LastOneShot();
+        ASSERT_NE(src, nullptr);
+        EXPECT_EQ(src->clip->name(), c.clip) << c.maxPower << " " << c.magnitude;
+        EXPECT_FLOAT_EQ(src->minDistance, 5.0f);
+        Steps(1);
+    }
 }
 
 TEST_F(PawnCollisionTest, ATrackTopWrecksThePlayerUnlessItIsWater) {

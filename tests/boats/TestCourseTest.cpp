@@ -2,6 +2,8 @@
 // again, the obstacle shoves a boat back without wrecking it.
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "engine/core/SceneManager.h"
 #include "tests/boats/PawnTestWorld.h"
@@ -65,6 +67,39 @@ TEST_F(TestCourseTest, TheObstacleShovesABoatBackWithoutWreckingIt) {
     EXPECT_FALSE(boat->crashed);
     // Past the middle of the track: pushed towards it.
     EXPECT_LT(boat->transform().position().x, TestCourse::kObstacleX);
+}
+
+// Three boats weaving down the course, one of them wrecked on the way; the poses after 8 s.
+std::vector<Vector3> SeededRace() {
+    std::vector<CountingPawn*> boats;
+    for (int i = 0; i < 3; ++i)
+        boats.push_back(TestCourse::MakeBoat<CountingPawn>({-4.0f + 4.0f * i, TestCourse::kHullRadius, 0}));
+    engine::Engine::Get().Frame(kStep);
+    for (CountingPawn* b : boats) {
+        b->StartMoving();
+        b->accelerating = true;
+    }
+    for (int i = 0; i < 400; ++i) {
+        for (size_t k = 0; k < boats.size(); ++k)
+            boats[k]->direction = 25.0f * std::sin(i * 0.05f + static_cast<float>(k));
+        if (i == 120) boats[2]->Crash(Pawn::CrashType::Generic, false);  // a random tumble
+        engine::Engine::Get().Frame(kStep);
+    }
+    std::vector<Vector3> poses;
+    for (CountingPawn* b : boats)
+        poses.push_back(b->transform().position());
+    return poses;
+}
+
+TEST_F(TestCourseTest, ASeededRaceEndsTheSameEveryTime) {
+    const std::vector<Vector3> first = SeededRace();
+    TearDown();
+    SetUp();
+    const std::vector<Vector3> second = SeededRace();
+    ASSERT_EQ(first.size(), second.size());
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i], second[i]) << "boat " << i;
+    EXPECT_GT(first[0].z, 150.0f);  // they did race
 }
 
 TEST_F(TestCourseTest, TheSceneBuildsTheCourseWithItsRacersAndTheCameraFollows) {
