@@ -9,6 +9,7 @@
 #include "camera/CameraTarget.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
+#include "engine/core/Matrix4x4.h"
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
