@@ -75,7 +75,6 @@ class GameCamera : public engine::Component {
     void Start() override;
     void FixedUpdate() override;
     void OnPreCull() override;
-    void OnDestroy() override;
 
     bool speedUpRunning() const { return fovSequence_.running(); }
 
