@@ -30,7 +30,7 @@ class JumpRamp : public JumpRampBase {
     float width = 3.0f;
     // Top end of the ramp; the ramp goes once the camera is past it.
     engine::Transform* endPoint = nullptr;
-    std::vector<engine::MeshRenderer*> arrows;
+    std::vector<engine::Ref<engine::MeshRenderer>> arrows;
     engine::Color arrowColor = engine::Color::white();
 
     // Speed below which a launched boat still on the ramp counts as stalled (units/s), and the

@@ -9,6 +9,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/ObjectTemplate.h"
+#include "track/TrackScript.h"
 
 namespace engine {
 class Material;
@@ -18,24 +19,24 @@ class Mesh;
 namespace content {
 
 struct TrackPieceSet {
-    engine::TemplatePtr flatPiece;
-    engine::TemplatePtr finishlinePiece;
-    engine::TemplatePtr simpleJump;
-    std::vector<engine::TemplatePtr> jumpPieces;      // TrackScript::pieceType::Jump
-    std::vector<engine::TemplatePtr> obstaclePieces;  // TrackScript::pieceType::Obstacle
-    // Pools unlocked by completed level cycles, 1..6 in order.
-    std::array<std::vector<engine::TemplatePtr>, 6> bonusPieces;
+    TrackPiecePtr flatPiece;
+    TrackPiecePtr finishlinePiece;  // carries the FinishLine
+    TrackPiecePtr simpleJump;
+    std::vector<TrackPiecePtr> jumpPieces;      // TrackScript::pieceType::Jump
+    std::vector<TrackPiecePtr> obstaclePieces;  // TrackScript::pieceType::Obstacle
+    // Pools unlocked by completed level cycles, 1..6 in order (GenerateTrack::bonusPieces).
+    std::array<std::vector<TrackPiecePtr>, 6> bonusPieces;
 
-    // Fixed tutorial course.
-    engine::TemplatePtr tutorialCoinsL, tutorialCoinsR;
-    engine::TemplatePtr tutorialPieceLeft, tutorialPieceRight;
-    engine::TemplatePtr tutorialJump, tutorialJump2, tutorialObstacle;
+    // Fixed tutorial course (GenerateTrack::TutorialPieces).
+    TrackPiecePtr tutorialCoinsL, tutorialCoinsR;
+    TrackPiecePtr tutorialPieceLeft, tutorialPieceRight;
+    TrackPiecePtr tutorialJump, tutorialJump2, tutorialObstacle;
 
     engine::TemplatePtr smallRampPrefab;  // a JumpRamp
     engine::TemplatePtr bigRampPrefab;    // a JumpRamp
 
     // Environment pieces (shores with rising scenery); one per look, pick one per level.
-    engine::TemplatePtr greenShore, sandShore, candyShore, iceShore;
+    TrackPiecePtr greenShore, sandShore, candyShore, iceShore;
 };
 
 // All pieces, built on first call.
