@@ -20,6 +20,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/StaticBatching.h"
 #include "engine/tween/Tween.h"
+#include "track/Background.h"
 
 using engine::Vector3;
 
@@ -101,10 +102,25 @@ void GenerateTrack::SetCurrentLevel() {
         engine::Log::Error("GenerateTrack: the piece pool is empty; only flat water will be laid");
 }
 
+LevelLook GenerateTrack::LookOf(const levelData& level) {
+    LevelLook look;
+    look.skyTop = level.GradientTopColor;
+    look.skyBottom = level.GradientBotColor;
+    look.water = level.waterColor;
+    look.foam = level.foamColor;
+    look.shoreFoam = level.shoreFoamColor;
+    return look;
+}
+
 void GenerateTrack::ApplyLook() {
     if (!currentlevel) return;
     const levelData& l = *currentlevel;
     particleGradient = ParticleGradient(l.ParticleColor1, l.ParticleColor2);
+    if (Background* sky = The::background.get()) {
+        sky->SetLook(LookOf(l));
+        return;
+    }
+    // No sky object in this scene: the main camera's clear colour stands in for it.
     if (engine::Camera* cam = engine::Camera::main()) cam->backgroundColor = l.GradientBotColor;
     engine::RenderSettings::fogColor = l.GradientBotColor;
     engine::Shader::SetGlobalColor("_WaterColor", l.waterColor);
