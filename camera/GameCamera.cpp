@@ -22,7 +22,9 @@ constexpr float kBoostHideSeconds = 1.0f;
 // Culling box half-size in world units: past any draw distance the bent world can reach.
 constexpr float kCullExtent = 99999.0f;
 
-Quaternion FramingRotation() { return Quaternion::Euler(22.0f, -6.0f, -2.0f); }
+Quaternion FramingRotation() {
+    return Quaternion::Euler(22.0f, -6.0f, -2.0f);
+}
 }  // namespace
 
 Vector3 GameCamera::AspectOffset(float aspect) {
@@ -30,8 +32,8 @@ Vector3 GameCamera::AspectOffset(float aspect) {
 }
 
 engine::Matrix4x4 GameCamera::HugeCullingMatrix(const engine::Matrix4x4& worldToCamera) {
-    engine::Matrix4x4 box = engine::Matrix4x4::Ortho(-kCullExtent, kCullExtent, -kCullExtent, kCullExtent,
-                                                     0.001f, kCullExtent);
+    engine::Matrix4x4 box =
+        engine::Matrix4x4::Ortho(-kCullExtent, kCullExtent, -kCullExtent, kCullExtent, 0.001f, kCullExtent);
     // Centre the box's depth range on the camera so that what lies behind passes as well.
     engine::Matrix4x4 centre = engine::Matrix4x4::Translate(Vector3(0.0f, 0.0f, -kCullExtent) / 2.0f);
     return box * centre * worldToCamera;
@@ -70,7 +72,9 @@ void GameCamera::SetTarget(CameraTarget* t) {
     targetView_ = t;
 }
 
-CameraTarget* GameCamera::GetTarget() const { return targetRef_.alive() ? targetView_ : nullptr; }
+CameraTarget* GameCamera::GetTarget() const {
+    return targetRef_.alive() ? targetView_ : nullptr;
+}
 
 CameraTarget* GameCamera::FindTarget() {
     if (CameraTarget* t = GetTarget()) return t;
@@ -78,7 +82,9 @@ CameraTarget* GameCamera::FindTarget() {
     return GetTarget();
 }
 
-void GameCamera::FixedUpdate() { FollowStep(engine::Time::fixedDeltaTime()); }
+void GameCamera::FixedUpdate() {
+    FollowStep(engine::Time::fixedDeltaTime());
+}
 
 void GameCamera::GameOverState() {
     targetDistance = 10.0f;
@@ -90,12 +96,15 @@ void GameCamera::GameOverState() {
             offsetTarget = {0.7f, 2.0f, 0.0f};
             targetSpeed = 4.0f;  // lag behind the wreck
             break;
-        case GameOverType::LoseRace: offsetTarget = {0.7f, 2.0f, 0.0f}; break;
+        case GameOverType::LoseRace:
+            offsetTarget = {0.7f, 2.0f, 0.0f};
+            break;
         case GameOverType::WinRace:
             offsetTarget = Vector3::zero();
             targetDistance = 6.0f;  // closer on the winner
             break;
-        case GameOverType::None: break;
+        case GameOverType::None:
+            break;
     }
 }
 
@@ -126,7 +135,9 @@ void GameCamera::FollowStep(float dt) {
                 }
                 break;
             case GameState::GameOver:
-            case GameState::GameOverCoinsCollected: GameOverState(); break;
+            case GameState::GameOverCoinsCollected:
+                GameOverState();
+                break;
         }
     }
 
@@ -200,9 +211,15 @@ void GameCamera::CreateEffect(const engine::TemplatePtr& effect) {
     if (Sound* sound = The::sound.get()) Audio::PlayClip(sound->confettiBurst, 1.0f);
 }
 
-void GameCamera::FinishlineEffects() { CreateEffect(finishlineEffect); }
-void GameCamera::ChallengeCompleteEffects() { CreateEffect(challengeCompleteEffect); }
-void GameCamera::LevelUpEffects() { CreateEffect(levelUpEffect); }
+void GameCamera::FinishlineEffects() {
+    CreateEffect(finishlineEffect);
+}
+void GameCamera::ChallengeCompleteEffects() {
+    CreateEffect(challengeCompleteEffect);
+}
+void GameCamera::LevelUpEffects() {
+    CreateEffect(levelUpEffect);
+}
 
 void GameCamera::OnPreCull() {
     if (cam) cam->setCullingMatrix(HugeCullingMatrix(cam->worldToCameraMatrix()));

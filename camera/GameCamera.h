@@ -31,7 +31,7 @@ class GameCamera : public engine::Component {
 
     // --- Run time ---
     engine::Camera* cam = nullptr;
-    float defaultFov = 60.0f;  // degrees, the camera's view when it woke
+    float defaultFov = 60.0f;     // degrees, the camera's view when it woke
     float maxBackPoint = -50.0f;  // world z; the follow point never drops behind it after the tutorial
     engine::Vector3 position;
     engine::Vector3 targetPosition;  // smoothed look-at point

@@ -3,8 +3,11 @@
 // sky colour, and a gradient sprite tinted with the upper one. It also owns the change of a level's
 // whole look, because the sky, the fog and the water colours always change together.
 
+#include <vector>
+
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/tween/Tween.h"
 
 namespace engine {
 class Camera;
@@ -12,12 +15,16 @@ class SpriteRenderer;
 }  // namespace engine
 
 // The colours that make a level's look.
+struct levelData;
+
 struct LevelLook {
     engine::Color skyTop{0, 0, 1, 1};     // gradient sprite
     engine::Color skyBottom{1, 1, 1, 1};  // background clear colour and fog
     engine::Color water{0, 0, 1, 1};      // "_WaterColor"
     engine::Color foam{0, 1, 1, 1};       // "_FoamColor"
     engine::Color shoreFoam{1, 1, 1, 1};  // "_ShoreFoamColor"
+
+    static LevelLook Of(const levelData& level);
 };
 
 class Background : public engine::Component {
@@ -36,4 +43,7 @@ class Background : public engine::Component {
     LevelLook CurrentLook() const;
 
     void Awake() override;
+
+  private:
+    std::vector<engine::TweenId> running_;
 };

@@ -16,11 +16,11 @@ class MeshFilter;
 
 class Cloud : public engine::Component {
   public:
-    static constexpr float kSinkDepth = -300.0f;     // world units below the cloud when far ahead
-    static constexpr float kNearDistance = 100.0f;   // world units: risen fully within this
-    static constexpr float kFarDistance = 2000.0f;   // world units: sunk as far as the curve says
+    static constexpr float kSinkDepth = -300.0f;    // world units below the cloud when far ahead
+    static constexpr float kNearDistance = 100.0f;  // world units: risen fully within this
+    static constexpr float kFarDistance = 2000.0f;  // world units: sunk as far as the curve says
 
-    engine::Ref<engine::MeshFilter> filter;  // the cloud's graphics; moved up and down
+    engine::Ref<engine::MeshFilter> filter;                   // the cloud's graphics; moved up and down
     std::vector<std::shared_ptr<engine::Mesh>> randomMeshes;  // one is drawn at wake; may be empty
 
     // Local position of the graphics for a cloud at world z `cloudZ` seen from camera z `cameraZ`.
