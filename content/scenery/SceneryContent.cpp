@@ -12,6 +12,7 @@
 #include "camera/GameEffect.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Matrix4x4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/render/Camera.h"
@@ -160,28 +161,89 @@ constexpr CloudShape kCloudShapes[] = {
 
 }  // namespace
 
-GameObject* BuildBackground() {
+void DressSky(Background& background, engine::Camera* mainCamera) {
     engine::Engine::BuildScope scope;
-    GameObject* go = GameObject::Create("Background");
+    GameObject* camGo = GameObject::Create("SkyCamera", background.gameObject());
     // Far from the world so nothing else could ever stand in its view.
-    go->transform().setPosition({0.0f, -5000.0f, 0.0f});
-    auto* cam = go->AddComponent<engine::Camera>();
+    camGo->transform().SetPositionAndRotation({0.0f, -5000.0f, 0.0f}, Quaternion::identity());
+    auto* cam = camGo->AddComponent<engine::Camera>();
     cam->depth = -10.0f;
     cam->clearFlags = engine::CameraClearFlags::SolidColor;
     cam->cullingMask = 1 << kSkyLayer;
     cam->fieldOfView = 60.0f;
     cam->farClipPlane = 200.0f;
+    if (mainCamera) cam->backgroundColor = mainCamera->backgroundColor;
 
-    GameObject* skyGo = GameObject::Create("SkyGradient", go);
+    GameObject* skyGo = GameObject::Create("SkyGradient", camGo);
     skyGo->layer = kSkyLayer;
     skyGo->transform().setLocalPosition({0.0f, 10.0f, 100.0f});
     auto* sky = skyGo->AddComponent<engine::SpriteRenderer>();
     sky->sprite = SkyGradientTexture();
     sky->size = {420.0f, 150.0f};  // covers the view from tall phones to landscape windows
 
-    auto* background = go->AddComponent<Background>();
-    background->cam = cam;
-    background->skyGradient = sky;
+    background.cam = cam;
+    background.skyGradient = sky;
+    if (mainCamera) {
+        mainCamera->clearFlags = engine::CameraClearFlags::Depth;  // the sky camera has drawn behind
+        mainCamera->cullingMask &= ~(1 << kSkyLayer);
+    }
+}
+
+void DressCamera(GameCamera& gc) {
+    engine::Engine::BuildScope scope;
+    GameObject* go = gc.gameObject();
+    // Quick to widen, easing into the peak.
+    gc.speedUpCurve = engine::AnimationCurve(
+        {{0.0f, 0.0f, 0.0f, 2.2f}, {0.45f, 0.92f, 0.6f, 0.6f}, {1.0f, 1.0f, 0.0f, 0.0f}});
+    GameObject* boost1 = GameObject::Create("BoostEffect1", go);
+    SpeedLines(boost1, "Lines", 40, Color(1, 1, 1, 0.8f), 14.0f);
+    GameObject* boost2 = GameObject::Create("BoostEffect2", go);
+    SpeedLines(boost2, "Lines", 80, Color(0.6f, 0.95f, 1.0f, 0.9f), 17.0f);
+    GameObject* boost3 = GameObject::Create("BoostEffect3", go);
+    SpeedLines(boost3, "Lines", 140, Color(1.0f, 0.85f, 0.3f, 1.0f), 20.0f);
+    SpeedLines(boost3, "Sparks", 40, Color(1.0f, 0.5f, 0.2f, 1.0f), 12.0f);
+    gc.boostEffect1 = boost1;
+    gc.boostEffect2 = boost2;
+    gc.boostEffect3 = boost3;
+    // The camera may have woken before it had overlays (dressed outside a build scope).
+    if (gc.hasAwoken()) gc.EnableBoostEffect(0);
+
+    static const engine::TemplatePtr finish =
+        Celebration("FinishlineEffect",
+                    {Color::FromHex(0xff4f6d), Color::FromHex(0xffd23f), Color::FromHex(0x3fc5ff),
+                     Color::FromHex(0x6fff8a)},
+                    70, 3.0f);
+    static const engine::TemplatePtr challenge = Celebration(
+        "ChallengeCompleteEffect", {Color::FromHex(0xffd23f), Color::FromHex(0xffffff)}, 60, 2.5f);
+    static const engine::TemplatePtr levelUp =
+        Celebration("LevelUpEffect",
+                    {Color::FromHex(0x9b5cff), Color::FromHex(0x3fc5ff), Color::FromHex(0xffd23f)}, 60, 2.5f);
+    gc.finishlineEffect = finish;
+    gc.challengeCompleteEffect = challenge;
+    gc.levelUpEffect = levelUp;
+
+    if (!go->GetComponent<CameraLinks>()) go->AddComponent<CameraLinks>();
+}
+
+void DressScene(GameObject* mainCamera, GameObject* background) {
+    GameCamera* gc = mainCamera ? mainCamera->GetComponent<GameCamera>() : nullptr;
+    Background* bg = background ? background->GetComponent<Background>() : nullptr;
+    if (gc) {
+        DressCamera(*gc);
+    } else {
+        engine::Log::Warning("Scenery: no GameCamera to dress; the camera keeps no overlays or effects");
+    }
+    if (bg) {
+        DressSky(*bg, mainCamera ? mainCamera->GetComponent<engine::Camera>() : nullptr);
+    } else {
+        engine::Log::Warning("Scenery: no Background to dress; the sky is the clear colour only");
+    }
+}
+
+GameObject* BuildBackground() {
+    engine::Engine::BuildScope scope;
+    GameObject* go = GameObject::Create("Background");
+    DressSky(*go->AddComponent<Background>(), nullptr);
     return go;
 }
 
@@ -201,40 +263,9 @@ GameObject* BuildGameCamera(const Vector3& position) {
     cam->fieldOfView = 60.0f;
     cam->nearClipPlane = 0.3f;
     cam->farClipPlane = 1200.0f;
-    cam->clearFlags = engine::CameraClearFlags::Depth;  // the background camera has drawn the sky
+    cam->clearFlags = engine::CameraClearFlags::Depth;  // the sky camera has drawn behind
     cam->cullingMask = ~(1 << kSkyLayer);
-    cam->depth = 0.0f;
-
-    auto* gc = go->AddComponent<GameCamera>();
-    // Quick to widen, easing into the peak.
-    gc->speedUpCurve = engine::AnimationCurve(
-        {{0.0f, 0.0f, 0.0f, 2.2f}, {0.45f, 0.92f, 0.6f, 0.6f}, {1.0f, 1.0f, 0.0f, 0.0f}});
-    GameObject* boost1 = GameObject::Create("BoostEffect1", go);
-    SpeedLines(boost1, "Lines", 40, Color(1, 1, 1, 0.8f), 14.0f);
-    GameObject* boost2 = GameObject::Create("BoostEffect2", go);
-    SpeedLines(boost2, "Lines", 80, Color(0.6f, 0.95f, 1.0f, 0.9f), 17.0f);
-    GameObject* boost3 = GameObject::Create("BoostEffect3", go);
-    SpeedLines(boost3, "Lines", 140, Color(1.0f, 0.85f, 0.3f, 1.0f), 20.0f);
-    SpeedLines(boost3, "Sparks", 40, Color(1.0f, 0.5f, 0.2f, 1.0f), 12.0f);
-    gc->boostEffect1 = boost1;
-    gc->boostEffect2 = boost2;
-    gc->boostEffect3 = boost3;
-
-    static const engine::TemplatePtr finish =
-        Celebration("FinishlineEffect",
-                    {Color::FromHex(0xff4f6d), Color::FromHex(0xffd23f), Color::FromHex(0x3fc5ff),
-                     Color::FromHex(0x6fff8a)},
-                    70, 3.0f);
-    static const engine::TemplatePtr challenge = Celebration(
-        "ChallengeCompleteEffect", {Color::FromHex(0xffd23f), Color::FromHex(0xffffff)}, 60, 2.5f);
-    static const engine::TemplatePtr levelUp =
-        Celebration("LevelUpEffect",
-                    {Color::FromHex(0x9b5cff), Color::FromHex(0x3fc5ff), Color::FromHex(0xffd23f)}, 60, 2.5f);
-    gc->finishlineEffect = finish;
-    gc->challengeCompleteEffect = challenge;
-    gc->levelUpEffect = levelUp;
-
-    go->AddComponent<CameraLinks>();
+    DressCamera(*go->AddComponent<GameCamera>());
     return go;
 }
 
