@@ -24,12 +24,12 @@ class CoinArc {
     static constexpr float kSteerBack = 25.0f;       // sideways pull back over the track, units / s^2
 
     struct Setup {
-        engine::Vector3 start;     // the boat's position
-        engine::Vector3 velocity;  // the boat's velocity, units per second
-        float maxJumpSpeed = 0;    // cap on the upward part of `velocity`
-        engine::Vector3 gravity;   // the physics gravity
-        float dt = 0.02f;          // one fixed step, seconds
-        float halfWidth = 7.0f;    // half the track width
+        engine::Vector3 start;       // the boat's position
+        engine::Vector3 velocity;    // the boat's velocity, units per second
+        float maxJumpSpeed = 0;      // cap on the upward part of `velocity`
+        engine::Vector3 gravity;     // the physics gravity
+        float dt = 0.02f;            // one fixed step, seconds
+        float halfWidth = 7.0f;      // half the track width
         bool arcAfterShape = false;  // single coins only on the way down (after the shape)
     };
 
@@ -60,7 +60,7 @@ class CoinArc {
     // Picks a shape whose name differs from `previous`, or none (with a log line) when the list
     // has no such shape.
     static CoinSpawner::TemplatePtr PickShape(const std::vector<CoinSpawner::TemplatePtr>& shapes,
-                                             const std::string& previous);
+                                              const std::string& previous);
 
   private:
     static engine::Sequence Run(CoinArc arc, Content content);
@@ -72,4 +72,5 @@ class CoinArc {
     int coinCount_ = 0;
     bool shapePlaced_ = false;
     bool finished_ = false;
+    int steps_ = 0;
 };

@@ -1,9 +1,6 @@
 #pragma once
-// A fuel can: taken like any item, with its effect; the fuel itself is booked by the boat.
+// A fuel can: taken like any item, with its effect and removal; it pays nothing of its own.
 
 #include "track/Item.h"
 
-class FuelItem : public Item {
-  public:
-    void Collect() override;
-};
+class FuelItem : public Item {};

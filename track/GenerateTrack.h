@@ -16,6 +16,7 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Vector3.h"
 #include "engine/sequence/Sequence.h"
+#include "track/CoinSpawner.h"
 #include "track/TrackScript.h"
 #include "track/levelData.h"
 
@@ -23,6 +24,7 @@ namespace engine {
 class Material;
 class Transform;
 }  // namespace engine
+struct LevelLook;
 
 class GenerateTrack : public TrackLook, public BotCourse {
   public:
@@ -44,11 +46,11 @@ class GenerateTrack : public TrackLook, public BotCourse {
     std::vector<TrackPiecePtr> bonusPieces[6];
     // explosionPrefab (inherited from TrackLook): a wreck's explosion.
     engine::TemplatePtr smokeEffectPrefab;
-    engine::TemplatePtr coinPrefab;               // root carries a CoinItem
-    std::vector<engine::TemplatePtr> coinShapes;  // coin shapes of coin arcs, >= 2 distinct names
-    engine::Transform* trackParent = nullptr;     // parent of laid pieces; where the track begins
-    engine::Transform* cloudParent = nullptr;     // parent of clouds; scene root when empty
-    bool useDebugVal = false;                     // play currentLevelId instead of the saved level
+    engine::TemplatePtr coinPrefab;                    // root carries a CoinItem
+    std::vector<CoinSpawner::TemplatePtr> coinShapes;  // coin shapes of coin arcs, >= 2 distinct names
+    engine::Transform* trackParent = nullptr;          // parent of laid pieces; where the track begins
+    engine::Transform* cloudParent = nullptr;          // parent of clouds; scene root when empty
+    bool useDebugVal = false;                          // play currentLevelId instead of the saved level
     int currentLevelId = 0;
     engine::AnimationCurve objectAppearCurve = engine::AnimationCurve::EaseInOut(0, 0, 1, 1);
     engine::TemplatePtr smallRampPrefab, bigRampPrefab;  // roots carry a JumpRamp
@@ -104,10 +106,10 @@ class GenerateTrack : public TrackLook, public BotCourse {
 
   private:
     void ApplyLook();
+    static LevelLook LookOf(const levelData& level);
     void LayOpening();
     void PlaceBot(const engine::Vector3& position);
     int RacerCount() const;
-    engine::Sequence CoinJumpSequence();
 
     engine::SequenceHandle coinJump_;
     bool started_ = false;

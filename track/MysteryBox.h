@@ -17,7 +17,7 @@ class MysteryBox : public Item {
     // A piece that is not the finish piece shows its box when a draw in 0..1 exceeds this.
     static constexpr float kPieceChance = 0.6f;
 
-    engine::TemplatePtr boxObject;               // the box model
+    engine::TemplatePtr boxObject;                  // the box model
     engine::Ref<engine::GameObject> createdObject;  // the copy made as this object's child
 
     MysteryBox();
@@ -35,7 +35,8 @@ class MysteryBox : public Item {
     // rolled a box, none was shown yet, the piece is the finish piece (its name holds
     // "WaterPiece_Finishline") or a draw exceeds kPieceChance, the player is past kMinProgress of the
     // level and the tutorial is done. Returns the box shown, if any.
-    static MysteryBox* PlaceOnPiece(std::span<const engine::Ref<MysteryBox>> boxes, std::string_view pieceName);
+    static MysteryBox* PlaceOnPiece(std::span<const engine::Ref<MysteryBox>> boxes,
+                                    std::string_view pieceName);
 
     // The player's share of the level, 0..1 (0 before the level's length is known or with no player).
     static float LevelProgress();
