@@ -26,7 +26,10 @@ class Autopilot : public engine::InputSource {
         float steerGain = 6.0f;        // degrees of heading per world unit off the chosen lane
         float maxHeading = 40.0f;      // degrees either side of straight ahead
         float stickGain = 0.05f;       // stick tilt per degree of heading error, full tilt at 20
-        float landingTolerance = 0.5;  // radians off upright at touch-down still taken as upright
+        float landingTolerance = 0.5f;  // radians off upright at touch-down still taken as upright
+        float maxSpin = 7.0f;           // radians per second the hull spins at most
+        float assumedSpinAccel = 12.0f; // radians per second squared a hold adds, until measured
+        float scanInterval = 0.1f;      // seconds between looks for obstacles and ramps
     };
 
     // What the autopilot reads of the boat each frame; Observe() fills it from the live boat.
@@ -40,14 +43,24 @@ class Autopilot : public engine::InputSource {
         float pitchTurned = 0.0f;    // radians the bow has turned over backwards since take-off
         float spinRate = 0.0f;       // radians per second, positive turning the bow over backwards
         float secondsToLanding = 0;  // until the hull meets the surface below, falling freely
-        float halfTrackWidth = 7.0f;
-        std::vector<engine::Vector3> obstaclesAhead;  // centres, with their half width in y
+        float halfTrackWidth = 7.0f;  // world units either side of x = 0
+        float lane = 0.0f;            // the lane chosen last frame, world x
+        float spinAccel = 0.0f;       // radians per second squared the hold has been adding
+        bool landingReleased = false; // this flight's hold already ended for the landing
+        struct Thing {
+            float x = 0.0f, z = 0.0f;  // world centre
+            float halfWidth = 1.0f;    // world units across x
+        };
+        std::vector<Thing> obstacles;  // ahead of the boat, nearest first
+        std::vector<Thing> ramps;      // ahead of the boat, nearest first
     };
 
     // What it does this frame.
     struct Command {
         bool hold = false;
         float stick = 0.0f;  // -1 .. 1
+        // The hold ends now so the boat lands upright; no new hold until it is down.
+        bool landingRelease = false;
     };
 
     explicit Autopilot(std::unique_ptr<engine::InputSource> passThrough = nullptr);
@@ -56,11 +69,16 @@ class Autopilot : public engine::InputSource {
     void Poll(std::vector<engine::InputEvent>& out) override;
 
     // The decision for one frame, from a situation alone.
+    // The decision for one frame, from a situation alone.
     Command Decide(const Situation& s) const;
     // The lane (world x) it would steer for, clear of every obstacle ahead.
     float ChooseLane(const Situation& s) const;
     // Reads the live player's boat and the track ahead of it.
     Situation Observe();
+    // Radians the bow will have turned over at touch-down if the hold ends now, and the most it can
+    // reach by holding on until then.
+    static float LandingTurnIfReleased(const Situation& s);
+    float LandingTurnIfHeld(const Situation& s) const;
 
     const Settings& settings() const { return settings_; }
     const Command& lastCommand() const { return last_; }
@@ -76,7 +94,12 @@ class Autopilot : public engine::InputSource {
     float lastPitch_ = 0.0f;
     float turned_ = 0.0f;
     float lane_ = 0.0f;
-    bool laneSet_ = false;
+    float lastSpin_ = 0.0f;
+    float spinAccel_ = 0.0f;
+    double lastTime_ = 0.0;
+    bool releasedForLanding_ = false;
+    double nextScan_ = -1.0;
+    std::vector<Situation::Thing> obstacles_, ramps_;
 };
 
 }  // namespace content
