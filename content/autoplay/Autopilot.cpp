@@ -34,8 +34,10 @@ float BowPitch(const engine::Transform& t) {
 }
 
 float WrapPi(float a) {
-    while (a > 3.14159265f) a -= kTwoPi;
-    while (a < -3.14159265f) a += kTwoPi;
+    while (a > 3.14159265f)
+        a -= kTwoPi;
+    while (a < -3.14159265f)
+        a += kTwoPi;
     return a;
 }
 
@@ -126,10 +128,10 @@ Autopilot::Situation Autopilot::Observe() {
     } else if (s.inAir) {
         turned_ += WrapPi(pitch - lastPitch_);
         const double dt = now - lastTime_;
-        if (dt > 1e-4 && holding_) {
-            const float a = static_cast<float>((spin - lastSpin_) / dt);
-            // Smoothed, and only what the hold adds: the spin cap and contacts make single frames noisy.
-            if (a > 0.0f) spinAccel_ = spinAccel_ * 0.7f + a * 0.3f;
+        // What the hold adds, drag put back; frames at the spin cap say nothing about it.
+        if (dt > 1e-4 && holding_ && spin < boat->rb->maxAngularVelocity() * 0.98f) {
+            const float a = static_cast<float>((spin - lastSpin_) / dt) + boat->rb->angularDrag() * lastSpin_;
+            if (a > 0.0f) spinAccel_ = spinAccel_ > 0.0f ? spinAccel_ * 0.7f + a * 0.3f : a;
         }
     }
     wasInAir_ = s.inAir;
@@ -140,16 +142,19 @@ Autopilot::Situation Autopilot::Observe() {
     s.spinRate = spin;
     s.spinAccel = spinAccel_;
     s.landingReleased = releasedForLanding_;
+    s.spinDrag = boat->rb->angularDrag();
+    s.maxSpin = boat->rb->maxAngularVelocity();
+    s.step = engine::Time::fixedDeltaTime();
 
     // Free fall onto whatever lies below the hull.
     if (s.inAir) {
         const int mask = The::gameLogic && The::gameLogic->solidLayers ? The::gameLogic->solidLayers
-                                                                        : engine::LayerMask::kEverything;
+                                                                       : engine::LayerMask::kEverything;
         float ground = 0.0f;
         engine::RaycastHit hit;
         const float radius = boat->capsuleCollider ? boat->capsuleCollider->radius() : 0.45f;
-        if (engine::Physics::Raycast(s.position + Vector3(0, -radius - 0.05f, 0), Vector3::down(), hit, 200.0f,
-                                     mask))
+        if (engine::Physics::Raycast(s.position + Vector3(0, -radius - 0.05f, 0), Vector3::down(), hit,
+                                     200.0f, mask))
             ground = hit.point.y;
         const float h = std::max(0.0f, s.position.y - radius - ground);
         const float g = std::max(0.1f, -engine::Physics::gravity().y);
@@ -199,8 +204,8 @@ float Autopilot::ChooseLane(const Situation& s) const {
         const float x = static_cast<float>(i) * 0.5f;
         const float block = blockedAt(x);
         if (std::isinf(block)) {
-            const float cost = std::fabs(x - s.position.x) + 0.5f * std::fabs(x - preferred) +
-                               0.5f * std::fabs(x - s.lane);
+            const float cost =
+                std::fabs(x - s.position.x) + 0.5f * std::fabs(x - preferred) + 0.5f * std::fabs(x - s.lane);
             if (cost < bestCost) bestCost = cost, best = x;
         } else if (block > fallbackBlock) {
             fallbackBlock = block, fallback = x;
@@ -209,18 +214,24 @@ float Autopilot::ChooseLane(const Situation& s) const {
     return std::isinf(bestCost) ? fallback : best;
 }
 
+float Autopilot::TurnUntilLanding(const Situation& s, float spin, float accel) {
+    // Step by step as the physics does it: the drag divides, the hold adds, the cap clips.
+    const float dt = std::max(0.001f, s.step);
+    const int steps = std::clamp(static_cast<int>(std::ceil(s.secondsToLanding / dt)), 0, 2000);
+    float turned = s.pitchTurned, w = std::max(0.0f, spin);
+    for (int i = 0; i < steps; ++i) {
+        w = std::min(s.maxSpin, (w + accel * dt) / (1.0f + s.spinDrag * dt));
+        turned += w * dt;
+    }
+    return turned;
+}
+
 float Autopilot::LandingTurnIfReleased(const Situation& s) {
-    return s.pitchTurned + std::max(0.0f, s.spinRate) * s.secondsToLanding;
+    return TurnUntilLanding(s, s.spinRate, 0.0f);
 }
 
 float Autopilot::LandingTurnIfHeld(const Situation& s) const {
-    // Holding to the end: the spin grows at the observed rate up to the hull's limit.
-    const float a = s.spinAccel > 0.0f ? s.spinAccel : settings_.assumedSpinAccel;
-    const float w0 = std::max(0.0f, s.spinRate);
-    const float t = s.secondsToLanding;
-    const float tCap = a > 0.0f ? std::max(0.0f, (settings_.maxSpin - w0) / a) : t;
-    if (tCap >= t) return s.pitchTurned + w0 * t + 0.5f * a * t * t;
-    return s.pitchTurned + w0 * tCap + 0.5f * a * tCap * tCap + settings_.maxSpin * (t - tCap);
+    return TurnUntilLanding(s, s.spinRate, s.spinAccel > 0.0f ? s.spinAccel : settings_.assumedSpinAccel);
 }
 
 Autopilot::Command Autopilot::Decide(const Situation& s) const {
@@ -243,23 +254,17 @@ Autopilot::Command Autopilot::Decide(const Situation& s) const {
     c.stick = 0.0f;  // in the air the hull straightens by itself; steering only tilts the landing
     if (!s.canFlip || s.landingReleased) return c;
 
+    // Aim for the most whole flips a hold can still reach, and let go when the spin that is
+    // already there carries the hull round to upright by the touch-down.
     const float tol = settings_.landingTolerance;
     const float released = LandingTurnIfReleased(s);
-    const float turns = std::round(released / kTwoPi);
-    // Let go as soon as letting go lands the boat upright after at least one whole flip.
-    if (turns >= 1.0f && std::fabs(released - turns * kTwoPi) <= tol) {
+    const float target = std::floor((LandingTurnIfHeld(s) + 0.5f * tol) / kTwoPi);
+    if (target < 1.0f) return c;  // not even one flip: come down as level as it is now
+    if (released >= target * kTwoPi - settings_.releaseLead) {
         c.landingRelease = true;
         return c;
     }
-    // Not there yet: keep spinning if that can still reach the next upright landing.
-    const float nextUpright = std::max(1.0f, std::ceil((released - tol) / kTwoPi)) * kTwoPi;
-    if (LandingTurnIfHeld(s) >= nextUpright - tol) {
-        c.hold = true;
-        return c;
-    }
-    // Too late for another turn: come down as near upright as the turn so far allows.
-    const float rest = released - std::floor(released / kTwoPi) * kTwoPi;
-    c.hold = rest > 3.14159265f;
+    c.hold = true;
     return c;
 }
 

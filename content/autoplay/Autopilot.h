@@ -19,34 +19,37 @@ namespace content {
 class Autopilot : public engine::InputSource {
   public:
     struct Settings {
-        float lookAhead = 1.6f;        // seconds of travel scanned for obstacles, >= 0
-        float minLookAhead = 12.0f;    // world units scanned at low speed
-        float laneMargin = 1.6f;       // world units kept from the track's sides
-        float boatClearance = 1.4f;    // world units of half width the boat needs past an obstacle
-        float steerGain = 6.0f;        // degrees of heading per world unit off the chosen lane
-        float maxHeading = 40.0f;      // degrees either side of straight ahead
-        float stickGain = 0.05f;       // stick tilt per degree of heading error, full tilt at 20
-        float landingTolerance = 0.5f;  // radians off upright at touch-down still taken as upright
-        float maxSpin = 7.0f;           // radians per second the hull spins at most
-        float assumedSpinAccel = 12.0f; // radians per second squared a hold adds, until measured
-        float scanInterval = 0.1f;      // seconds between looks for obstacles and ramps
+        float lookAhead = 1.6f;          // seconds of travel scanned for obstacles, >= 0
+        float minLookAhead = 12.0f;      // world units scanned at low speed
+        float laneMargin = 1.6f;         // world units kept from the track's sides
+        float boatClearance = 1.4f;      // world units of half width the boat needs past an obstacle
+        float steerGain = 6.0f;          // degrees of heading per world unit off the chosen lane
+        float maxHeading = 40.0f;        // degrees either side of straight ahead
+        float stickGain = 0.05f;         // stick tilt per degree of heading error, full tilt at 20
+        float landingTolerance = 0.5f;   // radians off upright at touch-down still taken as upright
+        float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
+        float assumedSpinAccel = 12.0f;  // radians per second squared a hold adds, until measured
+        float scanInterval = 0.1f;       // seconds between looks for obstacles and ramps
     };
 
     // What the autopilot reads of the boat each frame; Observe() fills it from the live boat.
     struct Situation {
-        bool present = false;        // a player's boat exists and can take input
+        bool present = false;  // a player's boat exists and can take input
         bool inAir = false;
-        bool canFlip = false;        // this jump was fast enough to spin
-        engine::Vector3 position;    // world
-        engine::Vector3 velocity;    // world units per second
-        float heading = 0.0f;        // the boat's `direction`, degrees
-        float pitchTurned = 0.0f;    // radians the bow has turned over backwards since take-off
-        float spinRate = 0.0f;       // radians per second, positive turning the bow over backwards
-        float secondsToLanding = 0;  // until the hull meets the surface below, falling freely
-        float halfTrackWidth = 7.0f;  // world units either side of x = 0
-        float lane = 0.0f;            // the lane chosen last frame, world x
-        float spinAccel = 0.0f;       // radians per second squared the hold has been adding
-        bool landingReleased = false; // this flight's hold already ended for the landing
+        bool canFlip = false;          // this jump was fast enough to spin
+        engine::Vector3 position;      // world
+        engine::Vector3 velocity;      // world units per second
+        float heading = 0.0f;          // the boat's `direction`, degrees
+        float pitchTurned = 0.0f;      // radians the bow has turned over backwards since take-off
+        float spinRate = 0.0f;         // radians per second, positive turning the bow over backwards
+        float secondsToLanding = 0;    // until the hull meets the surface below, falling freely
+        float halfTrackWidth = 7.0f;   // world units either side of x = 0
+        float lane = 0.0f;             // the lane chosen last frame, world x
+        float spinAccel = 0.0f;        // radians per second squared the hold has been adding
+        bool landingReleased = false;  // this flight's hold already ended for the landing
+        float spinDrag = 0.0f;         // the hull's angular drag, per second
+        float maxSpin = 7.0f;          // radians per second the hull spins at most
+        float step = 0.02f;            // seconds of one physics step
         struct Thing {
             float x = 0.0f, z = 0.0f;  // world centre
             float halfWidth = 1.0f;    // world units across x
@@ -80,6 +83,11 @@ class Autopilot : public engine::InputSource {
     static float LandingTurnIfReleased(const Situation& s);
     float LandingTurnIfHeld(const Situation& s) const;
 
+  private:
+    // Radians turned by the landing, spinning from `spin` with `accel` added each second.
+    static float TurnUntilLanding(const Situation& s, float spin, float accel);
+
+  public:
     const Settings& settings() const { return settings_; }
     const Command& lastCommand() const { return last_; }
 

@@ -14,14 +14,14 @@
 namespace content {
 
 struct RaceRecord {
-    int race = 0;   // 0-based index in this run
-    int level = 0;  // Var::startingLevel
+    int race = 0;        // 0-based index in this run
+    int level = 0;       // Var::startingLevel
     std::string result;  // "win", "lose", "crash", "timeout", "noplayer"
     int place = 0;       // the player's race position at the end, 1 = first
     int flips = 0;
-    int coins = 0;        // coins picked up on the track
-    double score = 0;     // the run's coins, flips and pickups together
-    double distance = 0;  // world units the player travelled down the track
+    int coins = 0;                  // coins picked up on the track
+    double score = 0;               // the run's coins, flips and pickups together
+    double distance = 0;            // world units the player travelled down the track
     std::optional<int> piecesLaid;  // track pieces the generator laid; none without a generator
     double simulatedSeconds = 0;
     double wallSeconds = 0;
@@ -33,11 +33,11 @@ struct RaceRecord {
 class RaceRunner {
   public:
     struct Settings {
-        std::string sceneName;           // the scene a race is played in
-        float settleSeconds = 0.5f;      // simulated seconds between loading and the start
-        float maxRaceSeconds = 240.0f;   // simulated seconds before a race counts as a timeout
-        float fallbackFinishZ = 0.0f;    // world z that ends a race when no finish line is known; 0 = none
-        float crashLingerSeconds = 0.0f; // simulated seconds shown after a crash before the race ends
+        std::string sceneName;            // the scene a race is played in
+        float settleSeconds = 0.5f;       // simulated seconds between loading and the start
+        float maxRaceSeconds = 240.0f;    // simulated seconds before a race counts as a timeout
+        float fallbackFinishZ = 0.0f;     // world z that ends a race when no finish line is known; 0 = none
+        float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
     };
     // Track pieces laid so far, when the scene has a generator that can tell.
     static inline std::function<std::optional<int>()> piecesLaid;

@@ -30,7 +30,7 @@ class TestCourseTrack : public TrackLook, public BotCourse {
 };
 
 // Start grid: the player in the middle of the front row, bots beside and behind it (x, z).
-constexpr float kGrid[6][2] = {{-4.5f, 0.0f}, {4.5f, 0.0f}, {-7.5f, -6.0f},
+constexpr float kGrid[6][2] = {{-4.5f, 0.0f},  {4.5f, 0.0f},  {-7.5f, -6.0f},
                                {-2.5f, -6.0f}, {2.5f, -6.0f}, {7.5f, -6.0f}};
 
 void PlaceRacers(TestCourse& course, GameLogic& logic) {
@@ -44,7 +44,8 @@ void PlaceRacers(TestCourse& course, GameLogic& logic) {
     track->particleGradient = course.look->particleGradient;
     for (const ShipSkinEntry& e : logic.shipSkins)
         if (e.skin) track->racers.push_back(e);
-    if (track->racers.empty()) engine::Log::Warning("TestCourseRace: the boat catalogue is empty; bots race bare");
+    if (track->racers.empty())
+        engine::Log::Warning("TestCourseRace: the boat catalogue is empty; bots race bare");
 
     TestCourse::MakeBoat<PlayerControl>({0, TestCourse::kHullRadius, 0}, "Player");
     for (const auto& spot : kGrid)
