@@ -39,7 +39,8 @@ bool RaceSession::Begin() {
 }
 
 bool RaceSession::BeginNext() {
-    // Each race has its own seed, so any one of them replays alone with --seed.
+    // Each race draws from its own seed; the same --seed and --races replay the same run (bots
+    // keep a little memory for the app's life, so a later race alone is not the same race).
     if (!runner_.BeginRace(done_, seed_ + static_cast<uint64_t>(done_))) {
         failed_ = true;
         return false;

@@ -193,8 +193,8 @@ float Autopilot::ChooseLane(const Situation& s) const {
         return nearest;
     };
     // A ramp ahead is worth lining up for: it is where the flips are.
-    float preferred = 0.0f;
-    if (!s.ramps.empty()) preferred = std::clamp(s.ramps.front().x, -edge, edge);
+    float preferred = 0.0f, pull = 0.3f;
+    if (!s.ramps.empty()) preferred = std::clamp(s.ramps.front().x, -edge, edge), pull = 2.0f;
 
     float best = std::clamp(s.lane, -edge, edge);
     float bestCost = std::numeric_limits<float>::infinity();
@@ -204,8 +204,8 @@ float Autopilot::ChooseLane(const Situation& s) const {
         const float x = static_cast<float>(i) * 0.5f;
         const float block = blockedAt(x);
         if (std::isinf(block)) {
-            const float cost =
-                std::fabs(x - s.position.x) + 0.5f * std::fabs(x - preferred) + 0.5f * std::fabs(x - s.lane);
+            const float cost = 0.5f * std::fabs(x - s.position.x) + pull * std::fabs(x - preferred) +
+                               0.5f * std::fabs(x - s.lane);
             if (cost < bestCost) bestCost = cost, best = x;
         } else if (block > fallbackBlock) {
             fallbackBlock = block, fallback = x;
