@@ -13,6 +13,7 @@
 #include "core/Var.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
