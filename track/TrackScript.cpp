@@ -70,27 +70,7 @@ void TrackScript::Start() {
     PlaceMysteryBox();
 }
 
-void TrackScript::PlaceMysteryBox() {
-    for (const engine::Ref<MysteryBox>& box : mysteryBoxes)
-        if (box) box->gameObject()->SetActive(false);
-    if (mysteryBoxes.empty() || !Var::mysteryBoxRun || Var::mysteryBoxSpawned || !Var::tutorialCompleted)
-        return;
-    const bool finishPiece = gameObject()->name.find("WaterPiece_Finishline") != std::string::npos;
-    if (!finishPiece && !(engine::Random::value() > 0.6f)) return;
-    PlayerControl* player = The::playerControl.get();
-    if (!player || Var::levelCompleteDistance <= 0.0) return;
-    const double progress =
-        (player->transform().position().z - Var::levelDistanceStart) / Var::levelCompleteDistance;
-    if (!(std::clamp(progress, 0.0, 1.0) > 0.7)) return;
-    Var::mysteryBoxSpawned = true;
-    const engine::Ref<MysteryBox>& chosen =
-        mysteryBoxes[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(mysteryBoxes.size())))];
-    if (chosen)
-        chosen->gameObject()->SetActive(true);
-    else
-        engine::Log::Warning("TrackScript \"", name(),
-                             "\": the drawn mystery-box spot is gone; no box this run");
-}
+void TrackScript::PlaceMysteryBox() { MysteryBox::PlaceOnPiece(mysteryBoxes, gameObject()->name); }
 
 void TrackScript::AddEndPoint(engine::GameObject* obj) {
     if (obj) endPoints.emplace_back(obj);

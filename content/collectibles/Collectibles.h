@@ -3,10 +3,12 @@
 // the coin arcs place, and ready-made coin rows and arcs for track pieces. Each template is built
 // once and shared for the process; its copies are fresh objects.
 //
-// Placing in a piece: `content::collectibles::CoinRow(5)->Instantiate(pos, rot, piece)`; a row
-// runs along its local +z from its origin, an arc rises along +z and lands `length` further on.
+// Placing in a piece: `content::collectibles::CoinRow(5)->Instantiate(pos, rot, piece)` with `pos`
+// on the water; rows, arcs and slaloms hold their coins 1.2 above their origin (a boat's deck), a
+// row runs along its local +z, an arc rises along +z and comes back down `length` further on. A
+// single coin's, can's or box's origin is its centre: place it about 1.2 above the water.
 // A mystery-box spot starts hidden; the piece lists it in its mysteryBoxes and shows it (or not)
-// when it starts.
+// when it starts (MysteryBox::PlaceOnPiece).
 
 #include <memory>
 #include <vector>
