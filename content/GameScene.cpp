@@ -6,6 +6,7 @@
 #include "boats/RacingControl.h"
 #include "camera/GameCamera.h"
 #include "content/TestCourse.h"
+#include "content/autoplay/RaceRunner.h"
 #include "content/boats/BoatCatalogue.h"
 #include "content/levels/Levels.h"
 #include "content/sounds/SoundLibrary.h"
@@ -32,8 +33,9 @@ using namespace engine;
 // further bot is spread (so late bots do not appear right at the line).
 constexpr int kRacers = 5;
 constexpr int kLastSpawnFromFinish = 6;
-// The track starts a piece behind the start line, so the camera never looks past its first edge.
-constexpr float kTrackStartZ = -28.0f;
+// The track starts half a piece behind the start line, so the camera never looks past its first
+// edge and nothing laid on the first piece is already behind the camera.
+constexpr float kTrackStartZ = -14.0f;
 
 TemplatePtr BotTemplate() {
     static const TemplatePtr bot = std::make_shared<ObjectTemplate>(
@@ -92,6 +94,10 @@ void BuildGameScene() {
     generator->trackParent = &track->transform();
     generator->cloudParent = &clouds->transform();
     levels::ConfigureGenerator(*generator);
+    RaceRunner::piecesLaid = [gen = Ref<GenerateTrack>(generator)]() -> std::optional<int> {
+        if (GenerateTrack* g = gen.get()) return g->pieceCount;
+        return std::nullopt;
+    };
 }
 
 }  // namespace
