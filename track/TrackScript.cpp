@@ -6,11 +6,9 @@
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
-#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
-#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/LayerMask.h"
@@ -70,7 +68,9 @@ void TrackScript::Start() {
     PlaceMysteryBox();
 }
 
-void TrackScript::PlaceMysteryBox() { MysteryBox::PlaceOnPiece(mysteryBoxes, gameObject()->name); }
+void TrackScript::PlaceMysteryBox() {
+    MysteryBox::PlaceOnPiece(mysteryBoxes, gameObject()->name);
+}
 
 void TrackScript::AddEndPoint(engine::GameObject* obj) {
     if (obj) endPoints.emplace_back(obj);
