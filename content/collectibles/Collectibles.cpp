@@ -162,6 +162,25 @@ TemplatePtr Burst(const char* name, Color a, Color b, int count, float speed, fl
     });
 }
 
+// `count` points spaced evenly by length along a closed polyline.
+std::vector<Vector3> EvenlyAlong(const std::vector<Vector3>& line, int count) {
+    float total = 0;
+    for (size_t i = 1; i < line.size(); ++i)
+        total += Vector3::Distance(line[i - 1], line[i]);
+    std::vector<Vector3> out;
+    const float step = total / static_cast<float>(count);
+    float walked = 0, next = 0;
+    for (size_t i = 1; i < line.size() && static_cast<int>(out.size()) < count; ++i) {
+        const float seg = Vector3::Distance(line[i - 1], line[i]);
+        while (seg > 0 && next <= walked + seg && static_cast<int>(out.size()) < count) {
+            out.push_back(Vector3::Lerp(line[i - 1], line[i], (next - walked) / seg));
+            next += step;
+        }
+        walked += seg;
+    }
+    return out;
+}
+
 }  // namespace
 
 TemplatePtr CoinCollectEffect() {
@@ -246,17 +265,17 @@ TemplatePtr MysteryBoxSpot() {
 const std::vector<CoinSpawner::TemplatePtr>& CoinShapes() {
     static const std::vector<CoinSpawner::TemplatePtr> shapes = [] {
         std::vector<CoinSpawner::TemplatePtr> out;
-        // A heart facing the boat, 2 units between coins, about 10 across.
+        // A heart facing the boat, about 10 across, its coins evenly spaced along the outline.
         {
-            CoinSpawner::Shape heart;
-            for (int i = 0; i < 16; ++i) {
-                const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
+            std::vector<Vector3> outline;
+            for (int i = 0; i <= 400; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / 400.0f;
                 const float x = 16.0f * std::pow(std::sin(a), 3.0f);
                 const float y =
                     13.0f * std::cos(a) - 5.0f * std::cos(2 * a) - 2.0f * std::cos(3 * a) - std::cos(4 * a);
-                heart.points.push_back({x * 0.32f, y * 0.32f, 0});
+                outline.push_back({x * 0.32f, y * 0.32f, 0});
             }
-            out.push_back(CoinSpawner::MakeTemplate("CoinShape_Heart", std::move(heart)));
+            out.push_back(CoinSpawner::MakeTemplate("CoinShape_Heart", {EvenlyAlong(outline, 16)}));
         }
         // A ring lying across the flight, radius 4.
         {
