@@ -26,11 +26,12 @@ namespace {
 // Height of a placed row's coins above its origin (the water), world units: about the height of
 // a boat's deck, so a boat driving through the row takes every coin.
 constexpr float kRowCoinHeight = 1.2f;
-// Pick-up distances, world units. Generous against the hull's 2.4 length so a boat that passes
-// through a row does not skip coins by a hair.
-constexpr float kCoinRadius = 1.8f;
-constexpr float kFuelRadius = 2.0f;
-constexpr float kBoxRadius = 2.4f;
+// Pick-up distances from the boat's centre (about 0.45 above the water), world units. A row's
+// coins float about 1.5 above that centre, so 2.2 takes every coin the hull visibly touches
+// (about 1.5 either side of the coin) and none a boat merely drives past in the next lane (4 over).
+constexpr float kCoinRadius = 2.2f;
+constexpr float kFuelRadius = 2.2f;
+constexpr float kBoxRadius = 2.6f;
 
 const Color kGold = Color::FromHex(0xffc928);
 const Color kGoldDeep = Color::FromHex(0xf29d12);
