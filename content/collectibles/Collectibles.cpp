@@ -32,6 +32,8 @@ constexpr float kRowCoinHeight = 1.2f;
 constexpr float kCoinRadius = 2.2f;
 constexpr float kFuelRadius = 2.2f;
 constexpr float kBoxRadius = 2.6f;
+// Degrees of start angle per unit along z: neighbours 4 apart differ by 48 degrees.
+constexpr float kCoinTwist = 12.0f;
 
 const Color kGold = Color::FromHex(0xffc928);
 const Color kGoldDeep = Color::FromHex(0xf29d12);
@@ -119,7 +121,8 @@ const DetailPair& CoinMeshes(CoinLook look) {
 }
 
 // The spinning graphics child of an item: shows the high mesh and is the item's detail filter.
-GameObject* Graphics(GameObject* root, Item& item, const DetailPair& meshes, float spin, float bob) {
+GameObject* Graphics(GameObject* root, Item& item, const DetailPair& meshes, float spin, float bob,
+                     float twist = 0.0f) {
     GameObject* g = GameObject::Create("Graphics", root);
     auto* filter = g->AddComponent<MeshFilter>();
     filter->sharedMesh = meshes.high;
@@ -127,6 +130,7 @@ GameObject* Graphics(GameObject* root, Item& item, const DetailPair& meshes, flo
     auto* spinner = g->AddComponent<detail::Spinner>();
     spinner->degreesPerSecond = spin;
     spinner->bobHeight = bob;
+    spinner->twistPerUnit = twist;
     item.graphicsHolder = g;
     item.filter = filter;
     item.highDetailMesh = meshes.high;
@@ -206,7 +210,7 @@ TemplatePtr Coin(CoinLook look) {
         auto* coin = go->AddComponent<CoinItem>();
         coin->radius = kCoinRadius;
         coin->collectEffect = CoinCollectEffect();
-        Graphics(go, *coin, CoinMeshes(CoinLook::Round), 200.0f, 0.0f);
+        Graphics(go, *coin, CoinMeshes(CoinLook::Round), 200.0f, 0.0f, kCoinTwist);
         return go;
     });
     static const TemplatePtr star = std::make_shared<ObjectTemplate>("StarCoin", [] {
@@ -214,7 +218,7 @@ TemplatePtr Coin(CoinLook look) {
         auto* coin = go->AddComponent<CoinItem>();
         coin->radius = kCoinRadius;
         coin->collectEffect = CoinCollectEffect();
-        Graphics(go, *coin, CoinMeshes(CoinLook::Star), 160.0f, 0.0f);
+        Graphics(go, *coin, CoinMeshes(CoinLook::Star), 160.0f, 0.0f, kCoinTwist);
         return go;
     });
     return look == CoinLook::Star ? star : round;
