@@ -5,6 +5,7 @@
 #include "content/boats/BoatCatalogue.h"
 #include "content/collectibles/Collectibles.h"
 #include "content/pieces/TrackPieces.h"
+#include "content/scenery/SceneryContent.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "track/GenerateTrack.h"
@@ -15,138 +16,30 @@ namespace {
 
 using engine::Color;
 
-// Sky top, sky bottom (fog), water, foam, shore foam, spray 1 and 2; obstacle main, accent, wood.
+// Sky top, sky bottom (fog), water, foam, shore foam, spray 1 and 2; obstacle main, accent, wood;
+// shore, jump and obstacle pieces drawn from, racers, boss, start dock.
+// clang-format off
 const std::vector<LevelSpec> kNormal{
-    {"Blue Lagoon",
-     40,
-     0x4aa8ec,
-     0xcdeefc,
-     0x1f9bd1,
-     0xe8f8ff,
-     0xffffff,
-     0xc7e8ff,
-     0xeef8ff,
-     0xe8483b,
-     0xf7f3e8,
-     0xa0612e,
-     0,
-     3,
-     3,
-     {"Jetski1", "Jetski2", "SpeedBoat"},
-     "BossBoat",
-     true},
-    {"Sunset Sands",
-     44,
-     0xf08a4b,
-     0xffe2bf,
-     0x2a8fc4,
-     0xfff1dc,
-     0xfff6e6,
-     0xffd9b0,
-     0xfff3e0,
-     0x2f7fd6,
-     0xfff6e0,
-     0x8a5a2b,
-     1,
-     4,
-     3,
-     {"Jetski2", "SpeedBoat", "Hovercraft", "TugBoat"},
-     "BossBoat",
-     false},
-    {"Candy Coast",
-     48,
-     0xf27bbd,
-     0xffe3f2,
-     0x45c3e6,
-     0xfff0fb,
-     0xffffff,
-     0xffd6ee,
-     0xfff5fb,
-     0x8a4fd8,
-     0xfff8fd,
-     0xd77a9f,
-     2,
-     5,
-     4,
-     {"Jetski3", "SpeedBoatRacer", "Ducky", "SailingBoat"},
-     "BossBoat",
-     true},
-    {"Glacier Run",
-     52,
-     0x6fa9e0,
-     0xeaf5ff,
-     0x2f7fb8,
-     0xf4fbff,
-     0xffffff,
-     0xe0f1ff,
-     0xffffff,
-     0xe0403a,
-     0xffffff,
-     0x7d6a5a,
-     3,
-     6,
-     5,
-     {"Hovercraft", "TugBoatHarbour", "SailingBoatCatamaran", "Jetski1"},
-     "BossBoat",
-     false},
-    {"Emerald Reef",
-     56,
-     0x2fb59a,
-     0xd6f5e6,
-     0x10a197,
-     0xdcfff4,
-     0xf4fff9,
-     0xc8f5e4,
-     0xedfff7,
-     0xff9f1c,
-     0xfffbe8,
-     0x9a6b3a,
-     0,
-     99,
-     99,
-     {"SpeedBoatRacer", "SailingBoat", "Ducky", "TugBoat", "Jetski3"},
-     "BossBoat",
-     true},
+    {"Blue Lagoon",  40, 0x4aa8ec, 0xbfe6f5, 0x1f9bd1, 0xe8f8ff, 0xffffff, 0xc7e8ff, 0xeef8ff,
+     0xe8483b, 0xf7f3e8, 0xa0612e, 0, 3, 3, {"Jetski1", "Jetski2", "Jetski3", "SpeedBoat", "Hovercraft", "Ducky"}, "BossBoat", true},
+    {"Sunset Sands", 44, 0xf08a4b, 0xffe2bf, 0x2a8fc4, 0xfff1dc, 0xfff6e6, 0xffd9b0, 0xfff3e0,
+     0x2f7fd6, 0xfff6e0, 0x8a5a2b, 1, 4, 3, {"Jetski2", "SpeedBoat", "Hovercraft", "TugBoat", "Jetski1", "SpeedBoatRacer"}, "BossBoat", false},
+    {"Candy Coast",  48, 0xf27bbd, 0xffe3f2, 0x45c3e6, 0xfff0fb, 0xffffff, 0xffd6ee, 0xfff5fb,
+     0x8a4fd8, 0xfff8fd, 0xd77a9f, 2, 5, 4, {"Jetski3", "SpeedBoatRacer", "Ducky", "SailingBoat", "Jetski1", "Hovercraft"}, "BossBoat", true},
+    {"Glacier Run",  52, 0x6fa9e0, 0xeaf5ff, 0x2f7fb8, 0xf4fbff, 0xffffff, 0xe0f1ff, 0xffffff,
+     0xe0403a, 0xffffff, 0x7d6a5a, 3, 6, 5, {"Hovercraft", "TugBoatHarbour", "SailingBoatCatamaran", "Jetski1", "TugBoat", "SpeedBoat"}, "BossBoat", false},
+    {"Emerald Reef", 56, 0x2fb59a, 0xd6f5e6, 0x10a197, 0xdcfff4, 0xf4fff9, 0xc8f5e4, 0xedfff7,
+     0xff9f1c, 0xfffbe8, 0x9a6b3a, 0, 99, 99, {"SpeedBoatRacer", "SailingBoat", "Ducky", "TugBoat", "Jetski3", "SailingBoatCatamaran"}, "BossBoat", true},
 };
 
+// Bonus levels are short and jump-heavy: every jump piece, few obstacles.
 const std::vector<LevelSpec> kBonus{
-    {"Golden Hour",
-     30,
-     0xffb935,
-     0xfff1c9,
-     0x26b2d6,
-     0xfff8e0,
-     0xffffff,
-     0xffe7a8,
-     0xfff7de,
-     0xffcf3a,
-     0xfff8e6,
-     0xb07a34,
-     1,
-     99,
-     2,
-     {"Ducky", "Jetski3"},
-     "BossBoat",
-     false},
-    {"Violet Storm",
-     30,
-     0x8f6ae6,
-     0xeee4ff,
-     0x4f8fe8,
-     0xf1ebff,
-     0xffffff,
-     0xe2d6ff,
-     0xf7f2ff,
-     0x38d6c4,
-     0xfbf8ff,
-     0x6f5a8a,
-     2,
-     99,
-     3,
-     {"SpeedBoatRacer", "Hovercraft"},
-     "BossBoat",
-     false},
+    {"Golden Hour",  30, 0xffb935, 0xfff1c9, 0x26b2d6, 0xfff8e0, 0xffffff, 0xffe7a8, 0xfff7de,
+     0xffcf3a, 0xfff8e6, 0xb07a34, 1, 99, 2, {"Ducky", "Jetski3", "Jetski1", "Jetski2", "SpeedBoat", "Hovercraft"}, "BossBoat", false},
+    {"Violet Storm", 30, 0x8f6ae6, 0xeee4ff, 0x4f8fe8, 0xf1ebff, 0xffffff, 0xe2d6ff, 0xf7f2ff,
+     0x38d6c4, 0xfbf8ff, 0x6f5a8a, 2, 99, 3, {"SpeedBoatRacer", "Hovercraft", "Jetski2", "Ducky", "SpeedBoat", "TugBoat"}, "BossBoat", false},
 };
+// clang-format on
 
 Color Hex(uint32_t rgb) {
     return Color::FromHex(rgb);
@@ -174,6 +67,10 @@ LevelPtr Build(const LevelSpec& spec, const std::vector<ShipSkinEntry>& catalogu
     // The water's colours are global shader values, so one material serves every level.
     static const std::shared_ptr<engine::Material> water = engine::Material::Create("Wakeflip/Water");
     l->waterMaterial = water;
+
+    // Clouds take a little of the lower sky, so they sit in each level's light.
+    l->clouds = scenery::Clouds(Color::Lerp(Color::white(), l->GradientBotColor, 0.3f));
+    if (spec.dock) l->dock = scenery::Dock();
 
     const TrackPiecePtr shores[] = {pieces.greenShore, pieces.sandShore, pieces.candyShore, pieces.iceShore};
     l->environment = shores[std::clamp(spec.shore, 0, 3)];

@@ -21,7 +21,9 @@ struct LevelSpec {
     int shore;                        // 0 green, 1 sand, 2 candy, 3 ice
     int jumpCount;                    // first jump pieces of the pool this level draws from
     int obstacleCount;                // first obstacle pieces of the pool this level draws from
-    std::vector<const char*> racers;  // boat model names of ordinary bots
+    // Boat model names of ordinary bots; at least six, so bots can avoid the player's model and the
+    // four models used last.
+    std::vector<const char*> racers;
     const char* boss;                 // boat model of the boss bot
     bool dock;                        // starts at a wooden dock
 };
