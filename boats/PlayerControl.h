@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "boats/Pawn.h"
+#include "camera/CameraTarget.h"
 #include "core/GameOverType.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -22,7 +23,7 @@
 
 class CoinItem;
 
-class PlayerControl : public Pawn {
+class PlayerControl : public Pawn, public CameraTarget {
   public:
     enum class RollDirection : int { None = 0, Left = 1, Right = 2 };
     // The interface's follow messages this boat shows.
@@ -101,6 +102,8 @@ class PlayerControl : public Pawn {
     static constexpr engine::TweenId kNoBoostCall = static_cast<engine::TweenId>(-1);
 
     PlayerControl();
+
+    engine::Vector3 CameraFollowPoint() const override { return transform().position(); }
 
     void Awake() override;
     void Start() override;

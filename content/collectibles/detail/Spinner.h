@@ -1,0 +1,24 @@
+#pragma once
+// Turns a collectible's graphics about its local y and lets it bob, so coins and boxes catch the
+// eye. Purely visual: the item's pick-up reads the item's own position, never this one.
+
+#include "engine/core/Component.h"
+
+namespace content::collectibles::detail {
+
+class Spinner : public engine::Component {
+  public:
+    float degreesPerSecond = 180.0f;
+    float bobHeight = 0.0f;  // world units, peak to rest
+    float bobRate = 2.0f;    // bobs per second
+    float phase = 0.0f;      // seconds; spreads neighbours out of step
+
+    void Start() override;
+    void Update() override;
+
+  private:
+    float baseY_ = 0.0f;
+    float time_ = 0.0f;
+};
+
+}  // namespace content::collectibles::detail
