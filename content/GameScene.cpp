@@ -9,6 +9,7 @@
 #include "content/autoplay/RaceRunner.h"
 #include "content/boats/BoatCatalogue.h"
 #include "content/levels/Levels.h"
+#include "content/scenery/SceneryContent.h"
 #include "content/sounds/SoundLibrary.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
@@ -16,11 +17,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
-#include "track/Background.h"
-#include "track/CurvedWorld.h"
 #include "track/GenerateTrack.h"
 
 namespace content {
@@ -59,19 +57,12 @@ void BuildGameScene() {
     // The advertising bridge survives reloads and ignores every copy after the first.
     GameObject::Create("AdsManagerInfo")->AddComponent<AdsManagerInfo>();
 
-    GameObject* camGo = GameObject::Create("Main Camera");
-    camGo->tag = "MainCamera";
-    camGo->transform().SetPositionAndRotation({0, 6, -10}, Quaternion::Euler(22, -6, -2));
-    Camera* cam = camGo->AddComponent<Camera>();
-    cam->fieldOfView = 60.0f;
-    cam->farClipPlane = 900.0f;
+    // The sky camera draws the level's gradient behind everything; the main camera follows the boat.
+    scenery::BuildBackground();
+    GameObject* camGo = scenery::BuildGameCamera({0, 6, -10});
     camGo->AddComponent<AudioListener>();
-    auto* gameCamera = camGo->AddComponent<GameCamera>();
-
-    // The sky's lower colour is the camera's clear colour; the level sets it at the start.
-    GameObject* skyGo = GameObject::Create("Background");
-    skyGo->AddComponent<Background>()->cam = cam;
-    GameObject::Create("Curved World")->AddComponent<CurvedWorld>();
+    auto* gameCamera = camGo->GetComponent<GameCamera>();
+    scenery::BuildCurvedWorld();
 
     GameObject* sun = GameObject::Create("Directional Light");
     sun->transform().setRotation(Quaternion::Euler(50, -30, 0));
@@ -85,7 +76,7 @@ void BuildGameScene() {
     racing->racerParent = &GameObject::Create("Racers")->transform();
 
     auto* player = TestCourse::MakeBoat<PlayerControl>(Vector3(0, 0.5f, 0), "Player");
-    gameCamera->SetTarget(player);
+    if (gameCamera) gameCamera->SetTarget(player);
 
     GameObject* track = GameObject::Create("Track");
     track->transform().setPosition({0, 0, kTrackStartZ});

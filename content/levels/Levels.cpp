@@ -5,6 +5,7 @@
 #include "content/boats/BoatCatalogue.h"
 #include "content/collectibles/Collectibles.h"
 #include "content/pieces/TrackPieces.h"
+#include "content/scenery/SceneryContent.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"
 #include "track/GenerateTrack.h"
@@ -66,6 +67,10 @@ LevelPtr Build(const LevelSpec& spec, const std::vector<ShipSkinEntry>& catalogu
     // The water's colours are global shader values, so one material serves every level.
     static const std::shared_ptr<engine::Material> water = engine::Material::Create("Wakeflip/Water");
     l->waterMaterial = water;
+
+    // Clouds take a little of the lower sky, so they sit in each level's light.
+    l->clouds = scenery::Clouds(Color::Lerp(Color::white(), l->GradientBotColor, 0.3f));
+    if (spec.dock) l->dock = scenery::Dock();
 
     const TrackPiecePtr shores[] = {pieces.greenShore, pieces.sandShore, pieces.candyShore, pieces.iceShore};
     l->environment = shores[std::clamp(spec.shore, 0, 3)];
