@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "track/GenerateTrack.h"
 
 namespace content {
 
@@ -19,6 +20,7 @@ std::string RaceRecord::ToJson() const {
     j["race"] = race;
     j["level"] = level;
     j["result"] = result;
+    if (!crash.empty()) j["crash"] = crash;
     j["place"] = place;
     j["flips"] = flips;
     j["coins"] = coins;
@@ -124,13 +126,18 @@ void RaceRunner::Finish(const char* result) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     if (PlayerControl* player = The::playerControl.get()) {
         record_.place = player->racePosition;
+        if (record_.result == "crash")
+            record_.crash = player->crashType == Pawn::CrashType::Sinking ? "sinking" : "generic";
         record_.flips = player->totalFlipCount;
         // Coins still in an open streak count: the race is over before the streak would close.
         record_.coins = Var::coinsCollectedOnTrack + static_cast<int>(std::floor(player->coinStreak));
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;
-    if (piecesLaid) record_.piecesLaid = piecesLaid();
+    if (piecesLaid)
+        record_.piecesLaid = piecesLaid();
+    else if (GenerateTrack* track = The::generateTrack.get())
+        record_.piecesLaid = track->pieceCount;
     engine::Log::Info("RaceRunner: race ", record_.race, " ended: ", record_.result);
 }
 

@@ -17,6 +17,7 @@ struct RaceRecord {
     int race = 0;        // 0-based index in this run
     int level = 0;       // Var::startingLevel
     std::string result;  // "win", "lose", "crash", "timeout", "noplayer"
+    std::string crash;   // after a crash: "generic" (hit something) or "sinking"; else empty
     int place = 0;       // the player's race position at the end, 1 = first
     int flips = 0;
     int coins = 0;                  // coins picked up on the track
@@ -39,7 +40,7 @@ class RaceRunner {
         float fallbackFinishZ = 0.0f;     // world z that ends a race when no finish line is known; 0 = none
         float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
     };
-    // Track pieces laid so far, when the scene has a generator that can tell.
+    // Track pieces laid so far; when empty, the scene's track generator's count, if it has one.
     static inline std::function<std::optional<int>()> piecesLaid;
 
     explicit RaceRunner(Settings settings) : settings_(std::move(settings)) {}
