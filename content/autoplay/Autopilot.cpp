@@ -260,8 +260,8 @@ Autopilot::Command Autopilot::Decide(const Situation& s) const {
     const float predictedX = s.position.x + s.velocity.x * 0.3f;
     const float wanted =
         std::clamp(settings_.steerGain * (lane - predictedX), -settings_.maxHeading, settings_.maxHeading);
-    const float hold = wanted * 3.0f / 256.0f;
-    c.stick = std::clamp(hold + settings_.stickGain * (wanted - s.heading), -1.0f, 1.0f);
+    const float keep = wanted * 3.0f / 256.0f;  // the stick that holds `wanted` against the straightening
+    c.stick = std::clamp(keep + settings_.stickGain * (wanted - s.heading), -1.0f, 1.0f);
 
     if (!s.inAir) {
         // The throttle: speed is everything on the water, until a ramp or wave lifts the hull.
