@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "track/GenerateTrack.h"
+#include "track/MysteryBox.h"
 
 namespace content {
 
@@ -65,6 +66,9 @@ void RaceRunner::StartRace() {
         return;
     }
     if (logic->gameState != GameState::MainMenu || player->inAir) return;
+    // The interface rolls this at the start of each run; without it no mystery box would appear.
+    // Only a generated track has places for boxes.
+    if (Var::tutorialCompleted && The::generateTrack) MysteryBox::RollRun(player->currentSkin.get());
     logic->gameState = GameState::Gameplay;
     for (const engine::Ref<PawnBase>& p : logic->pawns)
         if (PawnBase* pawn = p.get()) pawn->StartMoving();
