@@ -25,8 +25,8 @@ void JumpRamp::Start() {
     // The ramp's size is its strength: whatever scale a marker gave it sets how hard it throws.
     auto* rend = GetComponentInChildren<MeshRenderer>(true);
     if (!rend) {
-        Log::Warning("JumpRamp '", name(), "': no mesh renderer; keeping push ", pushMultiplier, " and width ",
-                     width);
+        Log::Warning("JumpRamp '", name(), "': no mesh renderer; keeping push ", pushMultiplier,
+                     " and width ", width);
         return;
     }
     const Vector3 size = rend->bounds().size();
@@ -63,15 +63,16 @@ void JumpRamp::Use(Pawn& boat) {
         return;
     }
 
-    const float k = boat.IsPlayer() ? CenterFactor(transform().position().x, boat.transform().position().x, width)
-                                    : 1.0f;
+    const float k =
+        boat.IsPlayer() ? CenterFactor(transform().position().x, boat.transform().position().x, width) : 1.0f;
     const Vector3 v = boat.rb->velocity();
     const float speed = v.magnitude();
     const Vector3 launch = LaunchDirection() * (speed * pushMultiplier * k * jumpBoostMultiplier);
 
     boat.rampJump = true;
     if (Sound* table = The::sound.get())
-        if (GameSound* s = Audio::PlayClipAt(table->jumpRamp, boat.transform().position(), 1.0f, 1.0f, true).get())
+        if (GameSound* s =
+                Audio::PlayClipAt(table->jumpRamp, boat.transform().position(), 1.0f, 1.0f, true).get())
             if (s->source) s->source->minDistance = 5.0f;
 
     if (boat.IsPlayer()) {

@@ -24,9 +24,12 @@ Obstacle::MeshSlot Obstacle::MeshSlotForName(std::string_view objectName) {
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
     // Order matters: the first match wins. The spellings are those of the authored object names.
     static constexpr std::pair<std::string_view, MeshSlot> kNames[] = {
-        {"big bouy 2", MeshSlot::barrel},           {"big buoy 1", MeshSlot::bigBouy},
-        {"candy buoy", MeshSlot::pole},             {"net trap", MeshSlot::net},
-        {"small bouy 1", MeshSlot::smallTriangleBouy}, {"small bouy 2", MeshSlot::smallRoundBouy},
+        {"big bouy 2", MeshSlot::barrel},
+        {"big buoy 1", MeshSlot::bigBouy},
+        {"candy buoy", MeshSlot::pole},
+        {"net trap", MeshSlot::net},
+        {"small bouy 1", MeshSlot::smallTriangleBouy},
+        {"small bouy 2", MeshSlot::smallRoundBouy},
     };
     for (const auto& [part, slot] : kNames)
         if (lower.find(part) != std::string::npos) return slot;
@@ -39,13 +42,20 @@ std::shared_ptr<Mesh> Obstacle::GetMesh() const {
     const levelData* level = gen ? gen->currentlevel.get() : nullptr;
     if (!obj || !level) return nullptr;
     switch (MeshSlotForName(obj->name)) {
-        case MeshSlot::barrel: return level->barrel;
-        case MeshSlot::bigBouy: return level->bigBouy;
-        case MeshSlot::pole: return level->pole;
-        case MeshSlot::net: return level->net;
-        case MeshSlot::smallTriangleBouy: return level->smallTriangleBouy;
-        case MeshSlot::smallRoundBouy: return level->smallRoundBouy;
-        case MeshSlot::none: break;
+        case MeshSlot::barrel:
+            return level->barrel;
+        case MeshSlot::bigBouy:
+            return level->bigBouy;
+        case MeshSlot::pole:
+            return level->pole;
+        case MeshSlot::net:
+            return level->net;
+        case MeshSlot::smallTriangleBouy:
+            return level->smallTriangleBouy;
+        case MeshSlot::smallRoundBouy:
+            return level->smallRoundBouy;
+        case MeshSlot::none:
+            break;
     }
     return nullptr;
 }

@@ -12,9 +12,14 @@ void RampSpawner::Awake() {
     GenerateTrack* gen = The::generateTrack.get();
     TemplatePtr ramp;
     switch (type) {
-        case Type::Small: ramp = gen ? gen->smallRampPrefab : nullptr; break;
-        case Type::Big: ramp = gen ? gen->bigRampPrefab : nullptr; break;
-        case Type::Long: break;  // long ramps are built into their pieces
+        case Type::Small:
+            ramp = gen ? gen->smallRampPrefab : nullptr;
+            break;
+        case Type::Big:
+            ramp = gen ? gen->bigRampPrefab : nullptr;
+            break;
+        case Type::Long:
+            break;  // long ramps are built into their pieces
     }
     if (type != Type::Long && !ramp)
         Log::Warning("RampSpawner '", name(), "': no ", type == Type::Small ? "small" : "big",

@@ -42,7 +42,8 @@ std::shared_ptr<const TriangleMesh> WaterCollider(float length, float height, fl
     if (height <= 0.0f) {
         // One triangle covering the strip: ray casts against it are exact and a sliding hull finds
         // no inner edge to catch on. It starts at z = 0 so it never reaches under the piece before.
-        std::vector<Vector3> v{{-2.0f * hw - 1.0f, 0, 0}, {0, 0, 2.0f * length + 2.0f}, {2.0f * hw + 1.0f, 0, 0}};
+        std::vector<Vector3> v{
+            {-2.0f * hw - 1.0f, 0, 0}, {0, 0, 2.0f * length + 2.0f}, {2.0f * hw + 1.0f, 0, 0}};
         return TriangleMesh::Create(std::move(v), {0, 1, 2});
     }
     // Strips across the track; the hump only varies along z.
@@ -163,7 +164,8 @@ GameObject* AddObstacle(TrackScript& piece, const TemplatePtr& object, const Vec
 }
 
 GameObject* AddCoinRow(TrackScript& piece, const Vector3& pos, int count, float spacing, GameObject* parent) {
-    GameObject* row = collectibles::CoinRow(count, spacing)->Instantiate(parent ? parent : piece.gameObject());
+    GameObject* row =
+        collectibles::CoinRow(count, spacing)->Instantiate(parent ? parent : piece.gameObject());
     if (row) row->transform().setLocalPosition(pos);
     return row;
 }

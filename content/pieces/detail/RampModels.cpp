@@ -33,8 +33,10 @@ constexpr float kFootDepth = 0.45f;
 std::shared_ptr<Mesh> WedgeMesh(const RampShape& s) {
     auto mesh = std::make_shared<Mesh>(std::string(s.name) + "Mesh");
     // Side profile in (x' = -z, y), extruded across the ramp and turned so the extrusion runs along x.
-    const std::vector<Vector2> profile{{0, -kFootDepth}, {-s.length, -kFootDepth}, {-s.length, s.height}, {0, 0}};
-    const Matrix4x4 turn = Matrix4x4::Translate({-s.width * 0.5f, 0, 0}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0));
+    const std::vector<Vector2> profile{
+        {0, -kFootDepth}, {-s.length, -kFootDepth}, {-s.length, s.height}, {0, 0}};
+    const Matrix4x4 turn =
+        Matrix4x4::Translate({-s.width * 0.5f, 0, 0}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0));
     MeshBuilder::Append(*mesh, *MeshBuilder::Extrude(profile, s.width, s.side), turn);
     // Deck plate a hair above the wedge, and the stripes along its edges.
     const float slope = std::atan2(s.height + kFootDepth, s.length);
@@ -44,8 +46,9 @@ std::shared_ptr<Mesh> WedgeMesh(const RampShape& s) {
     MeshBuilder::Append(*mesh, *MeshBuilder::Box({s.width * 0.98f, 0.1f, deckLen}, s.deck),
                         Matrix4x4::TRS(mid, tilt, Vector3::one()));
     for (const float side : {-1.0f, 1.0f})
-        MeshBuilder::Append(*mesh, *MeshBuilder::Box({0.45f, 0.14f, deckLen}, s.stripe),
-                            Matrix4x4::TRS(mid + Vector3(side * (s.width * 0.5f - 0.3f), 0.03f, 0), tilt, Vector3::one()));
+        MeshBuilder::Append(
+            *mesh, *MeshBuilder::Box({0.45f, 0.14f, deckLen}, s.stripe),
+            Matrix4x4::TRS(mid + Vector3(side * (s.width * 0.5f - 0.3f), 0.03f, 0), tilt, Vector3::one()));
     mesh->Apply();
     return mesh;
 }
@@ -60,7 +63,8 @@ std::shared_ptr<const TriangleMesh> WedgeCollider(const RampShape& s) {
 
 std::shared_ptr<Mesh> ArrowMesh(const Color& c) {
     // A chevron pointing along +y of its outline, laid flat by the arrow object's rotation.
-    const std::vector<Vector2> chevron{{0, 0.9f}, {1.1f, -0.2f}, {0.7f, -0.55f}, {0, 0.15f}, {-0.7f, -0.55f}, {-1.1f, -0.2f}};
+    const std::vector<Vector2> chevron{{0, 0.9f},  {1.1f, -0.2f},   {0.7f, -0.55f},
+                                       {0, 0.15f}, {-0.7f, -0.55f}, {-1.1f, -0.2f}};
     return MeshBuilder::Extrude(chevron, 0.04f, c);
 }
 
