@@ -28,6 +28,10 @@ const char* CommandLine::Usage() {
            "  --screenshot FILE   save the last frame (of --frames N, else frame 60) as PNG; F12 saves one "
            "any time\n"
            "  --ui-demo           show the interface showcase instead of the game\n"
+           "  --test-course       race on the short test course instead of the generated track\n"
+           "  --autoplay          the computer drives the player's boat and plays whole races\n"
+           "  --races N           with --autoplay: quit after N races (default: play on)\n"
+           "  --report FILE       with --autoplay: append one JSON line per race to FILE (default: stdout)\n"
            "  --help              this text\n";
 }
 
@@ -47,6 +51,22 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             headless = true;
         } else if (a == "--ui-demo") {
             uiDemo = true;
+        } else if (a == "--test-course") {
+            testCourse = true;
+        } else if (a == "--autoplay") {
+            autoplay = true;
+        } else if (a == "--races") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, races) || races < 1) {
+                error = "--races wants a number of races of at least 1, not \"" + v + "\"";
+                return false;
+            }
+        } else if (a == "--report") {
+            if (!value(report)) return false;
+            if (report.empty()) {
+                error = "--report wants a file name";
+                return false;
+            }
         } else if (a == "--fullscreen") {
             fullscreen = true;
         } else if (a == "--help" || a == "-h") {
@@ -100,6 +120,14 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!autoplay && (races > 0 || !report.empty())) {
+        error = std::string(races > 0 ? "--races" : "--report") + " needs --autoplay";
+        return false;
+    }
+    if (uiDemo && (autoplay || testCourse)) {
+        error = "--ui-demo shows no race; it cannot go with --autoplay or --test-course";
+        return false;
     }
     return true;
 }

@@ -18,6 +18,10 @@ struct CommandLine {
     bool uiDemo = false;     // the interface showcase instead of the game
     std::string screenshot;  // PNG of the last frame (of --frames N, else of frame 60)
     int width = 540, height = 960;
+    bool testCourse = false;  // race on the short test course instead of the generated track
+    bool autoplay = false;    // the computer drives the player's boat and plays whole races
+    int races = 0;            // with --autoplay: quit after this many races; 0 plays on until quit
+    std::string report;       // with --autoplay: one JSON line per race appended to this file
     bool help = false;
 
     // Fills `error` and returns false on a bad or unknown option.

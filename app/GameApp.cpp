@@ -5,7 +5,12 @@
 #include <random>
 #include <thread>
 
+#include "app/RaceSession.h"
 #include "content/GameScene.h"
+#include "content/TestCourse.h"
+#include "content/autoplay/Autopilot.h"
+#include "content/autoplay/TestCourseRace.h"
+#include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -34,7 +39,10 @@ int GameApp::Run() {
     // Headless runs never touch a sound card (no ALSA noise, same bookkeeping).
     AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
     content::RegisterScenes();
+    content::RegisterTestCourseRace();
     RegisterUiDemoScene();
+    // The computer plays the races proper, not the first-launch practice run.
+    if (options_.autoplay) Var::tutorialCompleted = true;
     int code = options_.headless ? RunHeadless() : RunWindowed();
     Engine::Get().NotifyQuit();
     Engine::Get().Reset();
@@ -45,6 +53,16 @@ int GameApp::Run() {
     return code;
 }
 
+const char* GameApp::SceneName() const {
+    if (options_.uiDemo) return engine::kUiDemoScene;
+    return options_.testCourse ? content::TestCourse::kSceneName : content::kGameScene;
+}
+
+bool GameApp::Racing() const {
+    // The test course has no menu to start a race from, so it always runs its races itself.
+    return options_.autoplay || options_.testCourse;
+}
+
 int GameApp::RunHeadless() {
     using namespace engine;
     Engine& engine = Engine::Get();
@@ -52,14 +70,22 @@ int GameApp::RunHeadless() {
     // would in a window without touching GL.
     RenderSystem::Install(std::make_unique<NullRenderBackend>(options_.width, options_.height));
     if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; ignored with --headless");
-    if (!SceneManager::LoadSceneNow(options_.uiDemo ? kUiDemoScene : content::kGameScene)) return 1;
+    if (options_.autoplay) InputSystem::Install(std::make_unique<content::Autopilot>());
+    std::unique_ptr<RaceSession> races;
+    if (Racing()) {
+        races = std::make_unique<RaceSession>(options_, Random::seed());
+        if (!races->Begin()) return 1;
+    } else if (!SceneManager::LoadSceneNow(SceneName())) {
+        return 1;
+    }
     Log::Info("Wakeflip started (seed ", Random::seed(), ")");
     // Headless frames advance by a fixed simulated time, so a run replays exactly; without a frame
-    // limit we still pace them to the clock so the process does not spin.
-    const bool paced = options_.frames < 0;
+    // or race limit we still pace them to the clock so the process does not spin.
+    const bool paced = options_.frames < 0 && !(options_.autoplay && options_.races > 0);
     auto next = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         engine.Frame(options_.frameTime);
+        if (races && !races->AfterFrame()) break;
         if (Application::isQuitting()) break;
         if (paced) {
             next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
@@ -68,7 +94,7 @@ int GameApp::RunHeadless() {
         }
     }
     Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames");
-    return 0;
+    return races && races->failed() ? 1 : 0;
 }
 
 int GameApp::RunWindowed() {
@@ -89,8 +115,17 @@ int GameApp::RunWindowed() {
         return 1;
     }
     RenderSystem::Install(std::move(backendOwned));
-    InputSystem::Install(std::make_unique<SdlInputSource>());
-    if (!SceneManager::LoadSceneNow(options_.uiDemo ? kUiDemoScene : content::kGameScene)) return 1;
+    if (options_.autoplay)
+        InputSystem::Install(std::make_unique<content::Autopilot>(std::make_unique<SdlInputSource>()));
+    else
+        InputSystem::Install(std::make_unique<SdlInputSource>());
+    std::unique_ptr<RaceSession> races;
+    if (Racing()) {
+        races = std::make_unique<RaceSession>(options_, Random::seed());
+        if (!races->Begin()) return 1;
+    } else if (!SceneManager::LoadSceneNow(SceneName())) {
+        return 1;
+    }
     Log::Info("Wakeflip started (seed ", Random::seed(), ")");
 
     Engine& engine = Engine::Get();
@@ -107,11 +142,12 @@ int GameApp::RunWindowed() {
         if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
         engine.Frame(dt);
         if (frame + 1 == shotFrame) shotOk = backend->lastScreenshotOk();
+        const bool racesGoOn = !races || races->AfterFrame();
         if (Input::GetKeyDown(KeyCode::F11)) window->ToggleFullscreen();
         if (Input::GetKeyDown(KeyCode::F12))
             backend->RequestScreenshot("wakeflip-" + std::to_string(++shotCount) + ".png");
         window->Swap();
-        if (Application::isQuitting()) break;
+        if (Application::isQuitting() || !racesGoOn) break;
         // With a target frame rate, or when the swap does not wait for the display, sleep off the rest.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 240;
         auto due =
@@ -123,7 +159,7 @@ int GameApp::RunWindowed() {
     engine.NotifyQuit();
     engine.Reset();
     RenderSystem::Uninstall();
-    return shotOk ? 0 : 1;
+    return shotOk && !(races && races->failed()) ? 0 : 1;
 }
 
 }  // namespace app

@@ -14,6 +14,8 @@ class GameApp {
   private:
     int RunHeadless();
     int RunWindowed();
+    const char* SceneName() const;
+    bool Racing() const;
     CommandLine options_;
 };
 

@@ -6,18 +6,12 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "engine/render/SpriteRenderer.h"
-#include "track/levelData.h"
 
 namespace {
 const std::string kWater = "_WaterColor";
 const std::string kFoam = "_FoamColor";
 const std::string kShoreFoam = "_ShoreFoamColor";
 }  // namespace
-
-LevelLook LevelLook::Of(const levelData& level) {
-    return {level.GradientTopColor, level.GradientBotColor, level.waterColor, level.foamColor,
-            level.shoreFoamColor};
-}
 
 void Background::Awake() {
     The::background = this;

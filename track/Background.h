@@ -15,16 +15,12 @@ class SpriteRenderer;
 }  // namespace engine
 
 // The colours that make a level's look.
-struct levelData;
-
 struct LevelLook {
     engine::Color skyTop{0, 0, 1, 1};     // gradient sprite
     engine::Color skyBottom{1, 1, 1, 1};  // background clear colour and fog
     engine::Color water{0, 0, 1, 1};      // "_WaterColor"
     engine::Color foam{0, 1, 1, 1};       // "_FoamColor"
     engine::Color shoreFoam{1, 1, 1, 1};  // "_ShoreFoamColor"
-
-    static LevelLook Of(const levelData& level);
 };
 
 class Background : public engine::Component {

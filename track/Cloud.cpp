@@ -1,19 +1,11 @@
 #include "track/Cloud.h"
 
-#include <cmath>
-
+#include "core/The.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Random.h"
 #include "engine/render/MeshFilter.h"
 #include "track/GenerateTrack.h"
 #include "track/detail/ViewerZ.h"
-
-engine::Vector3 Cloud::HorizonPosition(const engine::AnimationCurve& appearCurve, float cloudZ,
-                                       float cameraZ) {
-    float t = engine::Mathf::InverseLerp(kNearDistance, kFarDistance, std::fabs(cloudZ - cameraZ));
-    return {0.0f, engine::Mathf::Lerp(0.0f, kSinkDepth, appearCurve.Evaluate(t)), 0.0f};
-}
 
 void Cloud::Awake() {
     if (!filter) {
@@ -30,11 +22,10 @@ void Cloud::Awake() {
 void Cloud::SetHeight() {
     if (!filter) return;
     GenerateTrack* generator = The::generateTrack.get();
-    std::optional<float> camZ = scenery_detail::ViewerZ();
-    // Without the generator's curve or a camera there is no horizon to sink below.
-    if (!generator || !camZ) return;
+    // Without the generator there is no horizon curve: the cloud keeps its built height.
+    if (!generator) return;
     filter->transform().setLocalPosition(
-        HorizonPosition(generator->objectAppearCurve, transform().position().z, *camZ));
+        generator->GetHorizonAppearPosition(transform().position(), kSinkDepth, kNearDistance, kFarDistance));
 }
 
 void Cloud::LateUpdate() {

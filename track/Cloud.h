@@ -5,9 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
-#include "engine/core/Vector3.h"
 
 namespace engine {
 class Mesh;
@@ -23,9 +21,7 @@ class Cloud : public engine::Component {
     engine::Ref<engine::MeshFilter> filter;                   // the cloud's graphics; moved up and down
     std::vector<std::shared_ptr<engine::Mesh>> randomMeshes;  // one is drawn at wake; may be empty
 
-    // Local position of the graphics for a cloud at world z `cloudZ` seen from camera z `cameraZ`.
-    static engine::Vector3 HorizonPosition(const engine::AnimationCurve& appearCurve, float cloudZ,
-                                           float cameraZ);
+    // Places the graphics at the cloud's horizon height (as built without a track generator).
     void SetHeight();
 
     void Awake() override;

@@ -29,3 +29,29 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
         EXPECT_FALSE(e.empty());
     }
 }
+
+TEST(CommandLine, AutoplayOptionsAndTheirDependencies) {
+    app::CommandLine c;
+    std::string err;
+    ASSERT_TRUE(
+        c.Parse({"--headless", "--test-course", "--autoplay", "--races", "3", "--report", "r.jsonl"}, err))
+        << err;
+    EXPECT_TRUE(c.testCourse);
+    EXPECT_TRUE(c.autoplay);
+    EXPECT_EQ(c.races, 3);
+    EXPECT_EQ(c.report, "r.jsonl");
+    struct Bad {
+        std::vector<std::string> args;
+    } bad[] = {{{"--races", "2"}},
+               {{"--report", "r.jsonl"}},
+               {{"--autoplay", "--races", "0"}},
+               {{"--autoplay", "--races", "x"}},
+               {{"--autoplay", "--report"}},
+               {{"--ui-demo", "--autoplay"}}};
+    for (auto& b : bad) {
+        app::CommandLine d;
+        std::string e;
+        EXPECT_FALSE(d.Parse(b.args, e)) << b.args[0];
+        EXPECT_FALSE(e.empty());
+    }
+}

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <tuple>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
+#include "content/levels/Levels.h"
 #include "engine/core/Color.h"
 #include "engine/core/SceneManager.h"
 
@@ -40,11 +43,16 @@ TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     engine::Color sky = at(54, 4), sea = at(54, 185);
     stbi_image_free(px);
     std::remove(shot.c_str());
-    // The sky is the pale clear colour; the water near the camera is a clearly bluer, darker blue.
-    engine::Color wantSky = engine::Color::FromHex(0xbfe6f5);
-    EXPECT_NEAR(sky.r, wantSky.r, 0.02f);
-    EXPECT_NEAR(sky.g, wantSky.g, 0.02f);
-    EXPECT_NEAR(sky.b, wantSky.b, 0.02f);
+    // The sky is the first level's gradient, between its upper and lower colours; the water near
+    // the camera is a clearly bluer, darker blue.
+    const auto& level = content::levels::NormalLevelSpecs().front();
+    const engine::Color top = engine::Color::FromHex(level.skyTop),
+                        bottom = engine::Color::FromHex(level.skyBottom);
+    for (auto [got, a, b] : {std::tuple{sky.r, top.r, bottom.r}, std::tuple{sky.g, top.g, bottom.g},
+                             std::tuple{sky.b, top.b, bottom.b}}) {
+        EXPECT_GE(got, std::min(a, b) - 0.02f) << sky;
+        EXPECT_LE(got, std::max(a, b) + 0.02f) << sky;
+    }
     EXPECT_GT(sea.b, sea.r + 0.3f) << sea;
     EXPECT_LT(sea.r, sky.r - 0.2f) << sea;
 }

@@ -1,0 +1,50 @@
+// Simulated seconds per wall second of a whole headless race on the test course with the autopilot
+// driving and six bots (goal: above 500x). Reported as the counter "sim_per_wall".
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+
+#include "content/TestCourse.h"
+#include "content/autoplay/Autopilot.h"
+#include "content/autoplay/RaceRunner.h"
+#include "content/autoplay/TestCourseRace.h"
+#include "core/Var.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
+
+static void BM_HeadlessRace(benchmark::State& state) {
+    using namespace engine;
+    Engine::Get().Reset();
+    RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960));
+    InputSystem::Install(std::make_unique<content::Autopilot>());
+    content::RegisterTestCourseRace();
+    Var::tutorialCompleted = true;
+    content::RaceRunner::Settings s;
+    s.sceneName = content::TestCourse::kSceneName;
+    s.fallbackFinishZ = content::TestCourseFinishZ();
+    content::RaceRunner runner(s);
+    double sim = 0, wall = 0;
+    uint64_t seed = 1;
+    for (auto _ : state) {
+        runner.BeginRace(0, seed++);
+        const auto t0 = std::chrono::steady_clock::now();
+        double simStart = Time::timeAsDouble();
+        for (int i = 0; i < 60 * 300; ++i) {
+            Engine::Get().Frame(1.0f / 60.0f);
+            if (runner.AfterFrame()) break;
+        }
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        sim += Time::timeAsDouble() - simStart;
+    }
+    state.counters["sim_per_wall"] = wall > 0 ? sim / wall : 0.0;
+    InputSystem::Uninstall();
+    RenderSystem::Uninstall();
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_HeadlessRace)->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -1,0 +1,113 @@
+#pragma once
+// A computer player that drives the player's boat through the same inputs a person would use: it
+// holds the throttle key for speed, tilts the gamepad stick to steer around obstacles, keeps holding
+// after take-off to spin the boat into flips and lets go early enough for the boat to land upright.
+// It reads what a player sees (the boat, the track ahead) and writes only input events, so the boat
+// cannot tell it from a person; another source (the window's) can be passed through for quit and
+// screenshot keys.
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Vector3.h"
+#include "engine/input/InputSource.h"
+
+class PlayerControl;
+
+namespace content {
+
+class Autopilot : public engine::InputSource {
+  public:
+    struct Settings {
+        float lookAhead = 1.6f;          // seconds of travel scanned for obstacles, >= 0
+        float minLookAhead = 12.0f;      // world units scanned at low speed
+        float laneMargin = 1.6f;         // world units kept from the track's sides
+        float boatClearance = 1.4f;      // world units of half width the boat needs past an obstacle
+        float steerGain = 6.0f;          // degrees of heading per world unit off the chosen lane
+        float maxHeading = 40.0f;        // degrees either side of straight ahead
+        float stickGain = 0.05f;         // stick tilt per degree of heading error, full tilt at 20
+        float landingTolerance = 0.5f;   // radians off upright at touch-down still taken as upright
+        float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
+        float assumedSpinAccel = 12.0f;  // radians per second squared a hold adds, until measured
+        float scanInterval = 0.1f;       // seconds between looks for obstacles and ramps
+    };
+
+    // What the autopilot reads of the boat each frame; Observe() fills it from the live boat.
+    struct Situation {
+        bool present = false;  // a player's boat exists and can take input
+        bool inAir = false;
+        bool canFlip = false;          // this jump was fast enough to spin
+        engine::Vector3 position;      // world
+        engine::Vector3 velocity;      // world units per second
+        float heading = 0.0f;          // the boat's `direction`, degrees
+        float pitchTurned = 0.0f;      // radians the bow has turned over backwards since take-off
+        float spinRate = 0.0f;         // radians per second, positive turning the bow over backwards
+        float secondsToLanding = 0;    // until the hull meets the surface below, falling freely
+        float halfTrackWidth = 7.0f;   // world units either side of x = 0
+        float lane = 0.0f;             // the lane chosen last frame, world x
+        float spinAccel = 0.0f;        // radians per second squared the hold has been adding
+        bool landingReleased = false;  // this flight's hold already ended for the landing
+        float spinDrag = 0.0f;         // the hull's angular drag, per second
+        float maxSpin = 7.0f;          // radians per second the hull spins at most
+        float step = 0.02f;            // seconds of one physics step
+        struct Thing {
+            float x = 0.0f, z = 0.0f;  // world centre
+            float halfWidth = 1.0f;    // world units across x
+        };
+        std::vector<Thing> obstacles;  // ahead of the boat, nearest first
+        std::vector<Thing> ramps;      // ahead of the boat, nearest first
+    };
+
+    // What it does this frame.
+    struct Command {
+        bool hold = false;
+        float stick = 0.0f;  // -1 .. 1
+        // The hold ends now so the boat lands upright; no new hold until it is down.
+        bool landingRelease = false;
+    };
+
+    explicit Autopilot(std::unique_ptr<engine::InputSource> passThrough = nullptr);
+    Autopilot(Settings settings, std::unique_ptr<engine::InputSource> passThrough);
+
+    void Poll(std::vector<engine::InputEvent>& out) override;
+
+    // The decision for one frame, from a situation alone.
+    // The decision for one frame, from a situation alone.
+    Command Decide(const Situation& s) const;
+    // The lane (world x) it would steer for, clear of every obstacle ahead.
+    float ChooseLane(const Situation& s) const;
+    // Reads the live player's boat and the track ahead of it.
+    Situation Observe();
+    // Radians the bow will have turned over at touch-down if the hold ends now, and the most it can
+    // reach by holding on until then.
+    static float LandingTurnIfReleased(const Situation& s);
+    float LandingTurnIfHeld(const Situation& s) const;
+
+  private:
+    // Radians turned by the landing, spinning from `spin` with `accel` added each second.
+    static float TurnUntilLanding(const Situation& s, float spin, float accel);
+
+  public:
+    const Settings& settings() const { return settings_; }
+    const Command& lastCommand() const { return last_; }
+
+  private:
+    Settings settings_;
+    std::unique_ptr<engine::InputSource> passThrough_;
+    Command last_;
+    bool holding_ = false;
+    float stickSent_ = 0.0f;
+    // Flight tracking between frames.
+    bool wasInAir_ = false;
+    float lastPitch_ = 0.0f;
+    float turned_ = 0.0f;
+    float lane_ = 0.0f;
+    float lastSpin_ = 0.0f;
+    float spinAccel_ = 0.0f;
+    double lastTime_ = 0.0;
+    bool releasedForLanding_ = false;
+    double nextScan_ = -1.0;
+    std::vector<Situation::Thing> obstacles_, ramps_;
+};
+
+}  // namespace content

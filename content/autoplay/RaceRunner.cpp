@@ -1,0 +1,137 @@
+#include "content/autoplay/RaceRunner.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "boats/PlayerControl.h"
+#include "core/GameLogic.h"
+#include "core/The.h"
+#include "core/Var.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace content {
+
+std::string RaceRecord::ToJson() const {
+    nlohmann::json j;
+    j["race"] = race;
+    j["level"] = level;
+    j["result"] = result;
+    j["place"] = place;
+    j["flips"] = flips;
+    j["coins"] = coins;
+    j["score"] = score;
+    j["distance"] = std::round(distance * 100.0) / 100.0;
+    j["piecesLaid"] = piecesLaid ? nlohmann::json(*piecesLaid) : nlohmann::json(nullptr);
+    j["simulatedSeconds"] = std::round(simulatedSeconds * 1000.0) / 1000.0;
+    j["wallSeconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    j["seed"] = seed;
+    return j.dump();
+}
+
+bool RaceRunner::BeginRace(int index, uint64_t seed) {
+    record_ = RaceRecord{};
+    record_.race = index;
+    record_.seed = seed;
+    started_ = over_ = false;
+    crashTime_ = -1;
+    // What the last race left behind belongs to that race's record, not this one's.
+    Var::score = 0;
+    Var::flipCount = 0;
+    Var::coinsCollectedOnTrack = 0;
+    engine::Random::InitState(seed);
+    wallStart_ = std::chrono::steady_clock::now();
+    if (!engine::SceneManager::LoadSceneNow(settings_.sceneName)) {
+        engine::Log::Error("RaceRunner: the scene \"", settings_.sceneName, "\" cannot be loaded");
+        return false;
+    }
+    loadTime_ = engine::Time::timeAsDouble();
+    return true;
+}
+
+void RaceRunner::StartRace() {
+    // As the interface starts a run on the first touch: only from the main menu, never while the
+    // player's boat is airborne; then the state moves on and every racer starts moving.
+    GameLogic* logic = The::gameLogic.get();
+    PlayerControl* player = The::playerControl.get();
+    if (!logic || !player) {
+        engine::Log::Error("RaceRunner: the scene has no ", logic ? "player's boat" : "GameLogic",
+                           "; nothing to race");
+        Finish("noplayer");
+        return;
+    }
+    if (logic->gameState != GameState::MainMenu || player->inAir) return;
+    logic->gameState = GameState::Gameplay;
+    for (const engine::Ref<PawnBase>& p : logic->pawns)
+        if (PawnBase* pawn = p.get()) pawn->StartMoving();
+    started_ = true;
+    startTime_ = engine::Time::timeAsDouble();
+    startZ_ = player->transform().position().z;
+    record_.level = Var::startingLevel;
+    engine::Log::Info("RaceRunner: race ", record_.race, " started on level ", record_.level);
+}
+
+bool RaceRunner::AfterFrame() {
+    if (over_) return true;
+    const double now = engine::Time::timeAsDouble();
+    if (!started_) {
+        if (now - loadTime_ >= settings_.settleSeconds) StartRace();
+        if (over_) return true;
+        if (!started_ && now - loadTime_ > settings_.settleSeconds + 10.0) {
+            engine::Log::Error("RaceRunner: the race never left the main menu");
+            Finish("noplayer");
+        }
+        return over_;
+    }
+
+    PlayerControl* player = The::playerControl.get();
+    GameLogic* logic = The::gameLogic.get();
+    if (!player || !logic) {
+        engine::Log::Error("RaceRunner: the player's boat is gone mid-race");
+        Finish("noplayer");
+        return true;
+    }
+    if (logic->gameOverType == GameOverType::WinRace || logic->gameOverType == GameOverType::LoseRace) {
+        Finish(logic->gameOverType == GameOverType::WinRace ? "win" : "lose");
+        return true;
+    }
+    // Without a finish line object the course's own end stands in for it.
+    std::optional<float> finish;
+    if (PlayerControl::links.finishLineZ) finish = PlayerControl::links.finishLineZ();
+    if (!finish && PlayerControl::links.finishPosition) finish = PlayerControl::links.finishPosition();
+    if (!finish && settings_.fallbackFinishZ > 0.0f) finish = settings_.fallbackFinishZ;
+    if (finish && player->transform().position().z >= *finish && !player->crashed) {
+        Finish(player->racePosition <= 1 ? "win" : "lose");
+        return true;
+    }
+    if (player->crashed || logic->gameOverType == GameOverType::Crash) {
+        if (crashTime_ < 0) crashTime_ = now;
+        if (now - crashTime_ >= settings_.crashLingerSeconds) Finish("crash");
+        return over_;
+    }
+    if (now - startTime_ >= settings_.maxRaceSeconds) Finish("timeout");
+    return over_;
+}
+
+void RaceRunner::Finish(const char* result) {
+    over_ = true;
+    record_.result = result;
+    const double now = engine::Time::timeAsDouble();
+    record_.simulatedSeconds = started_ ? now - startTime_ : 0.0;
+    record_.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    if (PlayerControl* player = The::playerControl.get()) {
+        record_.place = player->racePosition;
+        record_.flips = player->totalFlipCount;
+        // Coins still in an open streak count: the race is over before the streak would close.
+        record_.coins = Var::coinsCollectedOnTrack + static_cast<int>(std::floor(player->coinStreak));
+        record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
+    }
+    record_.score = Var::score;
+    if (piecesLaid) record_.piecesLaid = piecesLaid();
+    engine::Log::Info("RaceRunner: race ", record_.race, " ended: ", record_.result);
+}
+
+}  // namespace content

@@ -1,0 +1,70 @@
+#pragma once
+// Plays whole races without a person: loads the race scene, starts the race the way the interface
+// does when the player first touches the screen (state to Gameplay, every boat starts moving), and
+// ends it when the player's boat passes the finish line, crashes, or runs out of time. Each race
+// gives one record, written as one JSON object per line.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace content {
+
+struct RaceRecord {
+    int race = 0;        // 0-based index in this run
+    int level = 0;       // Var::startingLevel
+    std::string result;  // "win", "lose", "crash", "timeout", "noplayer"
+    int place = 0;       // the player's race position at the end, 1 = first
+    int flips = 0;
+    int coins = 0;                  // coins picked up on the track
+    double score = 0;               // the run's coins, flips and pickups together
+    double distance = 0;            // world units the player travelled down the track
+    std::optional<int> piecesLaid;  // track pieces the generator laid; none without a generator
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+    uint64_t seed = 0;
+
+    std::string ToJson() const;
+};
+
+class RaceRunner {
+  public:
+    struct Settings {
+        std::string sceneName;            // the scene a race is played in
+        float settleSeconds = 0.5f;       // simulated seconds between loading and the start
+        float maxRaceSeconds = 240.0f;    // simulated seconds before a race counts as a timeout
+        float fallbackFinishZ = 0.0f;     // world z that ends a race when no finish line is known; 0 = none
+        float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
+    };
+    // Track pieces laid so far, when the scene has a generator that can tell.
+    static inline std::function<std::optional<int>()> piecesLaid;
+
+    explicit RaceRunner(Settings settings) : settings_(std::move(settings)) {}
+
+    // Loads the scene for race `index` and reseeds the random source with `seed`. False (with a log
+    // line) when the scene cannot be loaded.
+    bool BeginRace(int index, uint64_t seed);
+    // Call after every engine frame. True once the race is over; record() then holds its result.
+    bool AfterFrame();
+    const RaceRecord& record() const { return record_; }
+    bool started() const { return started_; }
+
+  private:
+    void StartRace();
+    void Finish(const char* result);
+
+    Settings settings_;
+    RaceRecord record_;
+    bool started_ = false;
+    bool over_ = false;
+    double loadTime_ = 0;
+    double startTime_ = 0;
+    double crashTime_ = -1;
+    float startZ_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
+};
+
+}  // namespace content

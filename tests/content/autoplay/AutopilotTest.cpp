@@ -1,0 +1,217 @@
+// The autopilot's choices from a situation alone, then the autopilot driving the real player's boat
+// on the test course through the input system.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "boats/PlayerControl.h"
+#include "content/TestCourse.h"
+#include "content/autoplay/Autopilot.h"
+#include "content/boats/BoatCatalogue.h"
+#include "core/GameLogic.h"
+#include "core/The.h"
+#include "core/Var.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/platform/DataFolder.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using content::Autopilot;
+using content::TestCourse;
+using engine::Vector3;
+
+constexpr float kTwoPi = 6.28318530718f;
+
+Autopilot::Situation OnWater(float x, float z = 0.0f) {
+    Autopilot::Situation s;
+    s.present = true;
+    s.position = {x, 0.45f, z};
+    s.velocity = {0, 0, 30};
+    s.halfTrackWidth = 7.0f;
+    s.lane = x;
+    return s;
+}
+
+Autopilot::Situation InAir(float turned, float spin, float secondsToLanding) {
+    Autopilot::Situation s = OnWater(0.0f);
+    s.inAir = true;
+    s.canFlip = true;
+    s.pitchTurned = turned;
+    s.spinRate = spin;
+    s.secondsToLanding = secondsToLanding;
+    s.spinDrag = 2.0f;
+    s.maxSpin = 7.0f;
+    s.spinAccel = 20.0f;
+    return s;
+}
+
+TEST(AutopilotDecide, HoldsOnTheWaterAndSteersTowardsAClearLane) {
+    Autopilot pilot;
+    // Nothing ahead: straight on, throttle held.
+    Autopilot::Command c = pilot.Decide(OnWater(0.0f));
+    EXPECT_TRUE(c.hold);
+    EXPECT_NEAR(c.stick, 0.0f, 1e-4f);
+
+    // A crate dead ahead: the chosen lane clears it by the boat's width and the stick pulls that way.
+    Autopilot::Situation s = OnWater(0.0f);
+    s.obstacles.push_back({0.0f, 30.0f, 1.0f});
+    const float lane = pilot.ChooseLane(s);
+    EXPECT_GE(std::fabs(lane), 1.0f + pilot.settings().boatClearance);
+    c = pilot.Decide(s);
+    EXPECT_TRUE(c.hold);
+    EXPECT_GT(c.stick * lane, 0.0f);  // same sign: towards the lane
+
+    // Off-centre and nothing ahead: back towards the middle, never past the track's edge.
+    Autopilot::Situation wide = OnWater(6.5f);
+    EXPECT_LE(pilot.ChooseLane(wide), wide.halfTrackWidth - pilot.settings().laneMargin);
+    EXPECT_LT(pilot.Decide(wide).stick, 0.0f);
+
+    // A ramp off to one side draws the boat onto it.
+    Autopilot::Situation ramp = OnWater(0.0f);
+    ramp.ramps.push_back({-3.0f, 40.0f, 3.0f});
+    EXPECT_LT(pilot.ChooseLane(ramp), -1.0f);
+
+    // No boat: nothing held.
+    EXPECT_FALSE(pilot.Decide(Autopilot::Situation{}).hold);
+}
+
+TEST(AutopilotDecide, ObstaclesAcrossTheTrackLeaveTheWidestGap) {
+    Autopilot pilot;
+    Autopilot::Situation s = OnWater(0.0f);
+    // A wall of buoys with a gap at x = +5 only.
+    for (float x : {-6.0f, -3.0f, 0.0f, 2.5f})
+        s.obstacles.push_back({x, 25.0f, 1.0f});
+    const float lane = pilot.ChooseLane(s);
+    EXPECT_GT(lane, 2.5f + 1.0f);
+    for (const auto& o : s.obstacles)
+        EXPECT_GE(std::fabs(lane - o.x), o.halfWidth + pilot.settings().boatClearance);
+}
+
+TEST(AutopilotDecide, FlipsAsOftenAsTheJumpAllowsAndLetsGoToLandUpright) {
+    Autopilot pilot;
+    const float lead = pilot.settings().releaseLead;
+    struct Case {
+        const char* what;
+        float turned, spin, secondsToLanding;
+        bool canFlip;
+        bool hold;
+    } cases[] = {
+        // Just off the lip with a long flight ahead: keep spinning.
+        {"long flight ahead", 0.2f, 7.0f, 2.5f, true, true},
+        // Late in a short hop: not even one flip can be reached, so do not start one.
+        {"too short for a flip", 0.1f, 0.5f, 0.2f, true, false},
+        // The spin there already brings the hull round to upright: let go.
+        {"carried round already", kTwoPi - 0.6f, 6.0f, 0.12f, true, false},
+        // A slow jump that cannot flip at all.
+        {"no flip on this jump", 0.0f, 0.0f, 1.0f, false, false},
+    };
+    for (const Case& k : cases) {
+        Autopilot::Situation s = InAir(k.turned, k.spin, k.secondsToLanding);
+        s.canFlip = k.canFlip;
+        const Autopilot::Command c = pilot.Decide(s);
+        EXPECT_EQ(c.hold, k.hold) << k.what;
+        EXPECT_FLOAT_EQ(c.stick, 0.0f) << k.what;
+        if (!c.hold && k.canFlip && std::string(k.what) == "carried round already") {
+            EXPECT_TRUE(c.landingRelease);
+            const float landing = Autopilot::LandingTurnIfReleased(s);
+            EXPECT_NEAR(landing, std::round(landing / kTwoPi) * kTwoPi, pilot.settings().landingTolerance);
+        }
+    }
+    // Once the landing release happened, no new hold in this flight.
+    Autopilot::Situation after = InAir(0.2f, 7.0f, 2.5f);
+    after.landingReleased = true;
+    EXPECT_FALSE(pilot.Decide(after).hold);
+    (void)lead;
+}
+
+TEST(AutopilotDecide, PredictionsFollowTheDragAndTheSpinCap) {
+    Autopilot pilot;
+    // No drag and at the cap: released and held agree, the turn is spin x time.
+    Autopilot::Situation s = InAir(1.0f, 7.0f, 1.0f);
+    s.spinDrag = 0.0f;
+    EXPECT_NEAR(Autopilot::LandingTurnIfReleased(s), 1.0f + 7.0f, 0.2f);
+    EXPECT_NEAR(pilot.LandingTurnIfHeld(s), 1.0f + 7.0f, 0.2f);
+    // With drag the free spin dies away: exactly w/d (1 - e^-dt) in the limit of small steps.
+    s.spinDrag = 2.0f;
+    EXPECT_NEAR(Autopilot::LandingTurnIfReleased(s), 1.0f + 3.5f * (1.0f - std::exp(-2.0f)), 0.1f);
+    EXPECT_GT(pilot.LandingTurnIfHeld(s), Autopilot::LandingTurnIfReleased(s));
+}
+
+// The real player's boat on the test course, driven only through the input system.
+class AutopilotCourseTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-autopilot-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        engine::DataFolder::SetOverride(dir_.string());
+        Var::tutorialCompleted = true;
+        pilot =
+            &static_cast<Autopilot&>(*engine::InputSystem::Install(std::make_unique<Autopilot>()).source());
+        logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
+        course = TestCourse::Build(logic);
+        logic->shipSkins = content::BoatCatalogue();
+        logic->perfectBoostValues = content::PerfectBoostValues();
+        Step(1);
+    }
+    void TearDown() override {
+        engine::InputSystem::Uninstall();
+        engine::Input::Reset();
+        PlayerControl::links = {};
+        EngineTest::TearDown();
+        engine::DataFolder::ResetForTests();
+        std::filesystem::remove_all(dir_);
+    }
+    PlayerControl* Start(const Vector3& at) {
+        PlayerControl* p = TestCourse::MakeBoat<PlayerControl>(at, "Player");
+        Step(1);
+        logic->gameState = GameState::Gameplay;
+        p->StartMoving();
+        return p;
+    }
+
+    Autopilot* pilot = nullptr;
+    GameLogic* logic = nullptr;
+    TestCourse course;
+    std::filesystem::path dir_;
+};
+
+TEST_F(AutopilotCourseTest, FlipsOverTheRampAndLandsUpright) {
+    PlayerControl* player = Start({0, TestCourse::kHullRadius, 0});
+    bool flewOverRamp = false;
+    for (int i = 0; i < 60 * 14 && !player->crashed; ++i) {
+        Step(1);
+        if (player->inAir && player->transform().position().z > TestCourse::kRampZ) flewOverRamp = true;
+    }
+    EXPECT_TRUE(flewOverRamp);
+    EXPECT_FALSE(player->crashed);
+    EXPECT_GE(player->totalFlipCount, 1);
+    EXPECT_GT(player->transform().position().z, TestCourse::kWaveZ);
+}
+
+TEST_F(AutopilotCourseTest, SteersAroundTheObstacleInsteadOfHittingIt) {
+    PlayerControl* player =
+        Start({TestCourse::kObstacleX, TestCourse::kHullRadius, TestCourse::kObstacleZ - 70.0f});
+    float minVz = 1e9f, xAtObstacle = TestCourse::kObstacleX;
+    for (int i = 0; i < 60 * 5 && !player->crashed; ++i) {
+        Step(1);
+        const Vector3 p = player->transform().position();
+        if (p.z > TestCourse::kObstacleZ - 30.0f) minVz = std::min(minVz, player->rb->velocity().z);
+        if (std::fabs(p.z - TestCourse::kObstacleZ) < 1.5f) xAtObstacle = p.x;
+    }
+    EXPECT_FALSE(player->crashed);
+    EXPECT_GT(player->transform().position().z, TestCourse::kObstacleZ + 10.0f);
+    EXPECT_GT(minVz, 5.0f);  // never shoved back
+    EXPECT_GT(std::fabs(xAtObstacle - TestCourse::kObstacleX), 1.0f + 0.45f);
+}
+
+}  // namespace
