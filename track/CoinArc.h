@@ -5,6 +5,7 @@
 // The track generator runs it as its own sequence (GenerateTrack::GenerateCoinJump).
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,12 @@ class CoinArc {
     static constexpr float kSteerBack = 25.0f;       // sideways pull back over the track, units / s^2
 
     struct Setup {
-        engine::Vector3 start;       // the boat's position
-        engine::Vector3 velocity;    // the boat's velocity, units per second
-        float maxJumpSpeed = 0;      // cap on the upward part of `velocity`
-        engine::Vector3 gravity;     // the physics gravity
-        float dt = 0.02f;            // one fixed step, seconds
-        float halfWidth = 7.0f;      // half the track width
+        engine::Vector3 start;                                   // the boat's position
+        engine::Vector3 velocity;                                // the boat's velocity, units per second
+        float maxJumpSpeed = std::numeric_limits<float>::max();  // cap on the upward part of `velocity`
+        engine::Vector3 gravity{0, -9.81f, 0};                   // the physics gravity, units / s^2
+        float dt = 0.02f;                                        // one fixed step, seconds
+        float halfWidth = 7.0f;                                  // half the track width
         bool arcAfterShape = false;  // single coins only on the way down (after the shape)
     };
 

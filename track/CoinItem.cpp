@@ -19,11 +19,13 @@ CoinItem::CoinItem() = default;
 void CoinItem::Awake() {
     // The magnet lives in the boat, which knows coins only through these links. They take the
     // coin they act on, so one pair serves every coin and outlives none of them.
-    PlayerControl::links.coinView = [](CoinItem& coin) -> std::optional<PlayerControl::CoinView> {
-        if (coin.Gone()) return std::nullopt;
-        return PlayerControl::CoinView{coin.transform().position(), coin.distanceCollecting};
-    };
-    PlayerControl::links.distanceCollect = [](CoinItem& coin) { coin.DistanceCollect(); };
+    PlayerControl::Links& links = PlayerControl::links;
+    if (!links.coinView)
+        links.coinView = [](CoinItem& coin) -> std::optional<PlayerControl::CoinView> {
+            if (coin.Gone()) return std::nullopt;
+            return PlayerControl::CoinView{coin.transform().position(), coin.distanceCollecting};
+        };
+    if (!links.distanceCollect) links.distanceCollect = [](CoinItem& coin) { coin.DistanceCollect(); };
 }
 
 void CoinItem::Start() {

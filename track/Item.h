@@ -40,7 +40,8 @@ class Item : public engine::Component {
 
     // Where the player's boat is, none without one.
     static std::optional<engine::Vector3> PlayerPosition();
-    // Where the game camera is (the main camera until the game camera registers), none without one.
+    // Where the camera the track is measured against is (the main camera, as the track generator
+    // measures it), none without one: nothing is removed against a made-up position.
     static std::optional<engine::Vector3> CameraPosition();
 
   protected:

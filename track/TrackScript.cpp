@@ -70,7 +70,9 @@ void TrackScript::Start() {
     PlaceMysteryBox();
 }
 
-void TrackScript::PlaceMysteryBox() { MysteryBox::PlaceOnPiece(mysteryBoxes, gameObject()->name); }
+void TrackScript::PlaceMysteryBox() {
+    MysteryBox::PlaceOnPiece(mysteryBoxes, gameObject()->name);
+}
 
 void TrackScript::AddEndPoint(engine::GameObject* obj) {
     if (obj) endPoints.emplace_back(obj);

@@ -26,11 +26,14 @@ namespace {
 // Height of a placed row's coins above its origin (the water), world units: about the height of
 // a boat's deck, so a boat driving through the row takes every coin.
 constexpr float kRowCoinHeight = 1.2f;
-// Pick-up distances, world units. Generous against the hull's 2.4 length so a boat that passes
-// through a row does not skip coins by a hair.
-constexpr float kCoinRadius = 1.8f;
-constexpr float kFuelRadius = 2.0f;
-constexpr float kBoxRadius = 2.4f;
+// Pick-up distances from the boat's centre (about 0.45 above the water), world units. A row's
+// coins float about 1.5 above that centre, so 2.2 takes every coin the hull visibly touches
+// (about 1.5 either side of the coin) and none a boat merely drives past in the next lane (4 over).
+constexpr float kCoinRadius = 2.2f;
+constexpr float kFuelRadius = 2.2f;
+constexpr float kBoxRadius = 2.6f;
+// Degrees of start angle per unit along z: neighbours 4 apart differ by 48 degrees.
+constexpr float kCoinTwist = 12.0f;
 
 const Color kGold = Color::FromHex(0xffc928);
 const Color kGoldDeep = Color::FromHex(0xf29d12);
@@ -118,7 +121,8 @@ const DetailPair& CoinMeshes(CoinLook look) {
 }
 
 // The spinning graphics child of an item: shows the high mesh and is the item's detail filter.
-GameObject* Graphics(GameObject* root, Item& item, const DetailPair& meshes, float spin, float bob) {
+GameObject* Graphics(GameObject* root, Item& item, const DetailPair& meshes, float spin, float bob,
+                     float twist = 0.0f) {
     GameObject* g = GameObject::Create("Graphics", root);
     auto* filter = g->AddComponent<MeshFilter>();
     filter->sharedMesh = meshes.high;
@@ -126,6 +130,7 @@ GameObject* Graphics(GameObject* root, Item& item, const DetailPair& meshes, flo
     auto* spinner = g->AddComponent<detail::Spinner>();
     spinner->degreesPerSecond = spin;
     spinner->bobHeight = bob;
+    spinner->twistPerUnit = twist;
     item.graphicsHolder = g;
     item.filter = filter;
     item.highDetailMesh = meshes.high;
@@ -162,6 +167,25 @@ TemplatePtr Burst(const char* name, Color a, Color b, int count, float speed, fl
     });
 }
 
+// `count` points spaced evenly by length along a closed polyline.
+std::vector<Vector3> EvenlyAlong(const std::vector<Vector3>& line, int count) {
+    float total = 0;
+    for (size_t i = 1; i < line.size(); ++i)
+        total += Vector3::Distance(line[i - 1], line[i]);
+    std::vector<Vector3> out;
+    const float step = total / static_cast<float>(count);
+    float walked = 0, next = 0;
+    for (size_t i = 1; i < line.size() && static_cast<int>(out.size()) < count; ++i) {
+        const float seg = Vector3::Distance(line[i - 1], line[i]);
+        while (seg > 0 && next <= walked + seg && static_cast<int>(out.size()) < count) {
+            out.push_back(Vector3::Lerp(line[i - 1], line[i], (next - walked) / seg));
+            next += step;
+        }
+        walked += seg;
+    }
+    return out;
+}
+
 }  // namespace
 
 TemplatePtr CoinCollectEffect() {
@@ -186,7 +210,7 @@ TemplatePtr Coin(CoinLook look) {
         auto* coin = go->AddComponent<CoinItem>();
         coin->radius = kCoinRadius;
         coin->collectEffect = CoinCollectEffect();
-        Graphics(go, *coin, CoinMeshes(CoinLook::Round), 200.0f, 0.0f);
+        Graphics(go, *coin, CoinMeshes(CoinLook::Round), 200.0f, 0.0f, kCoinTwist);
         return go;
     });
     static const TemplatePtr star = std::make_shared<ObjectTemplate>("StarCoin", [] {
@@ -194,7 +218,7 @@ TemplatePtr Coin(CoinLook look) {
         auto* coin = go->AddComponent<CoinItem>();
         coin->radius = kCoinRadius;
         coin->collectEffect = CoinCollectEffect();
-        Graphics(go, *coin, CoinMeshes(CoinLook::Star), 160.0f, 0.0f);
+        Graphics(go, *coin, CoinMeshes(CoinLook::Star), 160.0f, 0.0f, kCoinTwist);
         return go;
     });
     return look == CoinLook::Star ? star : round;
@@ -246,17 +270,17 @@ TemplatePtr MysteryBoxSpot() {
 const std::vector<CoinSpawner::TemplatePtr>& CoinShapes() {
     static const std::vector<CoinSpawner::TemplatePtr> shapes = [] {
         std::vector<CoinSpawner::TemplatePtr> out;
-        // A heart facing the boat, 2 units between coins, about 10 across.
+        // A heart facing the boat, about 10 across, its coins evenly spaced along the outline.
         {
-            CoinSpawner::Shape heart;
-            for (int i = 0; i < 16; ++i) {
-                const float a = 6.2831853f * static_cast<float>(i) / 16.0f;
+            std::vector<Vector3> outline;
+            for (int i = 0; i <= 400; ++i) {
+                const float a = 6.2831853f * static_cast<float>(i) / 400.0f;
                 const float x = 16.0f * std::pow(std::sin(a), 3.0f);
                 const float y =
                     13.0f * std::cos(a) - 5.0f * std::cos(2 * a) - 2.0f * std::cos(3 * a) - std::cos(4 * a);
-                heart.points.push_back({x * 0.32f, y * 0.32f, 0});
+                outline.push_back({x * 0.32f, y * 0.32f, 0});
             }
-            out.push_back(CoinSpawner::MakeTemplate("CoinShape_Heart", std::move(heart)));
+            out.push_back(CoinSpawner::MakeTemplate("CoinShape_Heart", {EvenlyAlong(outline, 16)}));
         }
         // A ring lying across the flight, radius 4.
         {

@@ -10,6 +10,10 @@ namespace content::collectibles::detail {
 void Spinner::Start() {
     baseY_ = transform().localPosition().y;
     time_ = phase;
+    if (twistPerUnit != 0.0f)
+        transform().setLocalRotation(
+            engine::Quaternion::Euler(0, twistPerUnit * transform().position().z, 0) *
+            transform().localRotation());
 }
 
 void Spinner::Update() {

@@ -12,6 +12,9 @@ class Spinner : public engine::Component {
     float bobHeight = 0.0f;  // world units, peak to rest
     float bobRate = 2.0f;    // bobs per second
     float phase = 0.0f;      // seconds; spreads neighbours out of step
+    // Start angle per world unit along z, degrees: a row of coins twists like a ribbon instead of
+    // turning edge-on all at once.
+    float twistPerUnit = 0.0f;
 
     void Start() override;
     void Update() override;
