@@ -13,11 +13,8 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
+#include "engine/render/Camera.h"
 #include "engine/sequence/Sequence.h"
-
-namespace engine {
-class Camera;
-}
 
 class GameCamera : public engine::Component {
   public:
@@ -30,9 +27,9 @@ class GameCamera : public engine::Component {
     engine::Ref<engine::GameObject> boostEffect1, boostEffect2, boostEffect3;
 
     // --- Run time ---
-    engine::Camera* cam = nullptr;
-    float defaultFov = 60.0f;     // degrees, the camera's view when it woke
-    float maxBackPoint = -50.0f;  // world z; the follow point never drops behind it after the tutorial
+    engine::Ref<engine::Camera> cam;  // a handle: the view effects stop if the camera goes
+    float defaultFov = 60.0f;         // degrees, the camera's view when it woke
+    float maxBackPoint = -50.0f;      // world z; the follow point never drops behind it after the tutorial
     engine::Vector3 position;
     engine::Vector3 targetPosition;  // smoothed look-at point
     engine::Vector3 target;          // raw follow point

@@ -8,8 +8,10 @@
 #include <filesystem>
 #include <string>
 
+#include "boats/PlayerControl.h"
 #include "camera/GameCamera.h"
 #include "camera/GameEffect.h"
+#include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
@@ -185,6 +187,20 @@ TEST_F(GameCameraTest, ResetSnapsTheFollowOntoTheBoat) {
     gc->ResetCamPosition();
     ExpectNear(gc->target, {2, 1, 300}, 1e-5f, "target");
     ExpectNear(gc->targetPosition, Vector3(2, 1, 300) + gc->offset, 1e-5f, "look-at point");
+}
+
+TEST_F(GameCameraTest, FindsAndFollowsThePlayersBoatByItself) {
+    engine::Object::Destroy(boatObject);
+    Step(1);
+    auto* player = content::TestCourse::MakeBoat<PlayerControl>(Vector3(4, 0.5f, 30), "Player");
+    GameCamera* gc = MakeCamera();
+    Step(1);
+    ASSERT_EQ(gc->GetTarget(), static_cast<CameraTarget*>(player));
+    gc->ResetCamPosition();
+    ExpectNear(gc->target, player->transform().position(), 1e-5f, "the boat's own position");
+    engine::Object::Destroy(player->gameObject());
+    Step(1);
+    EXPECT_EQ(gc->GetTarget(), nullptr) << "a boat that is gone reads as none";
 }
 
 TEST_F(GameCameraTest, NoBoatHoldsTheView) {

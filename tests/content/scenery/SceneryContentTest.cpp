@@ -160,6 +160,33 @@ TEST_F(SceneryContentTest, TheBoatsCameraLinksReachTheCameraAndGoQuietWithIt) {
     PlayerControl::links.resetCamPosition();
 }
 
+TEST_F(SceneryContentTest, DressingASceneAddsTheSkyCameraAndTheCameraParts) {
+    // A scene builder's own camera and sky, woken before they are dressed.
+    GameObject* camGo = GameObject::Create("Main Camera");
+    camGo->tag = "MainCamera";
+    auto* cam = camGo->AddComponent<engine::Camera>();
+    cam->backgroundColor = Color::FromHex(0xbfe6f5);
+    auto* gc = camGo->AddComponent<GameCamera>();
+    GameObject* skyGo = GameObject::Create("Background");
+    auto* bg = skyGo->AddComponent<Background>();
+    bg->cam = cam;
+
+    scenery::DressScene(camGo, skyGo);
+    ASSERT_TRUE(bg->cam && bg->skyGradient);
+    EXPECT_NE(bg->cam.get(), cam) << "the sky has its own camera behind the world";
+    EXPECT_LT(bg->cam->depth, cam->depth);
+    EXPECT_EQ(cam->clearFlags, engine::CameraClearFlags::Depth);
+    EXPECT_EQ(cam->cullingMask & (1 << scenery::kSkyLayer), 0);
+    EXPECT_EQ(bg->cam->cullingMask, 1 << scenery::kSkyLayer);
+    ASSERT_TRUE(gc->boostEffect1 && gc->boostEffect2 && gc->boostEffect3);
+    EXPECT_FALSE(gc->boostEffect1->activeSelf() || gc->boostEffect2->activeSelf() ||
+                 gc->boostEffect3->activeSelf());
+    EXPECT_TRUE(gc->finishlineEffect && gc->levelUpEffect && gc->challengeCompleteEffect);
+    EXPECT_TRUE(PlayerControl::links.boostParticles);
+
+    scenery::DressScene(nullptr, nullptr);  // logged, nothing else
+}
+
 TEST_F(SceneryContentTest, StartOfARunShowsSkyGradientWaterDockAndClouds) {
     ASSERT_TRUE(StartGl()) << "no GL context (SDL_VIDEODRIVER=offscreen is set by ctest)";
     BuildStart(true);
