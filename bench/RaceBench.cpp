@@ -1,5 +1,6 @@
 // Simulated seconds per wall second of a whole headless race on the test course with the autopilot
-// driving and six bots (goal: above 500x). Reported as the counter "sim_per_wall".
+// driving and six bots (goal: above 500x). Reported as the counter "sim_per_wall" (scene load
+// included) and "sim_per_wall_frames" (the race's frames alone).
 
 #include <benchmark/benchmark.h>
 
@@ -29,20 +30,29 @@ static void BM_HeadlessRace(benchmark::State& state) {
     s.sceneName = content::TestCourse::kSceneName;
     s.fallbackFinishZ = content::TestCourseFinishZ();
     content::RaceRunner runner(s);
-    double sim = 0, wall = 0;
+    double sim = 0, wall = 0, frames = 0;
     uint64_t seed = 1;
+    // The first load of a launch synthesises the game's sounds; that is start-up, not racing.
+    runner.BeginRace(0, seed++);
+    for (int i = 0; i < 60 && !runner.AfterFrame(); ++i)
+        Engine::Get().Frame(1.0f / 60.0f);
     for (auto _ : state) {
-        runner.BeginRace(0, seed++);
         const auto t0 = std::chrono::steady_clock::now();
+        runner.BeginRace(0, seed++);
+        const auto t1 = std::chrono::steady_clock::now();
         double simStart = Time::timeAsDouble();
         for (int i = 0; i < 60 * 300; ++i) {
             Engine::Get().Frame(1.0f / 60.0f);
             if (runner.AfterFrame()) break;
         }
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const auto t2 = std::chrono::steady_clock::now();
+        wall += std::chrono::duration<double>(t2 - t0).count();
+        frames += std::chrono::duration<double>(t2 - t1).count();
         sim += Time::timeAsDouble() - simStart;
     }
+    // The whole race, scene load included, and the race's frames alone.
     state.counters["sim_per_wall"] = wall > 0 ? sim / wall : 0.0;
+    state.counters["sim_per_wall_frames"] = frames > 0 ? sim / frames : 0.0;
     InputSystem::Uninstall();
     RenderSystem::Uninstall();
     Engine::Get().Reset();

@@ -181,6 +181,17 @@ Autopilot::Situation Autopilot::Observe() {
     };
     ahead(obstacles_, s.obstacles);
     ahead(ramps_, s.ramps);
+    // Coins come from the run's own list, seen the way the boat's magnet sees them.
+    if (The::gameLogic && PlayerControl::links.coinView) {
+        std::vector<Situation::Thing> coins;
+        for (const engine::Ref<CoinItem>& ref : The::gameLogic->generatedCoins) {
+            CoinItem* coin = ref.get();
+            if (!coin) continue;
+            const std::optional<PlayerControl::CoinView> view = PlayerControl::links.coinView(*coin);
+            if (view && !view->flyingToPlayer) coins.push_back({view->position.x, view->position.z, 0.5f});
+        }
+        ahead(coins, s.coins);
+    }
     return s;
 }
 
@@ -193,8 +204,12 @@ float Autopilot::ChooseLane(const Situation& s) const {
         return nearest;
     };
     // A ramp ahead is worth lining up for: it is where the flips are.
+    // Failing that, the next coin.
     float preferred = 0.0f, pull = 0.3f;
-    if (!s.ramps.empty()) preferred = std::clamp(s.ramps.front().x, -edge, edge), pull = 2.0f;
+    if (!s.ramps.empty())
+        preferred = std::clamp(s.ramps.front().x, -edge, edge), pull = 2.0f;
+    else if (!s.coins.empty())
+        preferred = std::clamp(s.coins.front().x, -edge, edge), pull = 1.5f;
 
     float best = std::clamp(s.lane, -edge, edge);
     float bestCost = std::numeric_limits<float>::infinity();

@@ -56,6 +56,7 @@ class Autopilot : public engine::InputSource {
         };
         std::vector<Thing> obstacles;  // ahead of the boat, nearest first
         std::vector<Thing> ramps;      // ahead of the boat, nearest first
+        std::vector<Thing> coins;      // ahead of the boat and not yet flying to it, nearest first
     };
 
     // What it does this frame.

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "track/GenerateTrack.h"
 
 namespace content {
 
@@ -130,7 +131,10 @@ void RaceRunner::Finish(const char* result) {
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;
-    if (piecesLaid) record_.piecesLaid = piecesLaid();
+    if (piecesLaid)
+        record_.piecesLaid = piecesLaid();
+    else if (GenerateTrack* track = The::generateTrack.get())
+        record_.piecesLaid = track->pieceCount;
     engine::Log::Info("RaceRunner: race ", record_.race, " ended: ", record_.result);
 }
 

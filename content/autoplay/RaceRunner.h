@@ -39,7 +39,7 @@ class RaceRunner {
         float fallbackFinishZ = 0.0f;     // world z that ends a race when no finish line is known; 0 = none
         float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
     };
-    // Track pieces laid so far, when the scene has a generator that can tell.
+    // Track pieces laid so far; when empty, the scene's track generator's count, if it has one.
     static inline std::function<std::optional<int>()> piecesLaid;
 
     explicit RaceRunner(Settings settings) : settings_(std::move(settings)) {}

@@ -80,6 +80,18 @@ TEST(AutopilotDecide, HoldsOnTheWaterAndSteersTowardsAClearLane) {
     ramp.ramps.push_back({-3.0f, 40.0f, 3.0f});
     EXPECT_LT(pilot.ChooseLane(ramp), -1.0f);
 
+    // With no ramp, the next coin; a ramp wins over a coin.
+    Autopilot::Situation coin = OnWater(0.0f);
+    coin.coins.push_back({4.0f, 20.0f, 0.5f});
+    EXPECT_GT(pilot.ChooseLane(coin), 3.0f);
+    coin.ramps.push_back({-3.0f, 40.0f, 3.0f});
+    EXPECT_LT(pilot.ChooseLane(coin), -1.0f);
+    // A coin behind a crate is not worth the crash.
+    Autopilot::Situation guarded = OnWater(0.0f);
+    guarded.coins.push_back({4.0f, 30.0f, 0.5f});
+    guarded.obstacles.push_back({4.0f, 25.0f, 1.0f});
+    EXPECT_GE(std::fabs(pilot.ChooseLane(guarded) - 4.0f), 1.0f + pilot.settings().boatClearance);
+
     // No boat: nothing held.
     EXPECT_FALSE(pilot.Decide(Autopilot::Situation{}).hold);
 }
