@@ -25,10 +25,10 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "tests/support/EngineFixture.h"
+#include "track/FinishLine.h"
 #include "track/GenerateTrack.h"
 #include "track/JumpRamp.h"
 #include "track/Obstacle.h"
-#include "track/FinishLine.h"
 #include "track/RampSpawner.h"
 #include "track/TrackScript.h"
 #include "track/TrackSegment.h"
@@ -82,13 +82,14 @@ class TrackPiecesTest : public testing_support::EngineTest {
 
     static std::vector<TrackPiecePtr> AllTrackPieces() {
         const content::TrackPieceSet& s = TrackPieces();
-        std::vector<TrackPiecePtr> all{s.flatPiece,        s.simpleJump,        s.finishlinePiece,
-                                       s.tutorialCoinsL,   s.tutorialCoinsR,    s.tutorialPieceLeft,
-                                       s.tutorialPieceRight, s.tutorialJump,    s.tutorialJump2,
+        std::vector<TrackPiecePtr> all{s.flatPiece,          s.simpleJump,     s.finishlinePiece,
+                                       s.tutorialCoinsL,     s.tutorialCoinsR, s.tutorialPieceLeft,
+                                       s.tutorialPieceRight, s.tutorialJump,   s.tutorialJump2,
                                        s.tutorialObstacle};
         all.insert(all.end(), s.jumpPieces.begin(), s.jumpPieces.end());
         all.insert(all.end(), s.obstaclePieces.begin(), s.obstaclePieces.end());
-        for (const auto& pool : s.bonusPieces) all.insert(all.end(), pool.begin(), pool.end());
+        for (const auto& pool : s.bonusPieces)
+            all.insert(all.end(), pool.begin(), pool.end());
         return all;
     }
 
@@ -102,9 +103,12 @@ TEST_F(TrackPiecesTest, PoolsHoldEnoughPiecesOfTheirOwnType) {
     const content::TrackPieceSet& s = TrackPieces();
     ASSERT_GE(s.jumpPieces.size(), 6u);
     ASSERT_GE(s.obstaclePieces.size(), 6u);
-    for (const auto& p : s.jumpPieces) EXPECT_EQ(p->data.Type, PT::Jump) << p->name();
-    for (const auto& p : s.obstaclePieces) EXPECT_EQ(p->data.Type, PT::Obstacle) << p->name();
-    for (size_t i = 0; i < s.bonusPieces.size(); ++i) EXPECT_FALSE(s.bonusPieces[i].empty()) << "bonusPieces" << i + 1;
+    for (const auto& p : s.jumpPieces)
+        EXPECT_EQ(p->data.Type, PT::Jump) << p->name();
+    for (const auto& p : s.obstaclePieces)
+        EXPECT_EQ(p->data.Type, PT::Obstacle) << p->name();
+    for (size_t i = 0; i < s.bonusPieces.size(); ++i)
+        EXPECT_FALSE(s.bonusPieces[i].empty()) << "bonusPieces" << i + 1;
     EXPECT_EQ(s.finishlinePiece->data.Type, PT::Finishline);
     // The mystery box always shows on the finish piece, found by this name.
     EXPECT_NE(s.finishlinePiece->name().find("WaterPiece_Finishline"), std::string::npos);
@@ -117,7 +121,8 @@ TEST_F(TrackPiecesTest, PoolsHoldEnoughPiecesOfTheirOwnType) {
         EXPECT_FALSE(shore->data.isWater) << shore->name();
     }
     std::vector<std::string> names;
-    for (const auto& p : AllTrackPieces()) names.push_back(p->name());
+    for (const auto& p : AllTrackPieces())
+        names.push_back(p->name());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << "two pieces share a name";
 }
@@ -159,7 +164,8 @@ TEST_F(TrackPiecesTest, EveryPieceBuildsItsWaterRampsAndObstaclesCleanly) {
         if (t->data.raiseWave) {
             // The swell is in the collider; the piece's wave scaling raises it from flat.
             float top = 0;
-            for (const auto& v : piece->meshCollider->sharedMesh()->vertices()) top = std::max(top, v.y);
+            for (const auto& v : piece->meshCollider->sharedMesh()->vertices())
+                top = std::max(top, v.y);
             EXPECT_GT(top, 1.5f);
         }
         engine::Object::Destroy(root.get());
@@ -202,7 +208,8 @@ TEST_F(TrackPiecesTest, TheFinishPieceCarriesTheLineAndShoresCarryRisingScenery)
         ASSERT_TRUE(seg->startPoint && seg->endPoint && seg->detailHolder);
         EXPECT_GT(seg->endPoint->position().z, seg->startPoint->position().z);
         EXPECT_FALSE(seg->detailHolder->gameObject()->activeSelf());  // hidden until the camera nears
-        EXPECT_FALSE(seg->detailHolder->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true).empty());
+        EXPECT_FALSE(
+            seg->detailHolder->gameObject()->GetComponentsInChildren<engine::MeshRenderer>(true).empty());
     }
 }
 
