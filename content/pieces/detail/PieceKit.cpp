@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -107,13 +108,25 @@ const std::shared_ptr<Material>& PaintMaterial() {
 }
 
 GameObject* AddWater(TrackScript& piece, float length, float waveHeight, float waveZ, float waveLength) {
+    // Every copy of a piece shares its water's meshes: a wave rises through its object's scale, never
+    // by editing them, and building a collider tree per laid piece would cost the frame it lands in.
+    struct Shared {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<const TriangleMesh> collider;
+    };
+    static std::map<std::tuple<float, float, float, float>, Shared> cache;
+    Shared& shared = cache[{length, waveHeight, waveZ, waveLength}];
+    if (!shared.mesh) {
+        shared.mesh = WaterMesh(length, waveHeight, waveZ, waveLength);
+        shared.collider = WaterCollider(length, waveHeight, waveZ, waveLength);
+    }
     GameObject* go = GameObject::Create("Water", piece.gameObject());
     go->layer = kWaterLayer;
-    go->AddComponent<MeshFilter>()->sharedMesh = WaterMesh(length, waveHeight, waveZ, waveLength);
+    go->AddComponent<MeshFilter>()->sharedMesh = shared.mesh;
     auto* rend = go->AddComponent<MeshRenderer>();
     rend->setSharedMaterial(DefaultWaterMaterial());
     auto* col = go->AddComponent<MeshCollider>();
-    col->setSharedMesh(WaterCollider(length, waveHeight, waveZ, waveLength));
+    col->setSharedMesh(shared.collider);
     go->AddComponent<TrackPieceCollider>()->owner = &piece;
     piece.rend = rend;
     piece.meshCollider = col;
