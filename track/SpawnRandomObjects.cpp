@@ -12,8 +12,9 @@ void SpawnRandomObjects::Start() {
     // Entries may have gone with their piece's edits; a few more draws find one that is still there.
     for (int i = 0; i < kMaxDraws; ++i) {
         const int pick = Random::Range(0, static_cast<int>(prefabList.size()));
-        if (GameObject* go = prefabList[static_cast<size_t>(pick)].get()) {
-            go->SetActive(true);
+        const Ref<GameObject>& entry = prefabList[static_cast<size_t>(pick)];
+        if (entry.alive()) {
+            entry->SetActive(true);
             return;
         }
     }

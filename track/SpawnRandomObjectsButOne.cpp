@@ -10,5 +10,6 @@ void SpawnRandomObjectsButOne::Start() {
         if (GameObject* go = r.get()) go->SetActive(true);
     if (prefabList.empty()) return;
     const int pick = Random::Range(0, static_cast<int>(prefabList.size()));
-    if (GameObject* go = prefabList[static_cast<size_t>(pick)].get()) go->SetActive(false);
+    if (const Ref<GameObject>& entry = prefabList[static_cast<size_t>(pick)]; entry.alive())
+        entry->SetActive(false);
 }

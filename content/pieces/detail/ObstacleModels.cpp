@@ -63,7 +63,8 @@ ObstacleLook MakeObstacleLook(const ObstaclePalette& p) {
         auto m = std::make_shared<Mesh>("CandyPole");
         Add(*m, MeshBuilder::Sphere(0.7f, 10, 6, p.accent), {0, 0, 0});
         for (int i = 0; i < 6; ++i)
-            Add(*m, MeshBuilder::Cylinder(0.3f, 0.5f, 8, i % 2 ? p.accent : p.main), {0, 0.6f + 0.5f * static_cast<float>(i), 0});
+            Add(*m, MeshBuilder::Cylinder(0.3f, 0.5f, 8, i % 2 ? p.accent : p.main),
+                {0, 0.6f + 0.5f * static_cast<float>(i), 0});
         Add(*m, MeshBuilder::Sphere(0.42f, 8, 6, p.main), {0, 3.7f, 0});
         look.pole = Finish(m);
     }
@@ -75,7 +76,8 @@ ObstacleLook MakeObstacleLook(const ObstaclePalette& p) {
             Add(*m, MeshBuilder::Cylinder(0.08f, 2.2f, 6, dark), {x, 1.4f, 0});
         }
         for (int i = 0; i < 4; ++i)
-            Add(*m, MeshBuilder::Box({5.0f, 0.06f, 0.06f}, Color::FromHex(0xf0ead6)), {0, 0.7f + 0.5f * static_cast<float>(i), 0});
+            Add(*m, MeshBuilder::Box({5.0f, 0.06f, 0.06f}, Color::FromHex(0xf0ead6)),
+                {0, 0.7f + 0.5f * static_cast<float>(i), 0});
         for (int i = 0; i < 9; ++i)
             Add(*m, MeshBuilder::Box({0.06f, 1.7f, 0.06f}, Color::FromHex(0xf0ead6)),
                 {-2.0f + 0.5f * static_cast<float>(i), 1.45f, 0});
@@ -115,8 +117,10 @@ const std::shared_ptr<const AnimatorController>& BobController() {
         auto bob = std::make_shared<AnimationClip>("Bob", 2.4f, true);
         bob->AddCurve("", Prop::PositionY,
                       AnimationCurve({{0.0f, -0.12f, 0, 0}, {1.2f, 0.12f, 0, 0}, {2.4f, -0.12f, 0, 0}}));
-        bob->AddCurve("", Prop::RotationZ,
-                      AnimationCurve({{0.0f, -4.0f, 0, 0}, {0.6f, 0.0f, 8, 8}, {1.8f, 0.0f, -8, -8}, {2.4f, -4.0f, 0, 0}}));
+        bob->AddCurve(
+            "", Prop::RotationZ,
+            AnimationCurve(
+                {{0.0f, -4.0f, 0, 0}, {0.6f, 0.0f, 8, 8}, {1.8f, 0.0f, -8, -8}, {2.4f, -4.0f, 0, 0}}));
         ctrl->AddState("Bob", bob);
         return ctrl;
     }();

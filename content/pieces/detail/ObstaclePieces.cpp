@@ -16,7 +16,9 @@ using Dir = ObstacleBase::pushDir;
 namespace {
 
 // Something on the right of the lane shoves a boat to the left, and the other way round.
-Dir AwayFrom(float x) { return x > 0.5f ? Dir::left : (x < -0.5f ? Dir::right : Dir::defaultDir); }
+Dir AwayFrom(float x) {
+    return x > 0.5f ? Dir::left : (x < -0.5f ? Dir::right : Dir::defaultDir);
+}
 
 TrackPiecePtr Piece(std::string name, int buffers, std::function<void(TrackScript&, float)> build,
                     float length = Var::tileLength) {
@@ -101,12 +103,12 @@ void AddObstaclePieces(TrackPieceSet& set) {
         // One of three fields of buoys.
         GameObject* fields = AddGroup(p, "Fields");
         auto* pick = fields->AddComponent<SpawnRandomObjects>();
-        const float layouts[3][3][2] = {{{-5, 8}, {2, 14}, {6, 22}},
-                                        {{5, 8}, {-2, 14}, {-6, 22}},
-                                        {{-6, 10}, {6, 10}, {0, 20}}};
+        const float layouts[3][3][2] = {
+            {{-5, 8}, {2, 14}, {6, 22}}, {{5, 8}, {-2, 14}, {-6, 22}}, {{-6, 10}, {6, 10}, {0, 20}}};
         for (const auto& layout : layouts) {
             GameObject* field = GameObject::Create("Field", fields);
-            for (const auto& spot : layout) Place(p, SmallRound(), spot[0], spot[1], field);
+            for (const auto& spot : layout)
+                Place(p, SmallRound(), spot[0], spot[1], field);
             pick->prefabList.emplace_back(field);
         }
     }));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -42,7 +43,8 @@ std::shared_ptr<const TriangleMesh> WaterCollider(float length, float height, fl
     if (height <= 0.0f) {
         // One triangle covering the strip: ray casts against it are exact and a sliding hull finds
         // no inner edge to catch on. It starts at z = 0 so it never reaches under the piece before.
-        std::vector<Vector3> v{{-2.0f * hw - 1.0f, 0, 0}, {0, 0, 2.0f * length + 2.0f}, {2.0f * hw + 1.0f, 0, 0}};
+        std::vector<Vector3> v{
+            {-2.0f * hw - 1.0f, 0, 0}, {0, 0, 2.0f * length + 2.0f}, {2.0f * hw + 1.0f, 0, 0}};
         return TriangleMesh::Create(std::move(v), {0, 1, 2});
     }
     // Strips across the track; the hump only varies along z.
@@ -106,13 +108,25 @@ const std::shared_ptr<Material>& PaintMaterial() {
 }
 
 GameObject* AddWater(TrackScript& piece, float length, float waveHeight, float waveZ, float waveLength) {
+    // Every copy of a piece shares its water's meshes: a wave rises through its object's scale, never
+    // by editing them, and building a collider tree per laid piece would cost the frame it lands in.
+    struct Shared {
+        std::shared_ptr<Mesh> mesh;
+        std::shared_ptr<const TriangleMesh> collider;
+    };
+    static std::map<std::tuple<float, float, float, float>, Shared> cache;
+    Shared& shared = cache[{length, waveHeight, waveZ, waveLength}];
+    if (!shared.mesh) {
+        shared.mesh = WaterMesh(length, waveHeight, waveZ, waveLength);
+        shared.collider = WaterCollider(length, waveHeight, waveZ, waveLength);
+    }
     GameObject* go = GameObject::Create("Water", piece.gameObject());
     go->layer = kWaterLayer;
-    go->AddComponent<MeshFilter>()->sharedMesh = WaterMesh(length, waveHeight, waveZ, waveLength);
+    go->AddComponent<MeshFilter>()->sharedMesh = shared.mesh;
     auto* rend = go->AddComponent<MeshRenderer>();
     rend->setSharedMaterial(DefaultWaterMaterial());
     auto* col = go->AddComponent<MeshCollider>();
-    col->setSharedMesh(WaterCollider(length, waveHeight, waveZ, waveLength));
+    col->setSharedMesh(shared.collider);
     go->AddComponent<TrackPieceCollider>()->owner = &piece;
     piece.rend = rend;
     piece.meshCollider = col;
@@ -163,7 +177,8 @@ GameObject* AddObstacle(TrackScript& piece, const TemplatePtr& object, const Vec
 }
 
 GameObject* AddCoinRow(TrackScript& piece, const Vector3& pos, int count, float spacing, GameObject* parent) {
-    GameObject* row = collectibles::CoinRow(count, spacing)->Instantiate(parent ? parent : piece.gameObject());
+    GameObject* row =
+        collectibles::CoinRow(count, spacing)->Instantiate(parent ? parent : piece.gameObject());
     if (row) row->transform().setLocalPosition(pos);
     return row;
 }

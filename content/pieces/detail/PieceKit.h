@@ -39,12 +39,13 @@ void SetEnd(TrackScript& piece, float length);
 engine::GameObject* AddRamp(TrackScript& piece, RampSpawner::Type type, const engine::Vector3& pos,
                             float power = 1.0f, const engine::Vector3& scale = engine::Vector3::one());
 // An obstacle spot making `object` (a template from ObstacleObjects) that shoves boats to `dir`.
-engine::GameObject* AddObstacle(TrackScript& piece, const engine::TemplatePtr& object, const engine::Vector3& pos,
+engine::GameObject* AddObstacle(TrackScript& piece, const engine::TemplatePtr& object,
+                                const engine::Vector3& pos,
                                 ObstacleBase::pushDir dir = ObstacleBase::pushDir::defaultDir,
                                 engine::GameObject* parent = nullptr);
 // Coins: a straight row along +z, or an arc rising to `height` over `length`.
-engine::GameObject* AddCoinRow(TrackScript& piece, const engine::Vector3& pos, int count, float spacing = 4.0f,
-                               engine::GameObject* parent = nullptr);
+engine::GameObject* AddCoinRow(TrackScript& piece, const engine::Vector3& pos, int count,
+                               float spacing = 4.0f, engine::GameObject* parent = nullptr);
 engine::GameObject* AddCoinArc(TrackScript& piece, const engine::Vector3& pos, int count, float length,
                                float height);
 void AddMysteryBoxSpot(TrackScript& piece, const engine::Vector3& pos);

@@ -29,38 +29,43 @@ struct RampShape {
 };
 constexpr float kFootDepth = 0.45f;
 
-// A wedge from its foot at z = 0 up to its top edge at z = length, with two stripes on the deck.
+// A wedge centred on its origin: the foot at z = -length / 2, the top edge at +length / 2 (boats
+// take a contact near the ramp's origin as running onto it), with two stripes on the deck.
 std::shared_ptr<Mesh> WedgeMesh(const RampShape& s) {
     auto mesh = std::make_shared<Mesh>(std::string(s.name) + "Mesh");
     // Side profile in (x' = -z, y), extruded across the ramp and turned so the extrusion runs along x.
-    const std::vector<Vector2> profile{{0, -kFootDepth}, {-s.length, -kFootDepth}, {-s.length, s.height}, {0, 0}};
-    const Matrix4x4 turn = Matrix4x4::Translate({-s.width * 0.5f, 0, 0}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0));
+    const std::vector<Vector2> profile{
+        {0, -kFootDepth}, {-s.length, -kFootDepth}, {-s.length, s.height}, {0, 0}};
+    const Matrix4x4 turn =
+        Matrix4x4::Translate({-s.width * 0.5f, 0, 0}) * Matrix4x4::Rotate(Quaternion::Euler(0, 90, 0));
     MeshBuilder::Append(*mesh, *MeshBuilder::Extrude(profile, s.width, s.side), turn);
     // Deck plate a hair above the wedge, and the stripes along its edges.
     const float slope = std::atan2(s.height + kFootDepth, s.length);
     const float deckLen = std::sqrt(s.length * s.length + (s.height + kFootDepth) * (s.height + kFootDepth));
     const Quaternion tilt = Quaternion::Euler(-slope * Mathf::Rad2Deg, 0, 0);
-    const Vector3 mid{0, (s.height - kFootDepth) * 0.5f + 0.06f, s.length * 0.5f};
+    const Vector3 mid{0, (s.height - kFootDepth) * 0.5f + 0.06f, 0};
     MeshBuilder::Append(*mesh, *MeshBuilder::Box({s.width * 0.98f, 0.1f, deckLen}, s.deck),
                         Matrix4x4::TRS(mid, tilt, Vector3::one()));
     for (const float side : {-1.0f, 1.0f})
-        MeshBuilder::Append(*mesh, *MeshBuilder::Box({0.45f, 0.14f, deckLen}, s.stripe),
-                            Matrix4x4::TRS(mid + Vector3(side * (s.width * 0.5f - 0.3f), 0.03f, 0), tilt, Vector3::one()));
+        MeshBuilder::Append(
+            *mesh, *MeshBuilder::Box({0.45f, 0.14f, deckLen}, s.stripe),
+            Matrix4x4::TRS(mid + Vector3(side * (s.width * 0.5f - 0.3f), 0.03f, 0), tilt, Vector3::one()));
     mesh->Apply();
     return mesh;
 }
 
 std::shared_ptr<const TriangleMesh> WedgeCollider(const RampShape& s) {
-    const float hw = s.width * 0.5f, l = s.length, h = s.height, f = -kFootDepth;
+    const float hw = s.width * 0.5f, l = s.length * 0.5f, h = s.height, f = -kFootDepth;
     // Deck, the two sides and the back; the foot is under water and never touched.
-    std::vector<Vector3> v{{-hw, f, 0}, {hw, f, 0}, {-hw, h, l}, {hw, h, l}, {-hw, f, l}, {hw, f, l}};
+    std::vector<Vector3> v{{-hw, f, -l}, {hw, f, -l}, {-hw, h, l}, {hw, h, l}, {-hw, f, l}, {hw, f, l}};
     std::vector<int> idx{0, 2, 1, 1, 2, 3, 0, 4, 2, 1, 3, 5, 2, 4, 3, 3, 4, 5};
     return TriangleMesh::Create(std::move(v), std::move(idx));
 }
 
 std::shared_ptr<Mesh> ArrowMesh(const Color& c) {
     // A chevron pointing along +y of its outline, laid flat by the arrow object's rotation.
-    const std::vector<Vector2> chevron{{0, 0.9f}, {1.1f, -0.2f}, {0.7f, -0.55f}, {0, 0.15f}, {-0.7f, -0.55f}, {-1.1f, -0.2f}};
+    const std::vector<Vector2> chevron{{0, 0.9f},  {1.1f, -0.2f},   {0.7f, -0.55f},
+                                       {0, 0.15f}, {-0.7f, -0.55f}, {-1.1f, -0.2f}};
     return MeshBuilder::Extrude(chevron, 0.04f, c);
 }
 
@@ -76,7 +81,7 @@ TemplatePtr MakeRamp(const RampShape& s) {
         GameObject* dir = GameObject::Create("Direction", go);
         dir->transform().setLocalRotation(Quaternion::Euler(-slopeDeg, 0, 0));
         GameObject* top = GameObject::Create("EndPoint", go);
-        top->transform().setLocalPosition({0, s.height, s.length});
+        top->transform().setLocalPosition({0, s.height, s.length * 0.5f});
 
         auto* ramp = go->AddComponent<JumpRamp>();
         ramp->direction = &dir->transform();
@@ -85,8 +90,9 @@ TemplatePtr MakeRamp(const RampShape& s) {
         static const auto arrowMaterial = Material::Create("Wakeflip/Unlit", Color::white());
         const auto arrow = ArrowMesh(Color::white());
         for (int i = 0; i < 2; ++i) {
-            const float z = s.length * (0.3f + 0.32f * static_cast<float>(i));
-            const float y = -kFootDepth + (s.height + kFootDepth) * z / s.length + 0.15f;
+            const float along = s.length * (0.3f + 0.32f * static_cast<float>(i));  // from the foot
+            const float y = -kFootDepth + (s.height + kFootDepth) * along / s.length + 0.15f;
+            const float z = along - s.length * 0.5f;
             GameObject* a = GameObject::Create("Arrow", go);
             a->transform().setLocalPosition({0, y, z});
             a->transform().setLocalRotation(Quaternion::Euler(90.0f - slopeDeg, 0, 0));

@@ -55,13 +55,16 @@ std::shared_ptr<Mesh> BankMesh(const ShoreLook& look, float length) {
     auto m = std::make_shared<Mesh>(std::string(look.name) + "Banks");
     for (const float side : {-1.0f, 1.0f}) {
         auto mirror = [side](std::vector<Vector2> pts) {
-            for (Vector2& p : pts) p.x *= side;
+            for (Vector2& p : pts)
+                p.x *= side;
             return pts;
         };
         const auto beach = MeshBuilder::Extrude(
-            mirror({{11.0f, -2.0f}, {11.0f, -1.2f}, {14.0f, 1.3f}, {18.0f, 1.9f}, {18.0f, -2.0f}}), length, look.beach);
+            mirror({{11.0f, -2.0f}, {11.0f, -1.2f}, {14.0f, 1.3f}, {18.0f, 1.9f}, {18.0f, -2.0f}}), length,
+            look.beach);
         const auto ground = MeshBuilder::Extrude(
-            mirror({{17.5f, -2.0f}, {17.5f, 1.8f}, {20.0f, 2.5f}, {70.0f, 2.8f}, {70.0f, -2.0f}}), length, look.ground);
+            mirror({{17.5f, -2.0f}, {17.5f, 1.8f}, {20.0f, 2.5f}, {70.0f, 2.8f}, {70.0f, -2.0f}}), length,
+            look.ground);
         MeshBuilder::Append(*m, *beach, Matrix4x4::identity());
         MeshBuilder::Append(*m, *ground, Matrix4x4::identity());
     }
@@ -75,54 +78,66 @@ void AddDetail(Mesh& m, const ShoreLook& look, Lcg& rng, const Vector3& at) {
     switch (look.theme) {
         case Theme::Green:
             if (kind < 0.45f) {  // pine
-                Put(m, MeshBuilder::Cylinder(0.3f, 1.4f, 6, look.trunk), at + Vector3(0, 0.7f * s, 0), {}, {s, s, s});
-                Put(m, MeshBuilder::Cone(1.6f, 3.2f, 7, look.accent1), at + Vector3(0, 2.6f * s, 0), {}, {s, s, s});
-                Put(m, MeshBuilder::Cone(1.1f, 2.4f, 7, look.accent1), at + Vector3(0, 4.1f * s, 0), {}, {s, s, s});
+                Put(m, MeshBuilder::Cylinder(0.3f, 1.4f, 6, look.trunk), at + Vector3(0, 0.7f * s, 0), {},
+                    {s, s, s});
+                Put(m, MeshBuilder::Cone(1.6f, 3.2f, 7, look.accent1), at + Vector3(0, 2.6f * s, 0), {},
+                    {s, s, s});
+                Put(m, MeshBuilder::Cone(1.1f, 2.4f, 7, look.accent1), at + Vector3(0, 4.1f * s, 0), {},
+                    {s, s, s});
             } else if (kind < 0.75f) {  // round tree
-                Put(m, MeshBuilder::Cylinder(0.3f, 2.0f, 6, look.trunk), at + Vector3(0, 1.0f * s, 0), {}, {s, s, s});
-                Put(m, MeshBuilder::Sphere(1.6f, 7, 5, look.accent2), at + Vector3(0, 3.0f * s, 0), {}, {s, s, s});
+                Put(m, MeshBuilder::Cylinder(0.3f, 2.0f, 6, look.trunk), at + Vector3(0, 1.0f * s, 0), {},
+                    {s, s, s});
+                Put(m, MeshBuilder::Sphere(1.6f, 7, 5, look.accent2), at + Vector3(0, 3.0f * s, 0), {},
+                    {s, s, s});
             } else if (kind < 0.92f) {  // rock
-                Put(m, MeshBuilder::Sphere(1.3f, 6, 4, Color::FromHex(0x9aa0a6)), at, {0, rng.Range(0, 90), 0},
-                    {s * 1.3f, s * 0.8f, s});
+                Put(m, MeshBuilder::Sphere(1.3f, 6, 4, Color::FromHex(0x9aa0a6)), at,
+                    {0, rng.Range(0, 90), 0}, {s * 1.3f, s * 0.8f, s});
             } else {  // hut
-                Put(m, MeshBuilder::Box({3.0f, 2.2f, 3.0f}, Color::FromHex(0xf3e3c3)), at + Vector3(0, 1.1f, 0));
-                Put(m, MeshBuilder::Cone(2.6f, 1.8f, 4, Color::FromHex(0xc0392b)), at + Vector3(0, 3.1f, 0), {0, 45, 0});
+                Put(m, MeshBuilder::Box({3.0f, 2.2f, 3.0f}, Color::FromHex(0xf3e3c3)),
+                    at + Vector3(0, 1.1f, 0));
+                Put(m, MeshBuilder::Cone(2.6f, 1.8f, 4, Color::FromHex(0xc0392b)), at + Vector3(0, 3.1f, 0),
+                    {0, 45, 0});
             }
             break;
         case Theme::Sand:
             if (kind < 0.55f) {  // palm: a leaning trunk and a crown of leaves
                 const float lean = rng.Range(-14.0f, 14.0f);
-                Put(m, MeshBuilder::Cylinder(0.25f, 5.0f, 6, look.trunk), at + Vector3(0, 2.5f * s, 0), {lean, 0, lean},
-                    {s, s, s});
+                Put(m, MeshBuilder::Cylinder(0.25f, 5.0f, 6, look.trunk), at + Vector3(0, 2.5f * s, 0),
+                    {lean, 0, lean}, {s, s, s});
                 const Vector3 top = at + Quaternion::Euler(lean, 0, lean) * Vector3(0, 5.0f * s, 0);
                 for (int i = 0; i < 5; ++i)
-                    Put(m, MeshBuilder::Box({0.5f, 0.12f, 2.6f}, look.accent1), top, {20.0f, 72.0f * static_cast<float>(i), 0},
-                        {s, s, s});
+                    Put(m, MeshBuilder::Box({0.5f, 0.12f, 2.6f}, look.accent1), top,
+                        {20.0f, 72.0f * static_cast<float>(i), 0}, {s, s, s});
             } else if (kind < 0.85f) {
-                Put(m, MeshBuilder::Sphere(1.2f, 6, 4, Color::FromHex(0xd9b48a)), at, {0, rng.Range(0, 90), 0},
-                    {s * 1.4f, s * 0.7f, s});
+                Put(m, MeshBuilder::Sphere(1.2f, 6, 4, Color::FromHex(0xd9b48a)), at,
+                    {0, rng.Range(0, 90), 0}, {s * 1.4f, s * 0.7f, s});
             } else {  // beach hut with a striped roof
                 Put(m, MeshBuilder::Box({2.6f, 2.0f, 2.6f}, look.accent2), at + Vector3(0, 1.0f, 0));
-                Put(m, MeshBuilder::Cone(2.3f, 1.5f, 4, Color::FromHex(0xf7f3e8)), at + Vector3(0, 2.75f, 0), {0, 45, 0});
+                Put(m, MeshBuilder::Cone(2.3f, 1.5f, 4, Color::FromHex(0xf7f3e8)), at + Vector3(0, 2.75f, 0),
+                    {0, 45, 0});
             }
             break;
         case Theme::Candy:
             if (kind < 0.5f) {  // lollipop
-                Put(m, MeshBuilder::Cylinder(0.18f, 3.5f, 6, Color::FromHex(0xf7f3e8)), at + Vector3(0, 1.75f * s, 0), {},
-                    {s, s, s});
+                Put(m, MeshBuilder::Cylinder(0.18f, 3.5f, 6, Color::FromHex(0xf7f3e8)),
+                    at + Vector3(0, 1.75f * s, 0), {}, {s, s, s});
                 Put(m, MeshBuilder::Cylinder(1.4f, 0.4f, 12, kind < 0.25f ? look.accent1 : look.accent2),
                     at + Vector3(0, 3.9f * s, 0), {90, 0, 0}, {s, s, s});
             } else {  // gumdrop
-                Put(m, MeshBuilder::Lathe({{1.2f, 0.0f}, {1.0f, 1.0f}, {0.4f, 1.6f}, {0.05f, 1.7f}}, 9,
-                                          kind < 0.75f ? look.accent2 : look.accent1),
+                Put(m,
+                    MeshBuilder::Lathe({{1.2f, 0.0f}, {1.0f, 1.0f}, {0.4f, 1.6f}, {0.05f, 1.7f}}, 9,
+                                       kind < 0.75f ? look.accent2 : look.accent1),
                     at, {}, {s, s, s});
             }
             break;
         case Theme::Ice:
             if (kind < 0.5f) {  // snowy pine
-                Put(m, MeshBuilder::Cylinder(0.3f, 1.2f, 6, look.trunk), at + Vector3(0, 0.6f * s, 0), {}, {s, s, s});
-                Put(m, MeshBuilder::Cone(1.5f, 3.0f, 7, look.accent1), at + Vector3(0, 2.4f * s, 0), {}, {s, s, s});
-                Put(m, MeshBuilder::Cone(0.8f, 1.4f, 7, Color::FromHex(0xffffff)), at + Vector3(0, 3.9f * s, 0), {}, {s, s, s});
+                Put(m, MeshBuilder::Cylinder(0.3f, 1.2f, 6, look.trunk), at + Vector3(0, 0.6f * s, 0), {},
+                    {s, s, s});
+                Put(m, MeshBuilder::Cone(1.5f, 3.0f, 7, look.accent1), at + Vector3(0, 2.4f * s, 0), {},
+                    {s, s, s});
+                Put(m, MeshBuilder::Cone(0.8f, 1.4f, 7, Color::FromHex(0xffffff)),
+                    at + Vector3(0, 3.9f * s, 0), {}, {s, s, s});
             } else if (kind < 0.85f) {  // ice spike
                 Put(m, MeshBuilder::Cone(0.9f, 4.0f, 5, look.accent2), at + Vector3(0, 1.8f * s, 0),
                     {rng.Range(-10, 10), 0, rng.Range(-10, 10)}, {s, s, s});
@@ -135,7 +150,8 @@ void AddDetail(Mesh& m, const ShoreLook& look, Lcg& rng, const Vector3& at) {
 
 std::shared_ptr<Mesh> DetailMesh(const ShoreLook& look, int variant, float side, float length) {
     auto m = std::make_shared<Mesh>(std::string(look.name) + "Details");
-    Lcg rng{static_cast<uint32_t>(variant * 7919 + (side > 0 ? 104729 : 3) + static_cast<int>(look.theme) * 31)};
+    Lcg rng{
+        static_cast<uint32_t>(variant * 7919 + (side > 0 ? 104729 : 3) + static_cast<int>(look.theme) * 31)};
     for (int i = 0; i < 9; ++i) {
         const float x = side * rng.Range(20.0f, 48.0f);
         const float z = rng.Range(2.0f, length - 2.0f);
@@ -163,7 +179,8 @@ TrackPiecePtr Shore(const ShoreLook& look) {
     auto meshes = std::make_shared<Meshes>();
     meshes->banks = BankMesh(look, L);
     for (int v = 0; v < kVariants; ++v)
-        for (int s = 0; s < 2; ++s) meshes->details[v][s] = DetailMesh(look, v, s ? 1.0f : -1.0f, L);
+        for (int s = 0; s < 2; ++s)
+            meshes->details[v][s] = DetailMesh(look, v, s ? 1.0f : -1.0f, L);
     auto copies = std::make_shared<int>(0);
 
     TrackScriptData data{PT::Jump, 0, false};

@@ -16,13 +16,15 @@ using Dir = ObstacleBase::pushDir;
 
 namespace {
 
-TrackPiecePtr Piece(std::string name, PT type, bool raiseWave, std::function<void(TrackScript&, float)> build) {
+TrackPiecePtr Piece(std::string name, PT type, bool raiseWave,
+                    std::function<void(TrackScript&, float)> build) {
     const float L = Var::tileLength;
-    return MakeTrackPiece(std::move(name), {type, 0, true, raiseWave}, [build = std::move(build), L](TrackScript& p) {
-        build(p, L);
-        AddLaneRopes(p, L);
-        SetEnd(p, L);
-    });
+    return MakeTrackPiece(std::move(name), {type, 0, true, raiseWave},
+                          [build = std::move(build), L](TrackScript& p) {
+                              build(p, L);
+                              AddLaneRopes(p, L);
+                              SetEnd(p, L);
+                          });
 }
 
 }  // namespace
