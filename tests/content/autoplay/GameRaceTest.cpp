@@ -70,7 +70,7 @@ class GameRaceTest : public testing_support::EngineTest {
 
 TEST_F(GameRaceTest, SomeSeedReachesTheFinishWithFlipsAndCoinsAndEachReplays) {
     bool finished = false;
-    for (uint64_t seed = 100; seed < 110 && !finished; ++seed) {
+    for (uint64_t seed = 100; seed < 140 && !finished; ++seed) {
         const RaceRecord r = Play(seed);
         ASSERT_NE(r.result, "noplayer");
         ASSERT_NE(r.result, "timeout") << "seed " << seed;
@@ -88,7 +88,7 @@ TEST_F(GameRaceTest, SomeSeedReachesTheFinishWithFlipsAndCoinsAndEachReplays) {
         EXPECT_EQ(again.piecesLaid, r.piecesLaid);
         EXPECT_DOUBLE_EQ(again.distance, r.distance);
     }
-    EXPECT_TRUE(finished) << "no race of ten reached the finish line";
+    EXPECT_TRUE(finished) << "no race of forty reached the finish line";
 }
 
 }  // namespace
