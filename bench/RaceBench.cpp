@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 
+#include "content/GameScene.h"
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/RaceRunner.h"
@@ -19,16 +20,17 @@
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 
-static void BM_HeadlessRace(benchmark::State& state) {
+static void RunRaces(benchmark::State& state, bool testCourse) {
     using namespace engine;
     Engine::Get().Reset();
     RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960));
     InputSystem::Install(std::make_unique<content::Autopilot>());
     content::RegisterTestCourseRace();
+    content::RegisterScenes();
     Var::tutorialCompleted = true;
     content::RaceRunner::Settings s;
-    s.sceneName = content::TestCourse::kSceneName;
-    s.fallbackFinishZ = content::TestCourseFinishZ();
+    s.sceneName = testCourse ? content::TestCourse::kSceneName : content::kGameScene;
+    if (testCourse) s.fallbackFinishZ = content::TestCourseFinishZ();
     content::RaceRunner runner(s);
     double sim = 0, wall = 0, frames = 0;
     uint64_t seed = 1;
@@ -57,4 +59,12 @@ static void BM_HeadlessRace(benchmark::State& state) {
     RenderSystem::Uninstall();
     Engine::Get().Reset();
 }
+static void BM_HeadlessRace(benchmark::State& state) {
+    RunRaces(state, true);
+}
+// The generated level-0 track of the "Game" scene; a race ends at the finish line or a crash.
+static void BM_HeadlessGameRace(benchmark::State& state) {
+    RunRaces(state, false);
+}
 BENCHMARK(BM_HeadlessRace)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_HeadlessGameRace)->Unit(benchmark::kMillisecond)->Iterations(8);

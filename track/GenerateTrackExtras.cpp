@@ -1,26 +1,12 @@
 // The generator's operations that scene bindings call: the coin arc and the animated change of look.
 
-#include <algorithm>
-
 #include "boats/PlayerControl.h"
 #include "camera/GameCamera.h"
 #include "core/The.h"
 #include "core/Var.h"
-#include "engine/core/Log.h"
-#include "engine/core/Quaternion.h"
-#include "engine/core/Random.h"
-#include "engine/core/Time.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
-#include "engine/render/Camera.h"
-#include "engine/render/RenderSettings.h"
-#include "engine/render/Shader.h"
-#include "engine/tween/Tween.h"
 #include "track/Background.h"
 #include "track/CoinArc.h"
 #include "track/GenerateTrack.h"
-
-using engine::Vector3;
 
 void GenerateTrack::GenerateCoinJump() {
     engine::StopSequence(coinJump_);

@@ -156,7 +156,8 @@ Autopilot::Situation Autopilot::Observe() {
         if (engine::Physics::Raycast(s.position + Vector3(0, -radius - 0.05f, 0), Vector3::down(), hit,
                                      200.0f, mask))
             ground = hit.point.y;
-        const float h = std::max(0.0f, s.position.y - radius - ground);
+        // The hull counts as down once its keel is within the water probes' reach.
+        const float h = std::max(0.0f, s.position.y - radius - settings_.touchDownReach - ground);
         const float g = std::max(0.1f, -engine::Physics::gravity().y);
         const float vy = s.velocity.y;
         s.secondsToLanding = (vy + std::sqrt(vy * vy + 2.0f * g * h)) / g;
@@ -263,23 +264,34 @@ Autopilot::Command Autopilot::Decide(const Situation& s) const {
     c.stick = std::clamp(hold + settings_.stickGain * (wanted - s.heading), -1.0f, 1.0f);
 
     if (!s.inAir) {
-        c.hold = true;  // the throttle: speed is everything on the water
+        // The throttle: speed is everything on the water, until a ramp or wave lifts the hull.
+        c.hold = s.velocity.y < settings_.liftOffRise;
         return c;
     }
     c.stick = 0.0f;  // in the air the hull straightens by itself; steering only tilts the landing
     if (!s.canFlip || s.landingReleased) return c;
 
-    // Aim for the most whole flips a hold can still reach, and let go when the spin that is
-    // already there carries the hull round to upright by the touch-down.
+    // Letting go now lands at `released`, holding to the end at `held`, and any turn between is
+    // a release some time later. Aim for the most whole flips in that span, and let go when the
+    // spin already there carries the hull round to upright by the touch-down.
     const float tol = settings_.landingTolerance;
     const float released = LandingTurnIfReleased(s);
-    const float target = std::floor((LandingTurnIfHeld(s) + 0.5f * tol) / kTwoPi);
-    if (target < 1.0f) return c;  // not even one flip: come down as level as it is now
-    if (released >= target * kTwoPi - settings_.releaseLead) {
-        c.landingRelease = true;
+    const float held = std::max(released, LandingTurnIfHeld(s));
+    const float most = std::floor((held + 0.5f * tol) / kTwoPi);
+    if (most >= 1.0f && most * kTwoPi + tol >= released) {
+        if (released >= most * kTwoPi - settings_.releaseLead) {
+            c.landingRelease = true;
+            return c;
+        }
+        c.hold = true;
         return c;
     }
-    c.hold = true;
+    // No upright landing within reach: come down as near upright as the span allows.
+    auto offUpright = [](float turn) {
+        const float r = turn - std::round(turn / kTwoPi) * kTwoPi;
+        return std::fabs(r);
+    };
+    c.hold = most >= 1.0f && offUpright(held) < offUpright(released);
     return c;
 }
 

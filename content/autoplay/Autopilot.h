@@ -19,13 +19,17 @@ namespace content {
 class Autopilot : public engine::InputSource {
   public:
     struct Settings {
-        float lookAhead = 1.6f;          // seconds of travel scanned for obstacles, >= 0
-        float minLookAhead = 12.0f;      // world units scanned at low speed
-        float laneMargin = 1.6f;         // world units kept from the track's sides
-        float boatClearance = 1.4f;      // world units of half width the boat needs past an obstacle
-        float steerGain = 6.0f;          // degrees of heading per world unit off the chosen lane
-        float maxHeading = 40.0f;        // degrees either side of straight ahead
-        float stickGain = 0.05f;         // stick tilt per degree of heading error, full tilt at 20
+        float lookAhead = 1.6f;       // seconds of travel scanned for obstacles, >= 0
+        float minLookAhead = 12.0f;   // world units scanned at low speed
+        float laneMargin = 1.6f;      // world units kept from the track's sides
+        float boatClearance = 1.4f;   // world units of half width the boat needs past an obstacle
+        float steerGain = 6.0f;       // degrees of heading per world unit off the chosen lane
+        float maxHeading = 40.0f;     // degrees either side of straight ahead
+        float stickGain = 0.05f;      // stick tilt per degree of heading error, full tilt at 20
+        float touchDownReach = 0.2f;  // world units above the surface at which the hull counts as down
+        // Upward speed (units per second) on the water that means a take-off is coming: the hold
+        // ends there, so the boat leaves without the take-off kick and the spin stays ours to set.
+        float liftOffRise = 2.5f;
         float landingTolerance = 0.5f;   // radians off upright at touch-down still taken as upright
         float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
         float assumedSpinAccel = 12.0f;  // radians per second squared a hold adds, until measured

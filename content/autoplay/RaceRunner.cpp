@@ -20,6 +20,7 @@ std::string RaceRecord::ToJson() const {
     j["race"] = race;
     j["level"] = level;
     j["result"] = result;
+    if (!crash.empty()) j["crash"] = crash;
     j["place"] = place;
     j["flips"] = flips;
     j["coins"] = coins;
@@ -125,6 +126,8 @@ void RaceRunner::Finish(const char* result) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     if (PlayerControl* player = The::playerControl.get()) {
         record_.place = player->racePosition;
+        if (record_.result == "crash")
+            record_.crash = player->crashType == Pawn::CrashType::Sinking ? "sinking" : "generic";
         record_.flips = player->totalFlipCount;
         // Coins still in an open streak count: the race is over before the streak would close.
         record_.coins = Var::coinsCollectedOnTrack + static_cast<int>(std::floor(player->coinStreak));

@@ -17,6 +17,7 @@ struct RaceRecord {
     int race = 0;        // 0-based index in this run
     int level = 0;       // Var::startingLevel
     std::string result;  // "win", "lose", "crash", "timeout", "noplayer"
+    std::string crash;   // after a crash: "generic" (hit something) or "sinking"; else empty
     int place = 0;       // the player's race position at the end, 1 = first
     int flips = 0;
     int coins = 0;                  // coins picked up on the track

@@ -40,9 +40,9 @@ TEST_F(CoinItemTest, WorthOneAtEarningsLevelOneElseItsAmount) {
     for (const Case& c : cases) {
         Var::earningLevel = c.earningLevel;
         Var::score = 0;
-        CoinItem* coin = MakeCoin({0, 0.5f, 0.2f}, c.amount);
-        Fixed(1);
-        EXPECT_TRUE(coin->collected());
+        engine::Ref<CoinItem> coin = MakeCoin({0, 0.5f, 0.2f}, c.amount);
+        Fixed(1);  // taken in the fixed step; its object goes at the end of the frame
+        EXPECT_FALSE(coin);
         const double expected = c.basePaid * Var::GetEarningsMultiplier(c.earningLevel);
         EXPECT_NEAR(Var::score, expected, 1e-3) << "level " << c.earningLevel << " amount " << c.amount;
         Fixed(1);
@@ -80,16 +80,18 @@ TEST_F(CoinItemTest, OnlyACoinTheRaceLeftBehindCountsAsMissed) {
 
 TEST_F(CoinItemTest, FlyingCoinIsTakenWhenItsFlightEndsNotByDistance) {
     Var::earningLevel = 2;
-    CoinItem* coin = MakeCoin({0, 0.5f, 0.5f});  // well inside the radius
+    engine::Ref<CoinItem> coin = MakeCoin({0, 0.5f, 0.5f});  // well inside the radius
     coin->DistanceCollect();
     Fixed(1);
+    ASSERT_TRUE(coin);
     EXPECT_FALSE(coin->collected());
     EXPECT_TRUE(coin->distanceCollecting);
     // Frame time 0.02 at rate 5: t reaches 1 after about 10 frames (0.2 s); then it is taken.
     Fixed(7);
+    ASSERT_TRUE(coin);
     EXPECT_FALSE(coin->collected());
     Fixed(4);
-    EXPECT_TRUE(coin->collected());
+    EXPECT_FALSE(coin);
     EXPECT_NEAR(Var::score, 3 * Var::GetEarningsMultiplier(2), 1e-3);
 }
 

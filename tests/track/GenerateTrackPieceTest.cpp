@@ -1,5 +1,5 @@
-// The pieces the generator lays: their rising waves, their removal behind the camera, the water
-// they register for the boats and the finish line they carry.
+// The pieces the generator lays: their rising waves, their removal behind the camera and the water
+// they register for the boats.
 
 #include <gtest/gtest.h>
 
@@ -19,38 +19,6 @@
 
 namespace track_test {
 namespace {
-
-class TrackPieceTest : public GenerateTrackTest {
-  protected:
-    void SetUp() override {
-        GenerateTrackTest::SetUp();
-        player = content::TestCourse::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
-        player->rb->setIsKinematic(true);
-    }
-
-    void PlayerAt(float z) { player->transform().setPosition({0, 0.5f, z}); }
-
-    // A wave piece at z = 100 with its water renderer and collider.
-    TrackScript* WavePiece(bool lowerWave, float z = 100.0f) {
-        TrackScriptData d;
-        d.raiseWave = true;
-        d.lowerWave = lowerWave;
-        d.isWater = true;
-        auto tmpl = MakeTrackPiece("Wave", d, [](TrackScript& piece) {
-            engine::GameObject* water = engine::GameObject::Create("water", piece.gameObject());
-            water->AddComponent<engine::MeshFilter>()->sharedMesh =
-                engine::MeshBuilder::PlaneGrid(14, 28, 2, 2);
-            piece.rend = water->AddComponent<engine::MeshRenderer>();
-            piece.rend->setSharedMaterial(engine::Material::Create("Wakeflip/Water"));
-            piece.meshCollider = water->AddComponent<engine::MeshCollider>();
-            piece.meshCollider->setSharedMesh(engine::TriangleMesh::Create(
-                {{-7, 0, -14}, {7, 0, -14}, {7, 0, 14}, {-7, 0, 14}}, {0, 2, 1, 0, 3, 2}));
-        });
-        return tmpl->Instantiate({0, 0, z}, engine::Quaternion::identity())->GetComponent<TrackScript>();
-    }
-
-    PlayerControl* player = nullptr;
-};
 
 TEST_F(TrackPieceTest, WaveRisesAsThePlayerNearsAndNeverSinksBack) {
     MakeGenerator();  // the camera far behind keeps the piece alive
@@ -124,90 +92,6 @@ TEST_F(TrackPieceTest, DuringTheTutorialNoPieceIsRemoved) {
     camera->transform().setPosition({0, 0, 500});
     Step(3);
     EXPECT_TRUE(ref.alive());
-}
-
-class FinishLineTest : public TrackPieceTest {
-  protected:
-    void SetUp() override {
-        TrackPieceTest::SetUp();
-        logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
-        gen = MakeGenerator();
-        Step(1);
-        logic->gameState = GameState::Gameplay;
-        PlayerControl::links.gameOver = [this](GameOverType type, float delay) {
-            calls.push_back(type);
-            lastDelay = delay;
-        };
-    }
-
-    FinishLine* Line(float z) {
-        engine::GameObject* go = engine::GameObject::Create("FinishLine");
-        go->transform().setPosition({0, 0, z});
-        return go->AddComponent<FinishLine>();
-    }
-
-    GameLogic* logic = nullptr;
-    GenerateTrack* gen = nullptr;
-    std::vector<GameOverType> calls;
-    float lastDelay = 0;
-};
-
-TEST_F(FinishLineTest, CrossingEndsTheRaceOnceWonOnlyInFirstPlace) {
-    struct Case {
-        int place;
-        GameOverType result;
-    };
-    for (const Case& c : std::vector<Case>{
-             {1, GameOverType::WinRace}, {2, GameOverType::LoseRace}, {5, GameOverType::LoseRace}}) {
-        calls.clear();
-        // Racers not yet on the track count as ahead of the player.
-        auto* spawner = engine::GameObject::Create("Spawner")->AddComponent<RacerSpawner>();
-        spawner->racerCount = c.place - 1;
-        FinishLine* line = Line(300);
-        PlayerAt(290);
-        Step(1);
-        EXPECT_FLOAT_EQ(gen->finishPosition, 300.0f);
-        EXPECT_TRUE(calls.empty());
-        PlayerAt(320);
-        Step(2);
-        ASSERT_EQ(calls.size(), 1u) << "place " << c.place;
-        EXPECT_EQ(calls[0], c.result);
-        EXPECT_FLOAT_EQ(lastDelay, 1.25f);
-        EXPECT_TRUE(line->passed);
-        engine::Object::Destroy(line->gameObject());
-        engine::Object::Destroy(spawner->gameObject());
-        Step(1);
-    }
-}
-
-TEST_F(FinishLineTest, OutsidePlayTheLineIsNotPassedAndWithoutAnInterfaceTheRunStillEnds) {
-    FinishLine* line = Line(50);
-    logic->gameState = GameState::MainMenu;
-    PlayerAt(60);
-    Step(2);
-    EXPECT_FALSE(line->passed);
-    EXPECT_TRUE(calls.empty());
-
-    PlayerControl::links.gameOver = nullptr;
-    logic->gameState = GameState::Gameplay;
-    player->racePosition = 1;
-    Step(1);
-    EXPECT_TRUE(line->passed);
-    EXPECT_EQ(logic->gameState, GameState::GameOver);
-    EXPECT_EQ(logic->gameOverType, GameOverType::WinRace);
-}
-
-TEST_F(FinishLineTest, LinksReportTheLineWhileItExists) {
-    ASSERT_TRUE(PlayerControl::links.finishPosition);
-    EXPECT_FALSE(PlayerControl::links.finishPosition().has_value());
-    FinishLine* line = Line(120);
-    Step(1);
-    ASSERT_TRUE(PlayerControl::links.finishLineZ);
-    EXPECT_EQ(PlayerControl::links.finishLineZ(), std::optional<float>(120.0f));
-    EXPECT_EQ(PlayerControl::links.finishPosition(), std::optional<float>(120.0f));
-    engine::Object::Destroy(line->gameObject());
-    Step(1);
-    EXPECT_FALSE(PlayerControl::links.finishLineZ().has_value());
 }
 
 }  // namespace

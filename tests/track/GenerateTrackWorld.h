@@ -8,10 +8,17 @@
 
 #include "boats/PlayerControl.h"
 #include "boats/RacingControl.h"
+#include "content/TestCourse.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
-#include "tests/support/EngineFixture.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriangleMesh.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
+#include "tests/support/EngineFixture.h"
 #include "track/GenerateTrack.h"
 
 namespace track_test {
@@ -80,6 +87,39 @@ class GenerateTrackTest : public testing_support::EngineTest {
 
     engine::GameObject* camera = nullptr;
     TrackPiecePtr flat, finish, simple, jump, obstacle;
+};
+
+// The same with a player's boat, held kinematic so tests place it where they need it.
+class TrackPieceTest : public GenerateTrackTest {
+  protected:
+    void SetUp() override {
+        GenerateTrackTest::SetUp();
+        player = content::TestCourse::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
+        player->rb->setIsKinematic(true);
+    }
+
+    void PlayerAt(float z) { player->transform().setPosition({0, 0.5f, z}); }
+
+    // A wave piece at z = 100 with its water renderer and collider.
+    TrackScript* WavePiece(bool lowerWave, float z = 100.0f) {
+        TrackScriptData d;
+        d.raiseWave = true;
+        d.lowerWave = lowerWave;
+        d.isWater = true;
+        auto tmpl = MakeTrackPiece("Wave", d, [](TrackScript& piece) {
+            engine::GameObject* water = engine::GameObject::Create("water", piece.gameObject());
+            water->AddComponent<engine::MeshFilter>()->sharedMesh =
+                engine::MeshBuilder::PlaneGrid(14, 28, 2, 2);
+            piece.rend = water->AddComponent<engine::MeshRenderer>();
+            piece.rend->setSharedMaterial(engine::Material::Create("Wakeflip/Water"));
+            piece.meshCollider = water->AddComponent<engine::MeshCollider>();
+            piece.meshCollider->setSharedMesh(engine::TriangleMesh::Create(
+                {{-7, 0, -14}, {7, 0, -14}, {7, 0, 14}, {-7, 0, 14}}, {0, 2, 1, 0, 3, 2}));
+        });
+        return tmpl->Instantiate({0, 0, z}, engine::Quaternion::identity())->GetComponent<TrackScript>();
+    }
+
+    PlayerControl* player = nullptr;
 };
 
 }  // namespace track_test

@@ -2,28 +2,38 @@
 
 #include <cmath>
 
-#include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
 
 namespace content::collectibles::detail {
 
+namespace {
+constexpr float kDegToHalfRad = 3.14159265f / 360.0f;
+constexpr float kTwoPi = 6.2831853f;
+
+// A turn about y, built directly: hundreds of coins turn every frame.
+engine::Quaternion TurnY(float degrees) {
+    const float h = degrees * kDegToHalfRad;
+    return {0.0f, std::sin(h), 0.0f, std::cos(h)};
+}
+}  // namespace
+
 void Spinner::Start() {
-    baseY_ = transform().localPosition().y;
+    engine::Transform& t = transform();
+    baseY_ = t.localPosition().y;
+    baseRotation_ = t.localRotation();
     time_ = phase;
-    if (twistPerUnit != 0.0f)
-        transform().setLocalRotation(
-            engine::Quaternion::Euler(0, twistPerUnit * transform().position().z, 0) *
-            transform().localRotation());
+    angle_ = twistPerUnit * t.position().z;
 }
 
 void Spinner::Update() {
     const float dt = engine::Time::deltaTime();
     time_ += dt;
+    angle_ = std::fmod(angle_ + degreesPerSecond * dt, 360.0f);
     engine::Transform& t = transform();
-    t.setLocalRotation(engine::Quaternion::Euler(0, degreesPerSecond * dt, 0) * t.localRotation());
+    t.setLocalRotation(TurnY(angle_) * baseRotation_);
     if (bobHeight != 0.0f) {
         engine::Vector3 p = t.localPosition();
-        p.y = baseY_ + bobHeight * 0.5f * (1.0f + std::sin(time_ * bobRate * 6.2831853f));
+        p.y = baseY_ + bobHeight * 0.5f * (1.0f + std::sin(time_ * bobRate * kTwoPi));
         t.setLocalPosition(p);
     }
 }

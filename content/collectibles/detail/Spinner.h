@@ -3,6 +3,7 @@
 // eye. Purely visual: the item's pick-up reads the item's own position, never this one.
 
 #include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
 
 namespace content::collectibles::detail {
 
@@ -20,8 +21,10 @@ class Spinner : public engine::Component {
     void Update() override;
 
   private:
+    engine::Quaternion baseRotation_;
     float baseY_ = 0.0f;
     float time_ = 0.0f;
+    float angle_ = 0.0f;  // degrees about y, 0..360
 };
 
 }  // namespace content::collectibles::detail

@@ -1,0 +1,94 @@
+// The autopilot racing the real "Game" scene on level 0: the generated track, its coins and ramps,
+// the bots and the finish line.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "boats/BotBoat.h"
+#include "boats/PlayerControl.h"
+#include "content/GameScene.h"
+#include "content/autoplay/Autopilot.h"
+#include "content/autoplay/RaceRunner.h"
+#include "core/Var.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/DataFolder.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+using content::RaceRecord;
+using content::RaceRunner;
+
+class GameRaceTest : public testing_support::EngineTest {
+  protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-gamerace-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir_);
+        engine::DataFolder::SetOverride(dir_.string());
+        content::RegisterScenes();
+    }
+    void TearDown() override {
+        engine::InputSystem::Uninstall();
+        engine::Input::Reset();
+        PlayerControl::links = {};
+        EngineTest::TearDown();
+        engine::DataFolder::ResetForTests();
+        std::filesystem::remove_all(dir_);
+    }
+    // One race as a fresh launch would play it: saved progress at level 0, tutorial done.
+    static RaceRecord Play(uint64_t seed) {
+        engine::InputSystem::Uninstall();
+        engine::Engine::Get().Reset();
+        // What a new process starts with: bots and boats keep a little for the app's whole life.
+        BotBoat::started = false;
+        BotBoat::ResetUsedSkins();
+        BotBoat::ResetDifficulty();
+        Pawn::baseNormalSpeed = 6.0f;
+        Var::ResetData();
+        Var::tutorialCompleted = true;
+        Var::startingLevel = 0;
+        engine::InputSystem::Install(std::make_unique<content::Autopilot>());
+        RaceRunner::Settings s;
+        s.sceneName = content::kGameScene;
+        s.maxRaceSeconds = 120.0f;
+        RaceRunner runner(s);
+        EXPECT_TRUE(runner.BeginRace(0, seed));
+        for (int i = 0; i < 60 * 130; ++i) {
+            engine::Engine::Get().Frame(1.0f / 60.0f);
+            if (runner.AfterFrame()) break;
+        }
+        return runner.record();
+    }
+    std::filesystem::path dir_;
+};
+
+TEST_F(GameRaceTest, SomeSeedReachesTheFinishWithFlipsAndCoinsAndEachReplays) {
+    bool finished = false;
+    for (uint64_t seed = 100; seed < 110 && !finished; ++seed) {
+        const RaceRecord r = Play(seed);
+        ASSERT_NE(r.result, "noplayer");
+        ASSERT_NE(r.result, "timeout") << "seed " << seed;
+        ASSERT_TRUE(r.piecesLaid.has_value());
+        EXPECT_GT(*r.piecesLaid, 5);
+        if (r.result != "win" && r.result != "lose") continue;
+        finished = true;
+        EXPECT_GE(r.flips, 1) << "seed " << seed;
+        EXPECT_GE(r.coins, 1) << "seed " << seed;
+        const RaceRecord again = Play(seed);
+        EXPECT_EQ(again.result, r.result);
+        EXPECT_EQ(again.place, r.place);
+        EXPECT_EQ(again.flips, r.flips);
+        EXPECT_EQ(again.coins, r.coins);
+        EXPECT_EQ(again.piecesLaid, r.piecesLaid);
+        EXPECT_DOUBLE_EQ(again.distance, r.distance);
+    }
+    EXPECT_TRUE(finished) << "no race of ten reached the finish line";
+}
+
+}  // namespace
