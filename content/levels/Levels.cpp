@@ -19,7 +19,7 @@ using engine::Color;
 // Sky top, sky bottom (fog), water, foam, shore foam, spray 1 and 2; obstacle main, accent, wood;
 // shore, jump and obstacle pieces drawn from, racers, boss, start dock.
 // clang-format off
-const std::vector<LevelSpec> kNormal{
+const std::vector<LevelSettings> kNormal{
     {"Blue Lagoon",  40, 0x4aa8ec, 0xbfe6f5, 0x1f9bd1, 0xe8f8ff, 0xffffff, 0xc7e8ff, 0xeef8ff,
      0xe8483b, 0xf7f3e8, 0xa0612e, 0, 3, 3, {"Jetski1", "Jetski2", "Jetski3", "SpeedBoat", "Hovercraft", "Ducky"}, "BossBoat", true},
     {"Sunset Sands", 44, 0xf08a4b, 0xffe2bf, 0x2a8fc4, 0xfff1dc, 0xfff6e6, 0xffd9b0, 0xfff3e0,
@@ -33,7 +33,7 @@ const std::vector<LevelSpec> kNormal{
 };
 
 // Bonus levels are short and jump-heavy: every jump piece, few obstacles.
-const std::vector<LevelSpec> kBonus{
+const std::vector<LevelSettings> kBonus{
     {"Golden Hour",  30, 0xffb935, 0xfff1c9, 0x26b2d6, 0xfff8e0, 0xffffff, 0xffe7a8, 0xfff7de,
      0xffcf3a, 0xfff8e6, 0xb07a34, 1, 99, 2, {"Ducky", "Jetski3", "Jetski1", "Jetski2", "SpeedBoat", "Hovercraft"}, "BossBoat", false},
     {"Violet Storm", 30, 0x8f6ae6, 0xeee4ff, 0x4f8fe8, 0xf1ebff, 0xffffff, 0xe2d6ff, 0xf7f2ff,
@@ -52,46 +52,47 @@ ShipSkinEntry Find(const std::vector<ShipSkinEntry>& catalogue, const char* name
     return {};
 }
 
-LevelPtr Build(const LevelSpec& spec, const std::vector<ShipSkinEntry>& catalogue) {
+LevelPtr Build(const LevelSettings& settings, const std::vector<ShipSkinEntry>& catalogue) {
     const TrackPieceSet& pieces = TrackPieces();
     auto l = std::make_shared<levelData>();
-    l->name = spec.name;
-    l->length = spec.length;
-    l->GradientTopColor = Hex(spec.skyTop);
-    l->GradientBotColor = Hex(spec.skyBottom);
-    l->waterColor = Hex(spec.water);
-    l->foamColor = Hex(spec.foam);
-    l->shoreFoamColor = Hex(spec.shoreFoam);
-    l->ParticleColor1 = Hex(spec.particle1);
-    l->ParticleColor2 = Hex(spec.particle2);
+    l->name = settings.name;
+    l->length = settings.length;
+    l->GradientTopColor = Hex(settings.skyTop);
+    l->GradientBotColor = Hex(settings.skyBottom);
+    l->waterColor = Hex(settings.water);
+    l->foamColor = Hex(settings.foam);
+    l->shoreFoamColor = Hex(settings.shoreFoam);
+    l->ParticleColor1 = Hex(settings.particle1);
+    l->ParticleColor2 = Hex(settings.particle2);
     // The water's colours are global shader values, so one material serves every level.
     static const std::shared_ptr<engine::Material> water = engine::Material::Create("Wakeflip/Water");
     l->waterMaterial = water;
 
     // Clouds take a little of the lower sky, so they sit in each level's light.
     l->clouds = scenery::Clouds(Color::Lerp(Color::white(), l->GradientBotColor, 0.3f));
-    if (spec.dock) l->dock = scenery::Dock();
+    if (settings.dock) l->dock = scenery::Dock();
 
     const TrackPiecePtr shores[] = {pieces.greenShore, pieces.sandShore, pieces.candyShore, pieces.iceShore};
-    l->environment = shores[std::clamp(spec.shore, 0, 3)];
+    l->environment = shores[std::clamp(settings.shore, 0, 3)];
 
     auto take = [&](const std::vector<TrackPiecePtr>& from, int count) {
         const size_t n = std::min(from.size(), static_cast<size_t>(std::max(0, count)));
         l->levelTrackPieces.insert(l->levelTrackPieces.end(), from.begin(),
                                    from.begin() + static_cast<long>(n));
     };
-    take(pieces.jumpPieces, spec.jumpCount);
-    take(pieces.obstaclePieces, spec.obstacleCount);
-    if (l->levelTrackPieces.empty()) engine::Log::Error("Levels: \"", spec.name, "\" has no track pieces");
+    take(pieces.jumpPieces, settings.jumpCount);
+    take(pieces.obstaclePieces, settings.obstacleCount);
+    if (l->levelTrackPieces.empty())
+        engine::Log::Error("Levels: \"", settings.name, "\" has no track pieces");
 
-    for (const char* racer : spec.racers)
+    for (const char* racer : settings.racers)
         if (ShipSkinEntry e = Find(catalogue, racer); e.skin) l->regularRacers.push_back(std::move(e));
-    if (spec.boss) l->bossRacer = Find(catalogue, spec.boss);
+    if (settings.boss) l->bossRacer = Find(catalogue, settings.boss);
 
     ObstaclePalette palette;
-    palette.main = Hex(spec.obstacleMain);
-    palette.accent = Hex(spec.obstacleAccent);
-    palette.wood = Hex(spec.obstacleWood);
+    palette.main = Hex(settings.obstacleMain);
+    palette.accent = Hex(settings.obstacleAccent);
+    palette.wood = Hex(settings.obstacleWood);
     ObstacleLook look = MakeObstacleLook(palette);
     l->obstacleMaterial = look.obstacleMaterial;
     l->barrel = look.barrel;
@@ -103,20 +104,20 @@ LevelPtr Build(const LevelSpec& spec, const std::vector<ShipSkinEntry>& catalogu
     return l;
 }
 
-std::vector<LevelPtr> BuildAll(const std::vector<LevelSpec>& specs) {
+std::vector<LevelPtr> BuildAll(const std::vector<LevelSettings>& table) {
     const std::vector<ShipSkinEntry> catalogue = BoatCatalogue();
     std::vector<LevelPtr> out;
-    for (const LevelSpec& s : specs)
+    for (const LevelSettings& s : table)
         out.push_back(Build(s, catalogue));
     return out;
 }
 
 }  // namespace
 
-const std::vector<LevelSpec>& NormalLevelSpecs() {
+const std::vector<LevelSettings>& NormalLevelSettings() {
     return kNormal;
 }
-const std::vector<LevelSpec>& BonusLevelSpecs() {
+const std::vector<LevelSettings>& BonusLevelSettings() {
     return kBonus;
 }
 

@@ -45,7 +45,7 @@ TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     std::remove(shot.c_str());
     // The sky is the first level's gradient, between its upper and lower colours; the water near
     // the camera is a clearly bluer, darker blue.
-    const auto& level = content::levels::NormalLevelSpecs().front();
+    const auto& level = content::levels::NormalLevelSettings().front();
     const engine::Color top = engine::Color::FromHex(level.skyTop),
                         bottom = engine::Color::FromHex(level.skyBottom);
     for (auto [got, a, b] : {std::tuple{sky.r, top.r, bottom.r}, std::tuple{sky.g, top.g, bottom.g},

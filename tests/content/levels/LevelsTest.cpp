@@ -114,20 +114,20 @@ class GameSceneTest : public testing_support::EngineTest {
 TEST_F(GameSceneTest, TheSavedLevelSetsTrackLookAndRacers) {
     struct Case {
         int level;
-        size_t spec;
+        size_t index;
         bool bonus;
     };
     for (const Case& c : std::vector<Case>{{0, 0, false}, {3, 3, false}, {5, 0, true}, {11, 1, true}}) {
         SCOPED_TRACE(c.level);
         Load(c.level, true);
         GenerateTrack* gen = The::generateTrack.get();
-        const auto& spec = c.bonus ? content::levels::BonusLevelSpecs()[c.spec]
-                                   : content::levels::NormalLevelSpecs()[c.spec];
+        const auto& settings = c.bonus ? content::levels::BonusLevelSettings()[c.index]
+                                       : content::levels::NormalLevelSettings()[c.index];
         ASSERT_TRUE(gen->currentlevel);
-        EXPECT_EQ(gen->currentlevel->name, spec.name);
-        EXPECT_EQ(gen->levelLength, spec.length + std::min(20, c.level));
-        EXPECT_EQ(engine::RenderSettings::fogColor, engine::Color::FromHex(spec.skyBottom));
-        EXPECT_EQ(engine::Shader::GetGlobalColor("_WaterColor"), engine::Color::FromHex(spec.water));
+        EXPECT_EQ(gen->currentlevel->name, settings.name);
+        EXPECT_EQ(gen->levelLength, settings.length + std::min(20, c.level));
+        EXPECT_EQ(engine::RenderSettings::fogColor, engine::Color::FromHex(settings.skyBottom));
+        EXPECT_EQ(engine::Shader::GetGlobalColor("_WaterColor"), engine::Color::FromHex(settings.water));
         EXPECT_GT(gen->pieceCount, 4);
         // Three bots on the opening flats and one after the first jump.
         ASSERT_TRUE(The::racingControl);
