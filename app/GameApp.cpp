@@ -41,8 +41,14 @@ int GameApp::Run() {
     content::RegisterScenes();
     content::RegisterTestCourseRace();
     RegisterUiDemoScene();
-    // The computer plays the races proper, not the first-launch practice run.
-    if (options_.autoplay) Var::tutorialCompleted = true;
+    // The computer plays the races proper, not the first-launch practice run. Loading the scene
+    // reads the progress file, and without one it is a first launch with the practice run: so a
+    // fresh data folder gets the progress file the first scene would have written, tutorial done.
+    // An existing file is left as it is (a loaded save already counts the tutorial as done).
+    if (options_.autoplay) {
+        Var::tutorialCompleted = true;
+        if (!DataFolder::Exists(Var::savePath)) Var::SaveData();
+    }
     int code = options_.headless ? RunHeadless() : RunWindowed();
     Engine::Get().NotifyQuit();
     Engine::Get().Reset();
