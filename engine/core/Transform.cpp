@@ -8,6 +8,7 @@ namespace engine {
 
 void Transform::MarkChanged() {
     hasChanged = true;
+    worldDirty_ = true;
     for (Transform* c : children_)
         c->MarkChanged();
 }
@@ -59,11 +60,14 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-Matrix4x4 Transform::localToWorldMatrix() const {
-    Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    for (Transform* t = parent_; t; t = t->parent_)
-        m = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_) * m;
-    return m;
+const Matrix4x4& Transform::localToWorldMatrix() const {
+    if (worldDirty_) {
+        // A parent's matrix is cached too, so a deep tree costs one product per level once.
+        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+        worldDirty_ = false;
+    }
+    return world_;
 }
 
 void Transform::Translate(const Vector3& d, bool worldSpace) {

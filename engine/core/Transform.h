@@ -46,7 +46,8 @@ class Transform {
     Vector3 right() const { return rotation() * Vector3::right(); }
     void setForward(const Vector3& f) { setRotation(Quaternion::LookRotation(f)); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    // Cached; any pose change here or above marks it stale.
+    const Matrix4x4& localToWorldMatrix() const;
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
@@ -91,6 +92,8 @@ class Transform {
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
+    mutable Matrix4x4 world_;
+    mutable bool worldDirty_ = true;
 };
 
 }  // namespace engine

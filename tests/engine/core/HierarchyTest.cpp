@@ -50,6 +50,27 @@ TEST_F(Hierarchy, WorldPoseComposesThroughParents) {
     ExpectNear(b->transform().localRotation() * Vector3::forward(), {-1, 0, 0});
 }
 
+TEST_F(Hierarchy, CachedWorldPoseFollowsEveryChangeAbove) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", a);
+    auto* c = GameObject::Create("c", b);
+    c->transform().setLocalPosition({0, 0, 1});
+    ExpectNear(c->transform().position(), {0, 0, 1});  // cached now, all the way up
+    a->transform().setPosition({5, 0, 0});
+    ExpectNear(c->transform().position(), {5, 0, 1});
+    b->transform().setLocalRotation(Quaternion::Euler(0, 90, 0));
+    ExpectNear(c->transform().position(), {6, 0, 0});
+    a->transform().setLocalScale({2, 2, 2});
+    ExpectNear(c->transform().position(), {7, 0, 0});
+    auto* d = GameObject::Create("d");
+    d->transform().setPosition({0, 10, 0});
+    c->transform().SetParent(&d->transform(), false);  // keeps local (0, 0, 1)
+    ExpectNear(c->transform().position(), {0, 10, 1});
+    a->transform().setPosition({-5, 0, 0});  // no longer above c
+    ExpectNear(c->transform().position(), {0, 10, 1});
+    ExpectNear(b->transform().TransformPoint({0, 0, 1}), {-3, 0, 0});
+}
+
 TEST_F(Hierarchy, ReparentKeepsOrResetsWorldPose) {
     auto* p = GameObject::Create("p");
     p->transform().setPosition({5, 0, 0});
