@@ -22,7 +22,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GalleryTest.h"
 
 using namespace engine;
 
@@ -30,57 +30,7 @@ namespace {
 
 constexpr int kW = 540, kH = 960;
 
-class CollectiblesGalleryTest : public testing_support::EngineTest {
-  protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        Time::setFixedDeltaTime(0.02f);
-        RenderSettings::Reset();
-        Shader::ClearGlobals();
-        WindowOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.hidden = true;
-        o.vsync = false;
-        window = Window::Create(o);
-        ASSERT_TRUE(window) << "no GL context";
-        auto b = std::make_unique<GlRenderBackend>(*window, kW, kH);
-        gl = b.get();
-        ASSERT_TRUE(gl->ok());
-        RenderSystem::Install(std::move(b));
-        Screen::SetSize(kW, kH);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        RenderSystem::Uninstall();
-        window.reset();
-    }
-    std::vector<uint8_t> Frame() {
-        Step(1, 0.02f);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(gl->ReadPixels(px, w, h));
-        return px;
-    }
-    // Pixels in a square of half size `half` around a screen point that differ from the empty frame.
-    static int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Vector3 screen,
-                       int half) {
-        int n = 0;
-        for (int y = static_cast<int>(screen.y) - half; y <= static_cast<int>(screen.y) + half; ++y)
-            for (int x = static_cast<int>(screen.x) - half; x <= static_cast<int>(screen.x) + half; ++x) {
-                if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
-                const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-                int d = 0;
-                for (int k = 0; k < 3; ++k)
-                    d += std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b[i + k]));
-                if (d > 24) ++n;
-            }
-        return n;
-    }
-
-    std::unique_ptr<Window> window;
-    GlRenderBackend* gl = nullptr;
-};
+using CollectiblesGalleryTest = testing_support::GalleryTest<kW, kH>;
 
 TEST_F(CollectiblesGalleryTest, EveryCollectibleShowsWhereItStands) {
     using namespace content::collectibles;

@@ -23,7 +23,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GalleryTest.h"
 #include "track/GenerateTrack.h"
 #include "track/JumpRamp.h"
 #include "track/Obstacle.h"
@@ -35,54 +35,12 @@ namespace {
 
 constexpr int kW = 720, kH = 1280;  // a phone held upright
 
-class PieceGalleryTest : public testing_support::EngineTest {
+class PieceGalleryTest : public testing_support::GalleryTest<kW, kH> {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Time::setFixedDeltaTime(0.02f);
+        GalleryTest::SetUp();
         Var::tutorialCompleted = true;
-        RenderSettings::Reset();
-        Shader::ClearGlobals();
-        WindowOptions o;
-        o.width = 64;
-        o.height = 64;
-        o.hidden = true;
-        o.vsync = false;
-        window = Window::Create(o);
-        ASSERT_TRUE(window) << "no GL context";
-        auto b = std::make_unique<GlRenderBackend>(*window, kW, kH);
-        gl = b.get();
-        ASSERT_TRUE(gl->ok());
-        RenderSystem::Install(std::move(b));
-        Screen::SetSize(kW, kH);
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        RenderSystem::Uninstall();
-        window.reset();
-    }
-    std::vector<uint8_t> Frame() {
-        Step(1, 0.02f);
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(gl->ReadPixels(px, w, h));
-        return px;
-    }
-    static int Changed(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, Vector3 screen,
-                       int half) {
-        int n = 0;
-        for (int y = static_cast<int>(screen.y) - half; y <= static_cast<int>(screen.y) + half; ++y)
-            for (int x = static_cast<int>(screen.x) - half; x <= static_cast<int>(screen.x) + half; ++x) {
-                if (x < 0 || y < 0 || x >= kW || y >= kH) continue;
-                const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-                int d = 0;
-                for (int k = 0; k < 3; ++k)
-                    d += std::abs(static_cast<int>(a[i + k]) - static_cast<int>(b[i + k]));
-                if (d > 24) ++n;
-            }
-        return n;
-    }
-
     // The camera, sun, sky and a generator that lends the pieces its ramps and the level's obstacle look.
     Camera* SetUpScene() {
         const Color sky = Color::FromHex(0xbfe6f5);
@@ -133,9 +91,6 @@ class PieceGalleryTest : public testing_support::EngineTest {
         }
         return pieces;
     }
-
-    std::unique_ptr<Window> window;
-    GlRenderBackend* gl = nullptr;
 };
 
 TEST_F(PieceGalleryTest, ATrackStretchShowsItsRampObstaclesAndScenery) {
