@@ -93,14 +93,7 @@ LevelPtr Build(const LevelSettings& settings, const std::vector<ShipSkinEntry>& 
     palette.main = Hex(settings.obstacleMain);
     palette.accent = Hex(settings.obstacleAccent);
     palette.wood = Hex(settings.obstacleWood);
-    ObstacleLook look = MakeObstacleLook(palette);
-    l->obstacleMaterial = look.obstacleMaterial;
-    l->barrel = look.barrel;
-    l->bigBouy = look.bigBouy;
-    l->pole = look.pole;
-    l->net = look.net;
-    l->smallTriangleBouy = look.smallTriangleBouy;
-    l->smallRoundBouy = look.smallRoundBouy;
+    MakeObstacleLook(palette).ApplyTo(*l);
     return l;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/ObjectTemplate.h"
 #include "track/TrackScript.h"
+#include "track/levelData.h"
 
 namespace engine {
 class Material;
@@ -46,6 +47,9 @@ const TrackPieceSet& TrackPieces();
 struct ObstacleLook {
     std::shared_ptr<engine::Mesh> barrel, bigBouy, pole, net, smallTriangleBouy, smallRoundBouy;
     std::shared_ptr<engine::Material> obstacleMaterial;
+
+    // Gives a level these meshes and the material its obstacles take.
+    void ApplyTo(levelData& level) const;
 };
 struct ObstaclePalette {
     engine::Color main = engine::Color::FromHex(0xe8483b);    // buoy bodies

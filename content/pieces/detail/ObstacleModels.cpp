@@ -36,6 +36,16 @@ std::shared_ptr<Mesh> Finish(std::shared_ptr<Mesh> m) {
 
 }  // namespace
 
+void ObstacleLook::ApplyTo(levelData& level) const {
+    level.barrel = barrel;
+    level.bigBouy = bigBouy;
+    level.pole = pole;
+    level.net = net;
+    level.smallTriangleBouy = smallTriangleBouy;
+    level.smallRoundBouy = smallRoundBouy;
+    level.obstacleMaterial = obstacleMaterial;
+}
+
 ObstacleLook MakeObstacleLook(const ObstaclePalette& p) {
     ObstacleLook look;
     const Color dark = Color::FromHex(0x2f3640);

@@ -68,14 +68,7 @@ class PieceGalleryTest : public testing_support::GalleryTest<kW, kH> {
         gen->smallRampPrefab = set.smallRampPrefab;
         gen->bigRampPrefab = set.bigRampPrefab;
         auto level = std::make_shared<levelData>();
-        const content::ObstacleLook look = content::MakeObstacleLook({});
-        level->barrel = look.barrel;
-        level->bigBouy = look.bigBouy;
-        level->pole = look.pole;
-        level->net = look.net;
-        level->smallTriangleBouy = look.smallTriangleBouy;
-        level->smallRoundBouy = look.smallRoundBouy;
-        level->obstacleMaterial = look.obstacleMaterial;
+        content::MakeObstacleLook({}).ApplyTo(*level);
         gen->currentlevel = level;
         The::generateTrack = gen;
         return cam;

@@ -61,14 +61,7 @@ class TrackPiecesTest : public testing_support::EngineTest {
         gen->smallRampPrefab = TrackPieces().smallRampPrefab;
         gen->bigRampPrefab = TrackPieces().bigRampPrefab;
         auto level = std::make_shared<levelData>();
-        const content::ObstacleLook look = content::MakeObstacleLook({});
-        level->barrel = look.barrel;
-        level->bigBouy = look.bigBouy;
-        level->pole = look.pole;
-        level->net = look.net;
-        level->smallTriangleBouy = look.smallTriangleBouy;
-        level->smallRoundBouy = look.smallRoundBouy;
-        level->obstacleMaterial = look.obstacleMaterial;
+        content::MakeObstacleLook({}).ApplyTo(*level);
         gen->currentlevel = level;
         The::generateTrack = gen;
         logId = engine::Log::Subscribe([this](engine::LogLevel level, const std::string& text) {
