@@ -250,7 +250,7 @@ GameObject* TestCourse::MakeBoatBody(const Vector3& position, const std::string&
     auto* body = go->AddComponent<Rigidbody>();
     body->setMass(kBoatMass);
     body->setDrag(0.0f);
-    body->setAngularDrag(0.05f);
+    body->setAngularDrag(2.0f);
     // Boats pitch (flips) but neither yaw nor roll as bodies: heading and bank are the graphics'.
     body->setConstraints(RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
 

@@ -26,6 +26,11 @@ namespace {
 using engine::Vector3;
 
 constexpr float kTwoPi = 6.28318530718f;
+constexpr float kDegToRad = 0.0174532925f;
+// The boat's own steering rules, as a player learns them: full stick turns the heading by 256
+// degrees a second, and the heading straightens by 3 times itself a second.
+constexpr float kSteerRate = 256.0f;
+constexpr float kHeadingRelax = 3.0f;
 
 // How far the bow points up from level, -pi..pi; a hull turning over backwards climbs through pi.
 float BowPitch(const engine::Transform& t) {
@@ -65,6 +70,7 @@ Autopilot::Situation::Thing Footprint(engine::GameObject& root, float guessHalfW
         t.x = (lo + hi) * 0.5f;
         t.z = (zLo + zHi) * 0.5f;
         t.halfWidth = (hi - lo) * 0.5f;
+        t.halfDepth = (zHi - zLo) * 0.5f;
     }
     return t;
 }
@@ -80,9 +86,16 @@ Autopilot::Autopilot(Settings settings, std::unique_ptr<engine::InputSource> pas
 void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
     if (passThrough_) passThrough_->Poll(out);
     const Situation s = Observe();
-    last_ = Decide(s);
+    // A fresh lane at take-off and touch-down too: where the hull comes down decides what is
+    // within reach.
+    const double now = engine::Time::timeAsDouble();
+    if (now >= nextLane_ || now < nextLane_ - 1.0 || s.inAir != laneWasInAir_) {
+        lane_ = s.present ? ChooseLane(s) : 0.0f;
+        nextLane_ = now + settings_.laneInterval;
+    }
+    laneWasInAir_ = s.inAir;
+    last_ = DecideFor(s, lane_);
     if (last_.landingRelease) releasedForLanding_ = true;
-    lane_ = ChooseLane(s);
 
     if (last_.hold != holding_) {
         engine::InputEvent e;
@@ -121,30 +134,38 @@ Autopilot::Situation Autopilot::Observe() {
     // Flight: the bow's turn since take-off, unwrapped, and how fast holding has been adding spin.
     const float pitch = BowPitch(boat->transform());
     const float spin = -boat->rb->angularVelocity().x;
+    const double fixedNow = engine::Time::fixedTime();
     if (s.inAir && !wasInAir_) {
         turned_ = pitch;
         spinAccel_ = 0.0f;
+        spinSamples_ = 0;
         releasedForLanding_ = false;
     } else if (s.inAir) {
         turned_ += WrapPi(pitch - lastPitch_);
-        const double dt = now - lastTime_;
-        // What the hold adds, drag put back; frames at the spin cap say nothing about it.
+        // What the hold adds, drag put back, over the physics steps since the last look (a frame
+        // may have none); steps at the spin cap say nothing about it.
+        const double dt = fixedNow - lastFixed_;
         if (dt > 1e-4 && holding_ && spin < boat->rb->maxAngularVelocity() * 0.98f) {
             const float a = static_cast<float>((spin - lastSpin_) / dt) + boat->rb->angularDrag() * lastSpin_;
-            if (a > 0.0f) spinAccel_ = spinAccel_ > 0.0f ? spinAccel_ * 0.7f + a * 0.3f : a;
+            // The step a hold starts on may not have felt it yet: a few steps make a measure.
+            spinAccel_ = spinSamples_ == 0 ? a : spinAccel_ * 0.7f + a * 0.3f;
+            ++spinSamples_;
         }
     }
     wasInAir_ = s.inAir;
     lastPitch_ = pitch;
     lastSpin_ = spin;
     lastTime_ = now;
+    lastFixed_ = fixedNow;
     s.pitchTurned = turned_;
     s.spinRate = spin;
-    s.spinAccel = spinAccel_;
+    s.spinAccel = spinSamples_ >= 3 ? std::max(0.0f, spinAccel_) : 0.0f;
     s.landingReleased = releasedForLanding_;
     s.spinDrag = boat->rb->angularDrag();
     s.maxSpin = boat->rb->maxAngularVelocity();
     s.step = engine::Time::fixedDeltaTime();
+    s.driveDrag = Pawn::drag;
+    s.maxTurn = static_cast<float>(Pawn::maxAngle);
 
     // Free fall onto whatever lies below the hull.
     if (s.inAir) {
@@ -158,9 +179,8 @@ Autopilot::Situation Autopilot::Observe() {
             ground = hit.point.y;
         // The hull counts as down once its keel is within the water probes' reach.
         const float h = std::max(0.0f, s.position.y - radius - settings_.touchDownReach - ground);
-        const float g = std::max(0.1f, -engine::Physics::gravity().y);
-        const float vy = s.velocity.y;
-        s.secondsToLanding = (vy + std::sqrt(vy * vy + 2.0f * g * h)) / g;
+        s.secondsToLanding =
+            SecondsToFall(h, s.velocity.y, -engine::Physics::gravity().y, Pawn::drag, s.step);
     }
 
     // The track ahead: a look every tenth of a second is plenty at racing speeds.
@@ -198,12 +218,6 @@ Autopilot::Situation Autopilot::Observe() {
 
 float Autopilot::ChooseLane(const Situation& s) const {
     const float edge = std::max(0.0f, s.halfTrackWidth - settings_.laneMargin);
-    auto blockedAt = [&](float x) {
-        float nearest = std::numeric_limits<float>::infinity();
-        for (const Situation::Thing& o : s.obstacles)
-            if (std::fabs(x - o.x) < o.halfWidth + settings_.boatClearance) nearest = std::min(nearest, o.z);
-        return nearest;
-    };
     // A ramp ahead is worth lining up for: it is where the flips are.
     // Failing that, the next coin.
     float preferred = 0.0f, pull = 0.3f;
@@ -214,20 +228,116 @@ float Autopilot::ChooseLane(const Situation& s) const {
 
     float best = std::clamp(s.lane, -edge, edge);
     float bestCost = std::numeric_limits<float>::infinity();
-    float fallback = best, fallbackBlock = -std::numeric_limits<float>::infinity();
+    float fallback = best, fallbackContact = -1.0f;
     const int steps = static_cast<int>(edge / 0.5f);
     for (int i = -steps; i <= steps; ++i) {
         const float x = static_cast<float>(i) * 0.5f;
-        const float block = blockedAt(x);
-        if (std::isinf(block)) {
+        const float contact = SecondsToContact(s, x);
+        if (std::isinf(contact)) {
             const float cost = 0.5f * std::fabs(x - s.position.x) + pull * std::fabs(x - preferred) +
                                0.5f * std::fabs(x - s.lane);
             if (cost < bestCost) bestCost = cost, best = x;
-        } else if (block > fallbackBlock) {
-            fallbackBlock = block, fallback = x;
+        } else if (contact > fallbackContact) {
+            // Nothing passes clear: put the touch off as long as possible, it may yet open up.
+            fallbackContact = contact, fallback = x;
         }
     }
     return std::isinf(bestCost) ? fallback : best;
+}
+
+float Autopilot::StickFor(float lane, float x, float vx, float heading) const {
+    // Head for the lane, leading the sideways drift a little; the stick's pull is offset against
+    // the boat's own straightening.
+    const float predictedX = x + vx * 0.3f;
+    const float wanted =
+        std::clamp(settings_.steerGain * (lane - predictedX), -settings_.maxHeading, settings_.maxHeading);
+    const float keep = wanted * kHeadingRelax / kSteerRate;
+    return std::clamp(keep + settings_.stickGain * (wanted - heading), -1.0f, 1.0f);
+}
+
+float Autopilot::AirStickFor(float lane, float x, float vx, float heading, float secondsLeft,
+                             float speed) const {
+    // Aim the touch-down, not the next instant: the sideways speed the rest of the flight needs,
+    // at a pace the landing can take. Once the throttle is let go the drive still pushes along the
+    // heading and nothing damps the drift, so the heading is brought back to straight by then.
+    const float wantedVx =
+        std::clamp((lane - x) / std::max(0.3f, secondsLeft), -settings_.airDrift, settings_.airDrift);
+    const float hold = std::asin(std::clamp(wantedVx / std::max(1.0f, speed), -1.0f, 1.0f)) / kDegToRad;
+    const float fade = std::clamp(secondsLeft / 0.3f, 0.0f, 1.0f);
+    const float wanted =
+        fade * std::clamp(hold + 2.0f * (wantedVx - vx), -settings_.airMaxHeading, settings_.airMaxHeading);
+    return std::clamp(wanted * kHeadingRelax / kSteerRate + settings_.stickGain * (wanted - heading), -1.0f,
+                      1.0f);
+}
+
+float Autopilot::SecondsToContact(const Situation& s, float lane) const {
+    constexpr float kNever = std::numeric_limits<float>::infinity();
+    if (s.obstacles.empty() && s.ramps.empty()) return kNever;
+    // The same steering as Decide, run forward on the boat's rules: the stick turns the heading,
+    // the drive swings the velocity round to it; in the air nothing steers until touch-down.
+    const float vz = std::max(1.0f, s.velocity.z);
+    const float speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
+    float farthest = s.position.z;
+    for (const Situation::Thing& o : s.obstacles)
+        farthest = std::max(farthest, o.z + o.halfDepth);
+    for (const Situation::Thing& r : s.ramps)
+        farthest = std::max(farthest, r.z);
+    const float horizon = std::min(6.0f, (farthest + settings_.hullHalfLength - s.position.z) / vz);
+    const float dt = std::max(0.005f, settings_.planStep);
+    // Up there the stick counts while the throttle is held, which a flip gives up for its landing;
+    // the drive then pushes along whatever heading is left. Just after touch-down the hull rides
+    // on its bow until the stern settles, and the drive waits for that.
+    const float air = s.inAir ? s.secondsToLanding : 0.0f;
+    const float airSteer = s.inAir && (!s.canFlip || !s.landingReleased)
+                               ? (s.canFlip ? std::max(0.0f, air - settings_.releaseTime) : air)
+                               : 0.0f;
+    const float driveFrom = s.inAir ? air + settings_.settleTime : 0.0f;
+    float x = s.position.x, z = s.position.z, vx = s.velocity.x, heading = s.heading;
+    for (float t = 0.0f; t <= horizon; t += dt) {
+        for (const Situation::Thing& o : s.obstacles)
+            if (std::fabs(z - o.z) < o.halfDepth + settings_.hullHalfLength &&
+                std::fabs(x - o.x) < o.halfWidth + settings_.boatClearance)
+                return t;
+        // A ramp met off its middle launches weakly and twists the hull over: take it near the
+        // middle or pass it by.
+        for (const Situation::Thing& r : s.ramps) {
+            const float foot = r.z - r.halfDepth;
+            if (z < foot && z + vz * dt >= foot) {
+                const float off = std::fabs(x - r.x);
+                if (off > r.halfWidth * settings_.rampCentre && off < r.halfWidth + settings_.boatClearance)
+                    return t;
+            }
+        }
+        const bool steering = t < airSteer || t >= air;
+        if (t < airSteer)
+            heading += AirStickFor(lane, x, vx, heading, airSteer - t, speed) * kSteerRate * dt;
+        else if (steering)
+            heading += StickFor(lane, x, vx, heading) * kSteerRate * dt;
+        heading = std::clamp(heading - heading * kHeadingRelax * dt, -s.maxTurn, s.maxTurn);
+        const float pull = speed * std::sin(heading * kDegToRad);
+        if (t < air)
+            vx += steering ? (pull - vx) * std::min(1.0f, s.driveDrag * dt) : pull * s.driveDrag * dt;
+        else if (t >= driveFrom)
+            vx += (pull - vx) * std::min(1.0f, s.driveDrag * dt);
+        x += vx * dt;
+        z += vz * dt;
+    }
+    return kNever;
+}
+
+float Autopilot::SecondsToFall(float height, float upSpeed, float gravity, float drag, float step) {
+    // The player's boat falls against the drive's drag on its vertical speed, which makes for long,
+    // floaty descents: stepped as the physics does it rather than trusted to a parabola.
+    const float dt = std::max(0.001f, step);
+    const float g = std::max(0.1f, gravity);
+    float y = std::max(0.0f, height), vy = upSpeed;
+    int steps = 0;
+    for (; y > 0.0f && steps < 2000; ++steps) {
+        vy -= vy * drag * dt;
+        vy -= g * dt;
+        y += vy * dt;
+    }
+    return static_cast<float>(steps) * dt;
 }
 
 float Autopilot::TurnUntilLanding(const Situation& s, float spin, float accel) {
@@ -251,25 +361,29 @@ float Autopilot::LandingTurnIfHeld(const Situation& s) const {
 }
 
 Autopilot::Command Autopilot::Decide(const Situation& s) const {
+    return DecideFor(s, s.present ? ChooseLane(s) : 0.0f);
+}
+
+Autopilot::Command Autopilot::DecideFor(const Situation& s, float lane) const {
     Command c;
     if (!s.present) return c;
-
-    // Steering: head for the chosen lane, leading the sideways drift a little. The stick's pull
-    // is offset against the boat's own straightening (3 per second of the heading).
-    const float lane = ChooseLane(s);
-    const float predictedX = s.position.x + s.velocity.x * 0.3f;
-    const float wanted =
-        std::clamp(settings_.steerGain * (lane - predictedX), -settings_.maxHeading, settings_.maxHeading);
-    const float keep = wanted * 3.0f / 256.0f;  // the stick that holds `wanted` against the straightening
-    c.stick = std::clamp(keep + settings_.stickGain * (wanted - s.heading), -1.0f, 1.0f);
+    c.stick = StickFor(lane, s.position.x, s.velocity.x, s.heading);
 
     if (!s.inAir) {
         // The throttle: speed is everything on the water, until a ramp or wave lifts the hull.
         c.hold = s.velocity.y < settings_.liftOffRise;
         return c;
     }
-    c.stick = 0.0f;  // in the air the hull straightens by itself; steering only tilts the landing
-    if (!s.canFlip || s.landingReleased) return c;
+    // In the air the stick steers only while the throttle is held. A hop too slow to flip can hold
+    // for nothing but the steering; a flip's landing release gives the steering up.
+    const float speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
+    const float steerLeft = s.canFlip ? s.secondsToLanding - settings_.releaseTime : s.secondsToLanding;
+    c.stick = AirStickFor(lane, s.position.x, s.velocity.x, s.heading, steerLeft, speed);
+    if (!s.canFlip) {
+        c.hold = true;
+        return c;
+    }
+    if (s.landingReleased) return c;
 
     // Letting go now lands at `released`, holding to the end at `held`, and any turn between is
     // a release some time later. Aim for the most whole flips in that span, and let go when the

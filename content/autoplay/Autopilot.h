@@ -19,12 +19,22 @@ namespace content {
 class Autopilot : public engine::InputSource {
   public:
     struct Settings {
-        float lookAhead = 1.6f;       // seconds of travel scanned for obstacles, >= 0
+        float lookAhead = 2.5f;       // seconds of travel scanned for obstacles, >= 0
         float minLookAhead = 12.0f;   // world units scanned at low speed
         float laneMargin = 1.6f;      // world units kept from the track's sides
-        float boatClearance = 1.4f;   // world units of half width the boat needs past an obstacle
+        float boatClearance = 1.0f;   // world units kept between the keel line and an obstacle's side
         float steerGain = 6.0f;       // degrees of heading per world unit off the chosen lane
+        float rampCentre = 0.3f;      // fraction of a ramp's half width counted as its middle
+        float hullHalfLength = 1.3f;  // world units from the hull's middle to bow or stern
+        float planStep = 0.04f;       // seconds per step of the steering forecast, > 0
+        float releaseTime = 0.5f;     // seconds before touch-down a flip usually lets go, forecast only
+        float settleTime = 0.2f;      // seconds after touch-down before the drive bites again
+        float laneInterval = 0.1f;    // seconds between lane choices while nothing changes
         float maxHeading = 40.0f;     // degrees either side of straight ahead
+        // In the air the autopilot aims the touch-down: at most this sideways speed (world units
+        // per second) and this heading (degrees either side), straight again by the release.
+        float airDrift = 5.0f;
+        float airMaxHeading = 20.0f;
         float stickGain = 0.05f;      // stick tilt per degree of heading error, full tilt at 20
         float touchDownReach = 0.2f;  // world units above the surface at which the hull counts as down
         // Upward speed (units per second) on the water that means a take-off is coming: the hold
@@ -32,7 +42,7 @@ class Autopilot : public engine::InputSource {
         float liftOffRise = 2.5f;
         float landingTolerance = 0.5f;   // radians off upright at touch-down still taken as upright
         float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
-        float assumedSpinAccel = 12.0f;  // radians per second squared a hold adds, until measured
+        float assumedSpinAccel = 30.0f;  // radians per second squared a hold adds, until measured
         float scanInterval = 0.1f;       // seconds between looks for obstacles and ramps
     };
 
@@ -53,10 +63,13 @@ class Autopilot : public engine::InputSource {
         bool landingReleased = false;  // this flight's hold already ended for the landing
         float spinDrag = 0.0f;         // the hull's angular drag, per second
         float maxSpin = 7.0f;          // radians per second the hull spins at most
+        float driveDrag = 1.52f;       // per second: how fast the drive turns the velocity to the heading
+        float maxTurn = 60.0f;         // degrees of heading either side the boat allows
         float step = 0.02f;            // seconds of one physics step
         struct Thing {
             float x = 0.0f, z = 0.0f;  // world centre
             float halfWidth = 1.0f;    // world units across x
+            float halfDepth = 0.5f;    // world units along z
         };
         std::vector<Thing> obstacles;  // ahead of the boat, nearest first
         std::vector<Thing> ramps;      // ahead of the boat, nearest first
@@ -76,21 +89,33 @@ class Autopilot : public engine::InputSource {
 
     void Poll(std::vector<engine::InputEvent>& out) override;
 
-    // The decision for one frame, from a situation alone.
-    // The decision for one frame, from a situation alone.
+    // The decision for one frame, from a situation alone, steering for ChooseLane(s).
     Command Decide(const Situation& s) const;
-    // The lane (world x) it would steer for, clear of every obstacle ahead.
+    // The same, steering for a lane chosen earlier.
+    Command DecideFor(const Situation& s, float lane) const;
+    // The lane (world x) it would steer for: one the boat can reach in time to pass clear of every
+    // obstacle ahead, as near as that allows to the next ramp or coin.
     float ChooseLane(const Situation& s) const;
+    // Seconds until the boat, steering for `lane` from here, would first touch an obstacle or the
+    // track's side; infinity when it passes everything it can see.
+    float SecondsToContact(const Situation& s, float lane) const;
     // Reads the live player's boat and the track ahead of it.
     Situation Observe();
     // Radians the bow will have turned over at touch-down if the hold ends now, and the most it can
     // reach by holding on until then.
     static float LandingTurnIfReleased(const Situation& s);
+    // Seconds for the hull to come down `height` world units, rising at `upSpeed` now, under
+    // `gravity` and the vertical `drag` (per second) the player's boat has in the air.
+    static float SecondsToFall(float height, float upSpeed, float gravity, float drag, float step);
     float LandingTurnIfHeld(const Situation& s) const;
 
   private:
     // Radians turned by the landing, spinning from `spin` with `accel` added each second.
     static float TurnUntilLanding(const Situation& s, float spin, float accel);
+    // The stick that steers for `lane` from across-track place `x`, drift `vx` and `heading`.
+    float StickFor(float lane, float x, float vx, float heading) const;
+    // The same in the air, `secondsLeft` of steering before the release, flying at `speed`.
+    float AirStickFor(float lane, float x, float vx, float heading, float secondsLeft, float speed) const;
 
   public:
     const Settings& settings() const { return settings_; }
@@ -109,9 +134,13 @@ class Autopilot : public engine::InputSource {
     float lane_ = 0.0f;
     float lastSpin_ = 0.0f;
     float spinAccel_ = 0.0f;
+    int spinSamples_ = 0;
     double lastTime_ = 0.0;
+    double lastFixed_ = 0.0;
     bool releasedForLanding_ = false;
     double nextScan_ = -1.0;
+    double nextLane_ = -1.0;
+    bool laneWasInAir_ = false;
     std::vector<Situation::Thing> obstacles_, ramps_;
 };
 

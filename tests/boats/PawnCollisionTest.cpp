@@ -135,10 +135,12 @@ TEST_F(PawnCollisionTest, DrivingIntoTheSideWallBouncesTheBoatBackOntoTheTrack) 
     boat->StartMoving();
     boat->accelerating = true;
     boat->direction = -45.0f;
-    Seconds(0.6f);
+    // Steer into the wall until it is met (the boost point moves off the start), then straighten.
+    for (int i = 0; i < 100 && boat->boostCancelDistance <= 1.0f; ++i)
+        Seconds(0.02f);
     boat->direction = 0.0f;
     Seconds(0.3f);
-    // The wall was met (the boost point moved off the start) and the boat is heading away from it.
+    // The boat is heading away from the wall it met.
     EXPECT_GT(boat->boostCancelDistance, 1.0f);
     EXPECT_GT(boat->rb->velocity().x, 0.0f);
     EXPECT_GT(boat->transform().position().x, -TestCourse::kHalfWidth);

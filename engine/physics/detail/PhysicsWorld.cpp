@@ -3,6 +3,9 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
@@ -59,14 +62,74 @@ bool IsMesh(const btCollisionObjectWrapper* w) {
     return type == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE || type == TRIANGLE_MESH_SHAPE_PROXYTYPE;
 }
 
+// Contacts on an open edge whose normal leans less than this (its cosine) from the face's are
+// contacts with the face.
+constexpr btScalar kOpenEdgeSnapCos = 0.9f;  // about 25 degrees
+// How near an edge (world units) a contact counts as on it.
+constexpr btScalar kOnEdge = 0.02f;
+
+const btTriangleInfo* TriangleInfo(const btCollisionObjectWrapper* mesh, int part, int index) {
+    const btCollisionShape* whole = mesh->getCollisionObject()->getCollisionShape();
+    if (whole->getShapeType() == SCALED_TRIANGLE_MESH_SHAPE_PROXYTYPE)
+        whole = static_cast<const btScaledBvhTriangleMeshShape*>(whole)->getChildShape();
+    if (whole->getShapeType() != TRIANGLE_MESH_SHAPE_PROXYTYPE) return nullptr;
+    const btTriangleInfoMap* map = static_cast<const btBvhTriangleMeshShape*>(whole)->getTriangleInfoMap();
+    if (!map) return nullptr;
+    // The key Bullet's edge utility files triangles under.
+    const int hash = (part << (31 - MAX_NUM_PARTS_IN_BITS)) | index;
+    return map->find(btHashInt(hash));
+}
+
+// Track is laid as separate meshes end to end, and Bullet smooths only the edges a mesh shares with
+// itself: a hull sliding across a seam onto the next piece meets that piece's open leading edge and
+// is kicked up and over backwards. A contact on an open edge whose normal lies close to the face's
+// own is therefore taken as a contact with the face; a real knock against the side of a mesh leans
+// much further and is left alone.
+void FlattenOpenEdgeContact(btManifoldPoint& cp, const btCollisionObjectWrapper* mesh, int part, int index,
+                            bool meshIsB) {
+    if (mesh->getCollisionShape()->getShapeType() != TRIANGLE_SHAPE_PROXYTYPE) return;
+    // A triangle sharing no edge at all has no entry: every edge of it is open.
+    const btTriangleInfo* info = TriangleInfo(mesh, part, index);
+    const auto* tri = static_cast<const btTriangleShape*>(mesh->getCollisionShape());
+    const btTransform& tr = mesh->getWorldTransform();
+    const btVector3 v[3] = {tr * tri->m_vertices1[0], tr * tri->m_vertices1[1], tr * tri->m_vertices1[2]};
+    btVector3 face = (v[1] - v[0]).cross(v[2] - v[0]);
+    if (face.length2() < SIMD_EPSILON) return;
+    face.normalize();
+    // The normal pointing from the mesh to the other body; faces collide on both sides.
+    const btVector3 normal = meshIsB ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+    if (face.dot(normal) < 0) face = -face;
+    const btScalar lean = face.dot(normal);
+    if (lean > btScalar(0.9999) || lean < kOpenEdgeSnapCos) return;
+
+    const btVector3 p = meshIsB ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA();
+    const btTriangleInfo open;
+    if (!info) info = &open;
+    const btScalar angles[3] = {info->m_edgeV0V1Angle, info->m_edgeV1V2Angle, info->m_edgeV2V0Angle};
+    bool onOpenEdge = false;
+    for (int e = 0; e < 3 && !onOpenEdge; ++e) {
+        if (angles[e] != SIMD_2_PI) continue;  // shared with a neighbour: Bullet's own smoothing
+        const btVector3& a = v[e];
+        const btVector3 ab = v[(e + 1) % 3] - a;
+        const btScalar t = btClamped(ab.dot(p - a) / ab.length2(), btScalar(0), btScalar(1));
+        onOpenEdge = (a + ab * t - p).length2() < kOnEdge * kOnEdge;
+    }
+    if (!onOpenEdge) return;
+    cp.m_normalWorldOnB = meshIsB ? face : -face;
+}
+
 // Bullet calls this for each new contact with a mesh collider: the contact normal is bent back to the
-// face's normal where the contact lies on an edge shared with a neighbouring triangle.
+// face's normal where the contact lies on an edge shared with a neighbouring triangle, or on an open
+// edge it barely leans over.
 bool SmoothMeshContact(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int part0, int index0,
                        const btCollisionObjectWrapper* w1, int part1, int index1) {
-    if (IsMesh(w1))
+    if (IsMesh(w1)) {
         btAdjustInternalEdgeContacts(cp, w1, w0, part1, index1, kEdgeFlags);
-    else if (IsMesh(w0))
+        FlattenOpenEdgeContact(cp, w1, part1, index1, true);
+    } else if (IsMesh(w0)) {
         btAdjustInternalEdgeContacts(cp, w0, w1, part0, index0, kEdgeFlags);
+        FlattenOpenEdgeContact(cp, w0, part0, index0, false);
+    }
     return true;
 }
 

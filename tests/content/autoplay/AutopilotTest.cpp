@@ -86,26 +86,90 @@ TEST(AutopilotDecide, HoldsOnTheWaterAndSteersTowardsAClearLane) {
     EXPECT_GT(pilot.ChooseLane(coin), 3.0f);
     coin.ramps.push_back({-3.0f, 40.0f, 3.0f});
     EXPECT_LT(pilot.ChooseLane(coin), -1.0f);
-    // A coin behind a crate is not worth the crash.
+    // A coin behind a crate is not worth the crash: the way chosen passes the crate.
     Autopilot::Situation guarded = OnWater(0.0f);
     guarded.coins.push_back({4.0f, 30.0f, 0.5f});
     guarded.obstacles.push_back({4.0f, 25.0f, 1.0f});
-    EXPECT_GE(std::fabs(pilot.ChooseLane(guarded) - 4.0f), 1.0f + pilot.settings().boatClearance);
+    const float around = pilot.ChooseLane(guarded);
+    EXPECT_GE(std::fabs(around - 4.0f), 1.0f);
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(guarded, around)));
 
     // No boat: nothing held.
     EXPECT_FALSE(pilot.Decide(Autopilot::Situation{}).hold);
 }
 
-TEST(AutopilotDecide, ObstaclesAcrossTheTrackLeaveTheWidestGap) {
+TEST(AutopilotDecide, ObstaclesAcrossTheTrackLeaveTheOneGap) {
     Autopilot pilot;
     Autopilot::Situation s = OnWater(0.0f);
-    // A wall of buoys with a gap at x = +5 only.
+    // A wall of buoys two seconds ahead with a gap at x = +5 only.
     for (float x : {-6.0f, -3.0f, 0.0f, 2.5f})
-        s.obstacles.push_back({x, 25.0f, 1.0f});
+        s.obstacles.push_back({x, 60.0f, 1.0f});
     const float lane = pilot.ChooseLane(s);
     EXPECT_GT(lane, 2.5f + 1.0f);
-    for (const auto& o : s.obstacles)
-        EXPECT_GE(std::fabs(lane - o.x), o.halfWidth + pilot.settings().boatClearance);
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(s, lane)));
+    // The same wall a third of a second ahead cannot be passed any more: every way meets it.
+    for (auto& o : s.obstacles)
+        o.z = 10.0f;
+    for (float x = -5.0f; x <= 5.0f; x += 0.5f)
+        EXPECT_LT(pilot.SecondsToContact(s, x), 0.5f) << x;
+}
+
+TEST(AutopilotPlan, AnObstacleIsPassedOnlyWhenTheBoatCanSwingWideInTime) {
+    Autopilot pilot;
+    // A crate on the keel line; the boat runs at 30 units a second and steers for x = 3.
+    struct Case {
+        float distance;
+        bool clear;
+    } cases[] = {{6.0f, false}, {12.0f, false}, {30.0f, true}, {60.0f, true}};
+    for (const Case& k : cases) {
+        Autopilot::Situation s = OnWater(0.0f);
+        s.obstacles.push_back({0.0f, k.distance, 1.0f});
+        const float t = pilot.SecondsToContact(s, 3.0f);
+        EXPECT_EQ(std::isinf(t), k.clear) << k.distance;
+        if (!k.clear) {
+            EXPECT_NEAR(t, (k.distance - 1.8f) / 30.0f, 0.1f) << k.distance;
+        }
+        // Straight on always meets it.
+        EXPECT_FALSE(std::isinf(pilot.SecondsToContact(s, 0.0f))) << k.distance;
+    }
+}
+
+TEST(AutopilotPlan, RampsAreTakenInTheMiddleOrPassedBy) {
+    Autopilot pilot;
+    Autopilot::Situation s = OnWater(2.0f);
+    s.ramps.push_back({0.0f, 40.0f, 3.0f, 4.0f});
+    // Straight on meets its foot two thirds of the way out: a weak, twisting launch.
+    EXPECT_FALSE(std::isinf(pilot.SecondsToContact(s, 2.0f)));
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(s, 0.0f)));
+    // And the lane chosen is the middle.
+    EXPECT_NEAR(pilot.ChooseLane(s), 0.0f, 0.5f);
+}
+
+TEST(AutopilotPlan, AFlipLetGoCannotSteerUntilTheHullIsDown) {
+    Autopilot pilot;
+    // In the air, a second from touch-down, a crate where the hull comes down.
+    Autopilot::Situation s = InAir(3.0f, 7.0f, 1.0f);
+    s.obstacles.push_back({0.0f, 30.0f + 10.0f, 1.0f});
+    // Still holding for the flip: a little steering up there clears it.
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(s, 3.0f)));
+    // Let go for the landing: the heading is straight and nothing turns it before the water.
+    s.landingReleased = true;
+    EXPECT_FALSE(std::isinf(pilot.SecondsToContact(s, 3.0f)));
+}
+
+TEST(AutopilotPlan, FallsLastLongerAgainstTheDrag) {
+    // No drag: the parabola, to within a step.
+    const float g = 9.81f, dt = 0.02f;
+    EXPECT_NEAR(Autopilot::SecondsToFall(5.0f, 0.0f, g, 0.0f, dt), std::sqrt(2.0f * 5.0f / g), dt);
+    EXPECT_NEAR(Autopilot::SecondsToFall(5.0f, 8.0f, g, 0.0f, dt),
+                (8.0f + std::sqrt(64.0f + 2.0f * g * 5.0f)) / g, dt);
+    // With drag the fall tends to g / drag: from high up it takes about height / terminal speed.
+    const float drag = 1.52f;
+    const float t = Autopilot::SecondsToFall(60.0f, 0.0f, g, drag, dt);
+    EXPECT_GT(t, std::sqrt(2.0f * 60.0f / g) * 2.0f);
+    EXPECT_NEAR(t, 60.0f / (g / drag) + 1.0f / drag, 0.2f);
+    // On the surface already: no time at all.
+    EXPECT_EQ(Autopilot::SecondsToFall(0.0f, -3.0f, g, drag, dt), 0.0f);
 }
 
 TEST(AutopilotDecide, FlipsAsOftenAsTheJumpAllowsAndLetsGoToLandUpright) {
@@ -123,8 +187,8 @@ TEST(AutopilotDecide, FlipsAsOftenAsTheJumpAllowsAndLetsGoToLandUpright) {
         {"too short for a flip", 0.1f, 0.5f, 0.2f, true, false},
         // The spin there already brings the hull round to upright: let go.
         {"carried round already", kTwoPi - 0.6f, 6.0f, 0.12f, true, false},
-        // A slow jump that cannot flip at all.
-        {"no flip on this jump", 0.0f, 0.0f, 1.0f, false, false},
+        // A slow jump that cannot flip at all: holding there only steers.
+        {"no flip on this jump", 0.0f, 0.0f, 1.0f, false, true},
     };
     for (const Case& k : cases) {
         Autopilot::Situation s = InAir(k.turned, k.spin, k.secondsToLanding);

@@ -362,5 +362,34 @@ TEST_F(ColliderTest, AHullSlidesAcrossAMeshWithoutCatchingOnItsEdges) {
     }
 }
 
+TEST_F(ColliderTest, AHullCrossesTheSeamBetweenTwoMeshesLaidEndToEnd) {
+    // Track pieces are separate meshes, flush at their ends: the next one's open leading edge must
+    // not kick a hull sliding onto it up and over backwards.
+    for (float speed : {20.0f, 45.0f, 60.0f}) {
+        Engine::Get().Reset();
+        CreateMesh(Quad(100.0f), {0, 0, 50}, "PieceA");
+        CreateMesh(Quad(100.0f), {0, 0, 150}, "PieceB");
+        auto* go = GameObject::Create("Boat");
+        go->transform().setPosition({0.3f, 0.6f, 80});
+        auto* hull = go->AddComponent<CapsuleCollider>();
+        hull->setDirection(CapsuleCollider::Direction::Z);
+        hull->setRadius(0.45f);
+        hull->setHeight(2.4f);
+        auto* rb = go->AddComponent<Rigidbody>();
+        rb->setConstraints(RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
+        Seconds(0.3f);
+        rb->setVelocity({0, 0, speed});
+        float fastestUp = 0.0f, fastestSpin = 0.0f;
+        while (rb->position().z < 130.0f && Time::frameCount() < 1000) {
+            Steps(1);
+            fastestUp = std::max(fastestUp, rb->velocity().y);
+            fastestSpin = std::max(fastestSpin, std::fabs(rb->angularVelocity().x));
+        }
+        EXPECT_GT(rb->position().z, 130.0f) << speed;
+        EXPECT_LT(fastestUp, 0.5f) << speed;
+        EXPECT_LT(fastestSpin, 0.5f) << speed;
+    }
+}
+
 }  // namespace
 }  // namespace physics_test
