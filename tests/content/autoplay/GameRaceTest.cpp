@@ -68,27 +68,32 @@ class GameRaceTest : public testing_support::EngineTest {
     std::filesystem::path dir_;
 };
 
-TEST_F(GameRaceTest, SomeSeedReachesTheFinishWithFlipsAndCoinsAndEachReplays) {
-    bool finished = false;
-    for (uint64_t seed = 100; seed < 140 && !finished; ++seed) {
+TEST_F(GameRaceTest, MostSeedsReachTheFinishWithFlipsAndCoinsAndARaceReplays) {
+    // Twelve fresh launches; the autopilot is a fair player, not a perfect one, so a few may crash.
+    int finished = 0;
+    uint64_t replaySeed = 0;
+    RaceRecord first;
+    for (uint64_t seed = 100; seed < 112; ++seed) {
         const RaceRecord r = Play(seed);
         ASSERT_NE(r.result, "noplayer");
         ASSERT_NE(r.result, "timeout") << "seed " << seed;
         ASSERT_TRUE(r.piecesLaid.has_value());
         EXPECT_GT(*r.piecesLaid, 5);
         if (r.result != "win" && r.result != "lose") continue;
-        finished = true;
+        ++finished;
         EXPECT_GE(r.flips, 1) << "seed " << seed;
         EXPECT_GE(r.coins, 1) << "seed " << seed;
-        const RaceRecord again = Play(seed);
-        EXPECT_EQ(again.result, r.result);
-        EXPECT_EQ(again.place, r.place);
-        EXPECT_EQ(again.flips, r.flips);
-        EXPECT_EQ(again.coins, r.coins);
-        EXPECT_EQ(again.piecesLaid, r.piecesLaid);
-        EXPECT_DOUBLE_EQ(again.distance, r.distance);
+        if (!replaySeed) replaySeed = seed, first = r;
     }
-    EXPECT_TRUE(finished) << "no race of forty reached the finish line";
+    EXPECT_GE(finished, 8) << "of 12 races";
+    ASSERT_NE(replaySeed, 0u);
+    const RaceRecord again = Play(replaySeed);
+    EXPECT_EQ(again.result, first.result);
+    EXPECT_EQ(again.place, first.place);
+    EXPECT_EQ(again.flips, first.flips);
+    EXPECT_EQ(again.coins, first.coins);
+    EXPECT_EQ(again.piecesLaid, first.piecesLaid);
+    EXPECT_DOUBLE_EQ(again.distance, first.distance);
 }
 
 }  // namespace
