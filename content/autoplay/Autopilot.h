@@ -19,7 +19,7 @@ namespace content {
 class Autopilot : public engine::InputSource {
   public:
     struct Settings {
-        float lookAhead = 2.5f;       // seconds of travel scanned for obstacles, >= 0
+        float lookAhead = 5.0f;       // seconds of travel scanned for obstacles, >= 0
         float minLookAhead = 12.0f;   // world units scanned at low speed
         float laneMargin = 1.6f;      // world units kept from the track's sides
         float boatClearance = 1.0f;   // world units kept between the keel line and an obstacle's side

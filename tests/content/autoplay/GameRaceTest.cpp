@@ -68,8 +68,8 @@ class GameRaceTest : public testing_support::EngineTest {
     std::filesystem::path dir_;
 };
 
-TEST_F(GameRaceTest, MostSeedsReachTheFinishWithFlipsAndCoinsAndARaceReplays) {
-    // Twelve fresh launches; the autopilot is a fair player, not a perfect one, so a few may crash.
+TEST_F(GameRaceTest, NearlyEverySeedReachesTheFinishWithFlipsAndCoinsAndARaceReplays) {
+    // Twelve fresh launches; the autopilot is a good player, not a perfect one: one may crash.
     int finished = 0;
     uint64_t replaySeed = 0;
     RaceRecord first;
@@ -85,7 +85,7 @@ TEST_F(GameRaceTest, MostSeedsReachTheFinishWithFlipsAndCoinsAndARaceReplays) {
         EXPECT_GE(r.coins, 1) << "seed " << seed;
         if (!replaySeed) replaySeed = seed, first = r;
     }
-    EXPECT_GE(finished, 8) << "of 12 races";
+    EXPECT_GE(finished, 10) << "of 12 races";
     ASSERT_NE(replaySeed, 0u);
     const RaceRecord again = Play(replaySeed);
     EXPECT_EQ(again.result, first.result);
