@@ -1,6 +1,7 @@
 #include "content/autoplay/Autopilot.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -183,16 +184,27 @@ Autopilot::Situation Autopilot::Observe() {
             SecondsToFall(h, s.velocity.y, -engine::Physics::gravity().y, Pawn::drag, s.step);
     }
 
-    // The track ahead: a look every tenth of a second is plenty at racing speeds.
+    // The track ahead: a look every fifth of a second is plenty at racing speeds, with five seconds
+    // of it in view.
     if (now >= nextScan_ || now < nextScan_ - 1.0) {
         nextScan_ = now + settings_.scanInterval;
         obstacles_.clear();
         ramps_.clear();
+        coins_.clear();
         engine::Engine& engine = engine::Engine::Get();
         for (ObstacleBase* o : engine.FindObjectsOfType<ObstacleBase>())
             obstacles_.push_back(Footprint(*o->gameObject(), 1.0f));
         for (JumpRampBase* r : engine.FindObjectsOfType<JumpRampBase>())
             ramps_.push_back(Footprint(*r->gameObject(), 2.0f));
+        // Coins come from the run's own list, seen the way the boat's magnet sees them.
+        if (The::gameLogic && PlayerControl::links.coinView)
+            for (const engine::Ref<CoinItem>& ref : The::gameLogic->generatedCoins) {
+                CoinItem* coin = ref.get();
+                if (!coin) continue;
+                const std::optional<PlayerControl::CoinView> view = PlayerControl::links.coinView(*coin);
+                if (view && !view->flyingToPlayer)
+                    coins_.push_back({view->position.x, view->position.z, 0.5f});
+            }
     }
     const float reach = std::max(settings_.minLookAhead, std::max(0.0f, s.velocity.z) * settings_.lookAhead);
     auto ahead = [&](const std::vector<Situation::Thing>& all, std::vector<Situation::Thing>& into) {
@@ -202,17 +214,7 @@ Autopilot::Situation Autopilot::Observe() {
     };
     ahead(obstacles_, s.obstacles);
     ahead(ramps_, s.ramps);
-    // Coins come from the run's own list, seen the way the boat's magnet sees them.
-    if (The::gameLogic && PlayerControl::links.coinView) {
-        std::vector<Situation::Thing> coins;
-        for (const engine::Ref<CoinItem>& ref : The::gameLogic->generatedCoins) {
-            CoinItem* coin = ref.get();
-            if (!coin) continue;
-            const std::optional<PlayerControl::CoinView> view = PlayerControl::links.coinView(*coin);
-            if (view && !view->flyingToPlayer) coins.push_back({view->position.x, view->position.z, 0.5f});
-        }
-        ahead(coins, s.coins);
-    }
+    ahead(coins_, s.coins);
     return s;
 }
 
@@ -226,23 +228,30 @@ float Autopilot::ChooseLane(const Situation& s) const {
     else if (!s.coins.empty())
         preferred = std::clamp(s.coins.front().x, -edge, edge), pull = 1.5f;
 
-    float best = std::clamp(s.lane, -edge, edge);
-    float bestCost = std::numeric_limits<float>::infinity();
-    float fallback = best, fallbackContact = -1.0f;
-    const int steps = static_cast<int>(edge / 0.5f);
+    // Lanes in order of preference; the first one that passes everything wins, so most choices
+    // forecast only a lane or two.
+    struct Option {
+        float x, cost;
+    };
+    std::array<Option, 64> options{};
+    const int steps = std::min(31, static_cast<int>(edge / 0.5f));
+    int count = 0;
     for (int i = -steps; i <= steps; ++i) {
         const float x = static_cast<float>(i) * 0.5f;
-        const float contact = SecondsToContact(s, x);
-        if (std::isinf(contact)) {
-            const float cost = 0.5f * std::fabs(x - s.position.x) + pull * std::fabs(x - preferred) +
-                               0.5f * std::fabs(x - s.lane);
-            if (cost < bestCost) bestCost = cost, best = x;
-        } else if (contact > fallbackContact) {
-            // Nothing passes clear: put the touch off as long as possible, it may yet open up.
-            fallbackContact = contact, fallback = x;
-        }
+        options[count++] = {x, 0.5f * std::fabs(x - s.position.x) + pull * std::fabs(x - preferred) +
+                                   0.5f * std::fabs(x - s.lane)};
     }
-    return std::isinf(bestCost) ? fallback : best;
+    std::sort(options.begin(), options.begin() + count, [](const Option& a, const Option& b) {
+        return a.cost < b.cost || (a.cost == b.cost && a.x < b.x);
+    });
+    float fallback = std::clamp(s.lane, -edge, edge), fallbackContact = -1.0f;
+    for (int i = 0; i < count; ++i) {
+        const float contact = SecondsToContact(s, options[i].x);
+        if (std::isinf(contact)) return options[i].x;
+        // Nothing passes clear: put the touch off as long as possible, it may yet open up.
+        if (contact > fallbackContact) fallbackContact = contact, fallback = options[i].x;
+    }
+    return fallback;
 }
 
 float Autopilot::StickFor(float lane, float x, float vx, float heading) const {

@@ -43,7 +43,7 @@ class Autopilot : public engine::InputSource {
         float landingTolerance = 0.5f;   // radians off upright at touch-down still taken as upright
         float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
         float assumedSpinAccel = 30.0f;  // radians per second squared a hold adds, until measured
-        float scanInterval = 0.1f;       // seconds between looks for obstacles and ramps
+        float scanInterval = 0.2f;       // seconds between looks for obstacles and ramps
     };
 
     // What the autopilot reads of the boat each frame; Observe() fills it from the live boat.
@@ -141,7 +141,7 @@ class Autopilot : public engine::InputSource {
     double nextScan_ = -1.0;
     double nextLane_ = -1.0;
     bool laneWasInAir_ = false;
-    std::vector<Situation::Thing> obstacles_, ramps_;
+    std::vector<Situation::Thing> obstacles_, ramps_, coins_;
 };
 
 }  // namespace content
