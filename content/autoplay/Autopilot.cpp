@@ -379,8 +379,9 @@ Autopilot::Command Autopilot::DecideFor(const Situation& s, float lane) const {
     c.stick = StickFor(lane, s.position.x, s.velocity.x, s.heading);
 
     if (!s.inAir) {
-        // The throttle: speed is everything on the water, until a ramp or wave lifts the hull.
-        c.hold = s.velocity.y < settings_.liftOffRise;
+        // The throttle: speed is everything on the water, and held through the take-off it kicks
+        // the first somersault off.
+        c.hold = true;
         return c;
     }
     // In the air the stick steers only while the throttle is held. A hop too slow to flip can hold

@@ -1,7 +1,7 @@
 #pragma once
 // A computer player that drives the player's boat through the same inputs a person would use: it
-// holds the throttle key for speed, tilts the gamepad stick to steer around obstacles, keeps holding
-// after take-off to spin the boat into flips and lets go early enough for the boat to land upright.
+// holds the throttle key for speed, tilts the gamepad stick to steer around obstacles, holds through
+// the take-off to spin the boat into flips and lets go early enough for the boat to land upright.
 // It reads what a player sees (the boat, the track ahead) and writes only input events, so the boat
 // cannot tell it from a person; another source (the window's) can be passed through for quit and
 // screenshot keys.
@@ -37,9 +37,6 @@ class Autopilot : public engine::InputSource {
         float airMaxHeading = 20.0f;
         float stickGain = 0.05f;      // stick tilt per degree of heading error, full tilt at 20
         float touchDownReach = 0.2f;  // world units above the surface at which the hull counts as down
-        // Upward speed (units per second) on the water that means a take-off is coming: the hold
-        // ends there, so the boat leaves without the take-off kick and the spin stays ours to set.
-        float liftOffRise = 2.5f;
         float landingTolerance = 0.5f;   // radians off upright at touch-down still taken as upright
         float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
         float assumedSpinAccel = 30.0f;  // radians per second squared a hold adds, until measured
