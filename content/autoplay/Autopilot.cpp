@@ -282,8 +282,8 @@ float Autopilot::AirStickFor(float lane, float x, float vx, float heading, float
 float Autopilot::SecondsToContact(const Situation& s, float lane) const {
     constexpr float kNever = std::numeric_limits<float>::infinity();
     if (s.obstacles.empty() && s.ramps.empty()) return kNever;
-    // The same steering as Decide, run forward on the boat's rules: the stick turns the heading,
-    // the drive swings the velocity round to it; in the air nothing steers until touch-down.
+    // The same steering as Decide, run forward on the boat's rules: the stick turns the heading and
+    // the drive swings the velocity round to it, on the water and in the air while held.
     const float vz = std::max(1.0f, s.velocity.z);
     const float speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
     float farthest = s.position.z;

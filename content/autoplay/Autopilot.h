@@ -35,8 +35,8 @@ class Autopilot : public engine::InputSource {
         // per second) and this heading (degrees either side), straight again by the release.
         float airDrift = 5.0f;
         float airMaxHeading = 20.0f;
-        float stickGain = 0.05f;      // stick tilt per degree of heading error, full tilt at 20
-        float touchDownReach = 0.2f;  // world units above the surface at which the hull counts as down
+        float stickGain = 0.05f;         // stick tilt per degree of heading error, full tilt at 20
+        float touchDownReach = 0.2f;     // world units above the surface at which the hull counts as down
         float landingTolerance = 0.5f;   // radians off upright at touch-down still taken as upright
         float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
         float assumedSpinAccel = 30.0f;  // radians per second squared a hold adds, until measured
@@ -93,18 +93,18 @@ class Autopilot : public engine::InputSource {
     // The lane (world x) it would steer for: one the boat can reach in time to pass clear of every
     // obstacle ahead, as near as that allows to the next ramp or coin.
     float ChooseLane(const Situation& s) const;
-    // Seconds until the boat, steering for `lane` from here, would first touch an obstacle or the
-    // track's side; infinity when it passes everything it can see.
+    // Seconds until the boat, steering for `lane` from here, would first touch an obstacle or meet a
+    // ramp off its middle; infinity when it passes everything it can see.
     float SecondsToContact(const Situation& s, float lane) const;
     // Reads the live player's boat and the track ahead of it.
     Situation Observe();
     // Radians the bow will have turned over at touch-down if the hold ends now, and the most it can
     // reach by holding on until then.
     static float LandingTurnIfReleased(const Situation& s);
+    float LandingTurnIfHeld(const Situation& s) const;
     // Seconds for the hull to come down `height` world units, rising at `upSpeed` now, under
     // `gravity` and the vertical `drag` (per second) the player's boat has in the air.
     static float SecondsToFall(float height, float upSpeed, float gravity, float drag, float step);
-    float LandingTurnIfHeld(const Situation& s) const;
 
   private:
     // Radians turned by the landing, spinning from `spin` with `accel` added each second.
