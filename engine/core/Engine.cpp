@@ -30,6 +30,7 @@ void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
 
 void Engine::Register(Component* c) {
     components_.push_back(c);
+    byType_.Add(c);
     pendingStart_.push_back(c);
 }
 
@@ -224,6 +225,7 @@ void Engine::ProcessDestroyQueue() {
                        invokes_.end());
     }
     std::erase_if(components_, [](Component* c) { return c->destroying_; });
+    byType_.RemoveDestroying();
     std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
     // Detach dying roots of subtrees from live parents, then free.
     for (auto& go : objects_) {
@@ -259,6 +261,7 @@ void Engine::Reset() {
     ProcessDestroyQueue();
     objects_.clear();
     components_.clear();
+    byType_.Clear();
     pendingStart_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();

@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/ComponentTypeIndex.h"
 
 namespace engine {
 
@@ -98,8 +99,9 @@ class Engine {
     void ForEachStarted(uint8_t unusedFlag, Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;    // creation order; freed ones removed at end of frame
-    std::vector<Component*> pendingStart_;  // added, not started yet
+    std::vector<Component*> components_;         // creation order; freed ones removed at end of frame
+    mutable detail::ComponentTypeIndex byType_;  // the same components, per searched-for type
+    std::vector<Component*> pendingStart_;       // added, not started yet
     std::vector<Object*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<PendingInvoke> invokes_;
@@ -112,10 +114,10 @@ class Engine {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
-        if (c->isDestroying()) continue;
-        if (!includeInactive && !c->isActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const auto& e : byType_.Of<T>(components_)) {
+        if (e.component->isDestroying()) continue;
+        if (!includeInactive && !e.component->isActiveAndEnabled()) continue;
+        return static_cast<T*>(e.cast);
     }
     return nullptr;
 }
@@ -123,10 +125,10 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-        if (c->isDestroying()) continue;
-        if (!includeInactive && !c->isActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const auto& e : byType_.Of<T>(components_)) {
+        if (e.component->isDestroying()) continue;
+        if (!includeInactive && !e.component->isActiveAndEnabled()) continue;
+        out.push_back(static_cast<T*>(e.cast));
     }
     return out;
 }
