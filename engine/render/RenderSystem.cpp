@@ -110,6 +110,10 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
         pass.viewportY = static_cast<int>(std::lround(cam->rect.y * static_cast<float>(h)));
         pass.viewportWidth = cam->pixelWidth();
         pass.viewportHeight = cam->pixelHeight();
+        if (!backend_->wantsDraws()) {
+            passes.push_back(std::move(pass));
+            continue;
+        }
         Plane planes[6];
         ExtractPlanes(cam->cullingMatrix(), planes);
         const Vector3 camPos = pass.cameraPosition;

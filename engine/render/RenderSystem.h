@@ -22,7 +22,8 @@ class RenderSystem : public EngineSystem {
     int order() const override { return 100; }
     void Render() override;
 
-    // Builds the frame's passes without drawing them (tests, tools); Render uses it.
+    // Builds the frame's passes without drawing them (tests, tools); Render uses it. For a backend
+    // that wants no draws the passes carry their cameras and no items.
     std::vector<CameraPass> BuildPasses();
     // What the last frame drew. Its pointers are only good until something is destroyed.
     const std::vector<CameraPass>& lastPasses() const { return lastPasses_; }
