@@ -85,6 +85,11 @@ RenderSystem* RenderSystem::instance() {
     return Slot().get();
 }
 
+bool RenderSystem::drawsWanted() {
+    RenderSystem* rs = Slot().get();
+    return !rs || rs->backend_->wantsDraws();
+}
+
 std::vector<CameraPass> RenderSystem::BuildPasses() {
     int w = 1, h = 1;
     backend_->GetTargetSize(w, h);

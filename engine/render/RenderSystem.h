@@ -18,6 +18,9 @@ class RenderSystem : public EngineSystem {
     static RenderSystem& Install(std::unique_ptr<RenderBackend> backend);
     static void Uninstall();
     static RenderSystem* instance();
+    // False only while an installed backend wants no draws (a headless run): work that only feeds
+    // the picture, such as merging meshes for fewer draw calls, can then be left out.
+    static bool drawsWanted();
 
     int order() const override { return 100; }
     void Render() override;
