@@ -94,7 +94,13 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj->getUserIndex() == kColliderObject)
             return Accepts(static_cast<const Collider*>(obj->getUserPointer()));
-        return obj->getUserIndex() == kBodyObject;
+        // A body whose colliders are all filtered out could only give hits that addSingleResult
+        // throws away; casting against its shapes (a boat's own hull, for its probes) is the
+        // costly part of a ray.
+        if (const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj))
+            return std::any_of(colliders->begin(), colliders->end(),
+                               [this](const Collider* c) { return Accepts(c); });
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -176,6 +182,11 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex)
     if (childIndex < 0 || childIndex >= static_cast<int>(rb->colliders_.size()))
         return rb->colliders_.front();
     return rb->colliders_[static_cast<size_t>(childIndex)];
+}
+
+const std::vector<Collider*>* PhysicsWorld::BodyColliders(const btCollisionObject* obj) {
+    if (!obj || obj->getUserIndex() != kBodyObject) return nullptr;
+    return &static_cast<Rigidbody*>(obj->getUserPointer())->colliders_;
 }
 
 // ---- layers, ignored pairs, gravity

@@ -65,6 +65,8 @@ class PhysicsWorld final : public EngineSystem {
     btDiscreteDynamicsWorld& world() { return *world_; }
     // The collider behind a Bullet object and, for a body, its compound child index.
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
+    // The colliders a body's compound is made of, in child order; null for anything but a body.
+    static const std::vector<Collider*>* BodyColliders(const btCollisionObject* obj);
 
   private:
     PhysicsWorld();
