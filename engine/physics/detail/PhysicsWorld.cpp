@@ -671,6 +671,9 @@ void PhysicsWorld::SyncAfterStep() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Only flags set since the last sync matter; a kinematic body keeps its flag, but placing it
+    // again at the same pose changes nothing.
+    if (syncedAtChange_ == Transform::changeCount()) return;
     SyncStatics();
     for (Rigidbody* rb : bodies_) {
         if (rb->compound_) SyncCompoundChildren(rb);
@@ -689,6 +692,7 @@ void PhysicsWorld::SyncTransforms() {
             PlaceOwnObject(c);
             c->transform().hasChanged = false;
         }
+    syncedAtChange_ = Transform::changeCount();
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {
