@@ -147,8 +147,9 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
     solver_.reset();
     broadphase_.reset();
     dispatcher_.reset();
-    config_.reset();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // The configuration holds only the algorithm tables and the memory pools, which are empty again
+    // once the old world is gone; building its pools anew (megabytes) cost a scene load dearly.
+    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
