@@ -31,19 +31,29 @@ void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
 void Engine::Register(Component* c) {
     components_.push_back(c);
     byType_.Add(c);
+    fixedHooks_.push_back(c);
+    updateHooks_.push_back(c);
+    lateHooks_.push_back(c);
     pendingStart_.push_back(c);
 }
 
 template <class Fn>
-void Engine::ForEachStarted(uint8_t unusedFlag, Fn&& fn) {
+void Engine::ForEachStarted(std::vector<Component*>& list, uint8_t unusedFlag, Fn&& fn) {
     // Components added during the loop sit past `count` and are not started yet anyway. The hook
     // flag is tested first: it lives in the component itself, the active flag one pointer away.
-    const size_t count = components_.size();
+    const size_t count = list.size();
+    bool unused = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->unusedHooks_ & unusedFlag) continue;
+        Component* c = list[i];
+        if (c->unusedHooks_ & unusedFlag) {
+            unused = true;
+            continue;
+        }
         if (c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(c);
     }
+    // A class that does not override the hook never will: drop it from this pass for good.
+    if (unused)
+        std::erase_if(list, [unusedFlag](Component* c) { return (c->unusedHooks_ & unusedFlag) != 0; });
 }
 
 Engine::BuildScope::BuildScope() {
@@ -110,20 +120,20 @@ void Engine::Frame(float realDelta) {
         fixedAccumulator_ -= step;
         Time::fixedTime_ += step;
         Time::inFixedStep_ = true;
-        ForEachStarted(Component::kFixedUnused, [](Component* c) { c->FixedUpdate(); });
+        ForEachStarted(fixedHooks_, Component::kFixedUnused, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->PhysicsStep(static_cast<float>(step));
         Time::inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-    ForEachStarted(Component::kUpdateUnused, [](Component* c) { c->Update(); });
+    ForEachStarted(updateHooks_, Component::kUpdateUnused, [](Component* c) { c->Update(); });
 
     RunInvokes();
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->AfterUpdate();
 
-    ForEachStarted(Component::kLateUnused, [](Component* c) { c->LateUpdate(); });
+    ForEachStarted(lateHooks_, Component::kLateUnused, [](Component* c) { c->LateUpdate(); });
 
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Render();
@@ -226,6 +236,8 @@ void Engine::ProcessDestroyQueue() {
     }
     std::erase_if(components_, [](Component* c) { return c->destroying_; });
     byType_.RemoveDestroying();
+    for (auto* hooks : {&fixedHooks_, &updateHooks_, &lateHooks_})
+        std::erase_if(*hooks, [](Component* c) { return c->destroying_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
     // Detach dying roots of subtrees from live parents, then free.
     for (auto& go : objects_) {
@@ -262,6 +274,9 @@ void Engine::Reset() {
     objects_.clear();
     components_.clear();
     byType_.Clear();
+    fixedHooks_.clear();
+    updateHooks_.clear();
+    lateHooks_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();

@@ -96,12 +96,15 @@ class Engine {
     void CancelInvokes(const Component* c, std::string_view method, bool all);
     bool HasInvoke(const Component* c, std::string_view method, bool any) const;
     template <class Fn>
-    void ForEachStarted(uint8_t unusedFlag, Fn&& fn);
+    void ForEachStarted(std::vector<Component*>& list, uint8_t unusedFlag, Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;         // creation order; freed ones removed at end of frame
     mutable detail::ComponentTypeIndex byType_;  // the same components, per searched-for type
-    std::vector<Component*> pendingStart_;       // added, not started yet
+    // The same components again, less those whose class turned out not to override the hook, so a
+    // frame's hook passes skip scenery that never updates.
+    std::vector<Component*> fixedHooks_, updateHooks_, lateHooks_;
+    std::vector<Component*> pendingStart_;  // added, not started yet
     std::vector<Object*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<PendingInvoke> invokes_;
