@@ -239,13 +239,18 @@ void Engine::ProcessDestroyQueue() {
     for (auto* hooks : {&fixedHooks_, &updateHooks_, &lateHooks_})
         std::erase_if(*hooks, [](Component* c) { return c->destroying_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
+    // Components destroyed on their own leave their live objects' lists; only those objects need
+    // looking at. Gather them all first: erasing frees the components.
+    std::vector<GameObject*> keepers;
+    for (Component* c : freed)
+        if (!c->gameObject_->destroying_) keepers.push_back(c->gameObject_);
+    std::sort(keepers.begin(), keepers.end());
+    keepers.erase(std::unique(keepers.begin(), keepers.end()), keepers.end());
+    for (GameObject* go : keepers)
+        std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
     // Detach dying roots of subtrees from live parents, then free.
     for (auto& go : objects_) {
-        if (!go->destroying_) {
-            std::erase_if(go->components_,
-                          [](const std::unique_ptr<Component>& c) { return c->destroying_; });
-            continue;
-        }
+        if (!go->destroying_) continue;
         Transform* p = go->transform_.parent();
         if (p && !p->gameObject()->destroying_) std::erase(p->children_, &go->transform_);
     }
