@@ -29,6 +29,7 @@ void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
 }
 
 void Engine::Register(Component* c) {
+    ++activity_;
     components_.push_back(c);
     byType_.Add(c);
     fixedHooks_.push_back(c);
@@ -84,7 +85,9 @@ void Engine::WakeDeferred() {
 }
 
 void Engine::RunStarts() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty() || startsCheckedAt_ == activity_) return;
+    // What happens during the pass (a Start adding components) is looked at next frame.
+    const uint64_t seen = activity_;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     for (size_t i = 0; i < batch.size(); ++i) {
@@ -97,6 +100,7 @@ void Engine::RunStarts() {
         c->started_ = true;
         c->Start();
     }
+    startsCheckedAt_ = seen;
 }
 
 void Engine::Frame(float realDelta) {

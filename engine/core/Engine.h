@@ -110,6 +110,11 @@ class Engine {
     std::vector<PendingInvoke> invokes_;
     std::vector<EngineSystem*> systems_;
     std::vector<Ref<Component>> deferredWake_;
+    // Bumped whenever a component is registered, enabled or disabled, or an object's active state
+    // changes: while it stands still, components waiting for their Start still wait, so the
+    // per-frame check over them can be skipped.
+    uint64_t activity_ = 0;
+    uint64_t startsCheckedAt_ = UINT64_MAX;
     int buildDepth_ = 0;
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;
