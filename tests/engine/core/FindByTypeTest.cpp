@@ -132,3 +132,34 @@ TEST_F(FindByType, HookPassesKeepCallingOverriddenHooksAfterOthersDropOut) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Starter : Component {
+    static inline int starts = 0;
+    bool spawn = false;
+    void Start() override {
+        ++starts;
+        if (spawn) GameObject::Create("child")->AddComponent<Starter>();
+    }
+};
+
+TEST_F(FindByType, WaitingStartsRunOnceTheirComponentCanStart) {
+    Starter::starts = 0;
+    auto* parent = GameObject::Create("parent");
+    parent->AddComponent<Starter>()->spawn = true;
+    auto* quiet = GameObject::Create("quiet")->AddComponent<Starter>();
+    quiet->setEnabled(false);
+    Step();
+    EXPECT_EQ(Starter::starts, 1);  // the spawner; what it made waits for the next frame
+    Step();
+    EXPECT_EQ(Starter::starts, 2);
+    Step(3);  // nothing changes: the disabled one keeps waiting
+    EXPECT_EQ(Starter::starts, 2);
+    quiet->setEnabled(true);
+    Step();
+    EXPECT_EQ(Starter::starts, 3);
+    EXPECT_TRUE(quiet->hasStarted());
+}
+
+}  // namespace
