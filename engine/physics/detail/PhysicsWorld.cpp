@@ -628,6 +628,7 @@ void PhysicsWorld::SyncAfterStep() {
         btTransform pose;
     };
     std::vector<Write> writes;
+    writes.reserve(bodies_.size());
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
         if (rb->isKinematic_) {
