@@ -73,8 +73,9 @@ int GameApp::RunHeadless() {
     using namespace engine;
     Engine& engine = Engine::Get();
     // The null renderer keeps the scene's meshes and materials as data, so the game runs as it
-    // would in a window without touching GL.
-    RenderSystem::Install(std::make_unique<NullRenderBackend>(options_.width, options_.height));
+    // would in a window without touching GL. No one sees a headless frame, so it builds no draws.
+    RenderSystem::Install(
+        std::make_unique<NullRenderBackend>(options_.width, options_.height, /*recordDraws=*/false));
     if (!options_.screenshot.empty()) Log::Warning("--screenshot needs a window; ignored with --headless");
     if (options_.autoplay) InputSystem::Install(std::make_unique<content::Autopilot>());
     std::unique_ptr<RaceSession> races;

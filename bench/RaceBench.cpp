@@ -23,7 +23,8 @@
 static void RunRaces(benchmark::State& state, bool testCourse) {
     using namespace engine;
     Engine::Get().Reset();
-    RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960));
+    // As the headless app renders: no one looks at the frames, so no draws are built.
+    RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960, /*recordDraws=*/false));
     InputSystem::Install(std::make_unique<content::Autopilot>());
     content::RegisterTestCourseRace();
     content::RegisterScenes();

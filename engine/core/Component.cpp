@@ -23,6 +23,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    ++Engine::Get().activity_;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) return;
     if (e && !enabledCalled_) {
         enabledCalled_ = true;

@@ -29,20 +29,32 @@ void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
 }
 
 void Engine::Register(Component* c) {
+    ++activity_;
     components_.push_back(c);
+    byType_.Add(c);
+    fixedHooks_.push_back(c);
+    updateHooks_.push_back(c);
+    lateHooks_.push_back(c);
     pendingStart_.push_back(c);
 }
 
 template <class Fn>
-void Engine::ForEachStarted(uint8_t unusedFlag, Fn&& fn) {
+void Engine::ForEachStarted(std::vector<Component*>& list, uint8_t unusedFlag, Fn&& fn) {
     // Components added during the loop sit past `count` and are not started yet anyway. The hook
     // flag is tested first: it lives in the component itself, the active flag one pointer away.
-    const size_t count = components_.size();
+    const size_t count = list.size();
+    bool unused = false;
     for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c->unusedHooks_ & unusedFlag) continue;
+        Component* c = list[i];
+        if (c->unusedHooks_ & unusedFlag) {
+            unused = true;
+            continue;
+        }
         if (c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(c);
     }
+    // A class that does not override the hook never will: drop it from this pass for good.
+    if (unused)
+        std::erase_if(list, [unusedFlag](Component* c) { return (c->unusedHooks_ & unusedFlag) != 0; });
 }
 
 Engine::BuildScope::BuildScope() {
@@ -73,7 +85,9 @@ void Engine::WakeDeferred() {
 }
 
 void Engine::RunStarts() {
-    if (pendingStart_.empty()) return;
+    if (pendingStart_.empty() || startsCheckedAt_ == activity_) return;
+    // What happens during the pass (a Start adding components) is looked at next frame.
+    const uint64_t seen = activity_;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
     for (size_t i = 0; i < batch.size(); ++i) {
@@ -86,6 +100,7 @@ void Engine::RunStarts() {
         c->started_ = true;
         c->Start();
     }
+    startsCheckedAt_ = seen;
 }
 
 void Engine::Frame(float realDelta) {
@@ -109,20 +124,20 @@ void Engine::Frame(float realDelta) {
         fixedAccumulator_ -= step;
         Time::fixedTime_ += step;
         Time::inFixedStep_ = true;
-        ForEachStarted(Component::kFixedUnused, [](Component* c) { c->FixedUpdate(); });
+        ForEachStarted(fixedHooks_, Component::kFixedUnused, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->PhysicsStep(static_cast<float>(step));
         Time::inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-    ForEachStarted(Component::kUpdateUnused, [](Component* c) { c->Update(); });
+    ForEachStarted(updateHooks_, Component::kUpdateUnused, [](Component* c) { c->Update(); });
 
     RunInvokes();
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->AfterUpdate();
 
-    ForEachStarted(Component::kLateUnused, [](Component* c) { c->LateUpdate(); });
+    ForEachStarted(lateHooks_, Component::kLateUnused, [](Component* c) { c->LateUpdate(); });
 
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Render();
@@ -224,14 +239,22 @@ void Engine::ProcessDestroyQueue() {
                        invokes_.end());
     }
     std::erase_if(components_, [](Component* c) { return c->destroying_; });
+    byType_.RemoveDestroying();
+    for (auto* hooks : {&fixedHooks_, &updateHooks_, &lateHooks_})
+        std::erase_if(*hooks, [](Component* c) { return c->destroying_; });
     std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
+    // Components destroyed on their own leave their live objects' lists; only those objects need
+    // looking at. Gather them all first: erasing frees the components.
+    std::vector<GameObject*> keepers;
+    for (Component* c : freed)
+        if (!c->gameObject_->destroying_) keepers.push_back(c->gameObject_);
+    std::sort(keepers.begin(), keepers.end());
+    keepers.erase(std::unique(keepers.begin(), keepers.end()), keepers.end());
+    for (GameObject* go : keepers)
+        std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
     // Detach dying roots of subtrees from live parents, then free.
     for (auto& go : objects_) {
-        if (!go->destroying_) {
-            std::erase_if(go->components_,
-                          [](const std::unique_ptr<Component>& c) { return c->destroying_; });
-            continue;
-        }
+        if (!go->destroying_) continue;
         Transform* p = go->transform_.parent();
         if (p && !p->gameObject()->destroying_) std::erase(p->children_, &go->transform_);
     }
@@ -259,6 +282,10 @@ void Engine::Reset() {
     ProcessDestroyQueue();
     objects_.clear();
     components_.clear();
+    byType_.Clear();
+    fixedHooks_.clear();
+    updateHooks_.clear();
+    lateHooks_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
     delayedDestroys_.clear();

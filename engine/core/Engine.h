@@ -22,6 +22,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/EngineSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/detail/ComponentTypeIndex.h"
 
 namespace engine {
 
@@ -95,16 +96,25 @@ class Engine {
     void CancelInvokes(const Component* c, std::string_view method, bool all);
     bool HasInvoke(const Component* c, std::string_view method, bool any) const;
     template <class Fn>
-    void ForEachStarted(uint8_t unusedFlag, Fn&& fn);
+    void ForEachStarted(std::vector<Component*>& list, uint8_t unusedFlag, Fn&& fn);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;    // creation order; freed ones removed at end of frame
+    std::vector<Component*> components_;         // creation order; freed ones removed at end of frame
+    mutable detail::ComponentTypeIndex byType_;  // the same components, per searched-for type
+    // The same components again, less those whose class turned out not to override the hook, so a
+    // frame's hook passes skip scenery that never updates.
+    std::vector<Component*> fixedHooks_, updateHooks_, lateHooks_;
     std::vector<Component*> pendingStart_;  // added, not started yet
     std::vector<Object*> destroyQueue_;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<PendingInvoke> invokes_;
     std::vector<EngineSystem*> systems_;
     std::vector<Ref<Component>> deferredWake_;
+    // Bumped whenever a component is registered, enabled or disabled, or an object's active state
+    // changes: while it stands still, components waiting for their Start still wait, so the
+    // per-frame check over them can be skipped.
+    uint64_t activity_ = 0;
+    uint64_t startsCheckedAt_ = UINT64_MAX;
     int buildDepth_ = 0;
     double fixedAccumulator_ = 0.0;
     bool paused_ = false;
@@ -112,10 +122,10 @@ class Engine {
 
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
-    for (Component* c : components_) {
-        if (c->isDestroying()) continue;
-        if (!includeInactive && !c->isActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) return t;
+    for (const auto& e : byType_.Of<T>(components_)) {
+        if (e.component->isDestroying()) continue;
+        if (!includeInactive && !e.component->isActiveAndEnabled()) continue;
+        return static_cast<T*>(e.cast);
     }
     return nullptr;
 }
@@ -123,10 +133,10 @@ T* Engine::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
-    for (Component* c : components_) {
-        if (c->isDestroying()) continue;
-        if (!includeInactive && !c->isActiveAndEnabled()) continue;
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    for (const auto& e : byType_.Of<T>(components_)) {
+        if (e.component->isDestroying()) continue;
+        if (!includeInactive && !e.component->isActiveAndEnabled()) continue;
+        out.push_back(static_cast<T*>(e.cast));
     }
     return out;
 }

@@ -64,6 +64,7 @@ void GameObject::RefreshActive(bool parentActive) {
     if (now == activeInHierarchy_) return;
     activeInHierarchy_ = now;
     Engine& engine = Engine::Get();
+    ++engine.activity_;
     if (engine.building()) {
         // Nothing has woken inside a build; the scope's end wakes what is active then.
         for (Transform* t : transform_.children_)

@@ -7,6 +7,7 @@
 namespace engine {
 
 void Transform::MarkChanged() {
+    ++changeCount_;
     hasChanged = true;
     worldDirty_ = true;
     for (Transform* c : children_)

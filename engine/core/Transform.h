@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of a GameObject relative to its parent, and the ordered children.
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +15,7 @@ class GameObject;
 
 class Transform {
   public:
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner) : gameObject_(owner) { ++changeCount_; }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -80,6 +81,9 @@ class Transform {
 
     // Set whenever the pose changes; whoever cares clears it.
     bool hasChanged = true;
+    // Counts every transform made and every pose change anywhere: while it stands still, no
+    // hasChanged flag can have been set, so a consumer may skip its walk over them.
+    static uint64_t changeCount() { return changeCount_; }
 
   private:
     friend class GameObject;
@@ -94,6 +98,7 @@ class Transform {
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x4 world_;
     mutable bool worldDirty_ = true;
+    static inline uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

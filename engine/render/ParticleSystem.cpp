@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -72,6 +73,12 @@ void ParticleSystem::EmitOne(const Matrix4x4& toSim) {
 void ParticleSystem::Simulate(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt)) return;
     // Age and move what is out first, so particles born this step start where the emitter is.
+    Age(dt);
+    AdvanceCycle(dt, true);
+}
+
+void ParticleSystem::Age(float dt) {
+    if (particles_.empty()) return;
     Vector3 g = Vector3::down() * (kGravity * gravityModifier);
     if (simulationSpace == SimulationSpace::Local) g = transform().InverseTransformDirection(g);
     for (Particle& p : particles_) {
@@ -80,29 +87,34 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+}
 
+void ParticleSystem::AdvanceCycle(float dt, bool emit) {
     if (!playing_) return;
     const float cycle = duration > 0.001f ? duration : 0.001f;
-    const Matrix4x4 toSim =
-        simulationSpace == SimulationSpace::World ? transform().localToWorldMatrix() : Matrix4x4::identity();
+    const Matrix4x4 toSim = emit && simulationSpace == SimulationSpace::World
+                                ? transform().localToWorldMatrix()
+                                : Matrix4x4::identity();
     float remaining = dt;
     while (remaining > 0.0f && playing_) {
         float step = std::min(remaining, cycle - time_);
         float t0 = time_, t1 = time_ + step;
-        for (const Burst& b : bursts) {
-            float bt = std::max(0.0f, b.time);
-            if (bt >= t0 && bt < t1)
-                for (int i = 0; i < b.count; ++i)
-                    EmitOne(toSim);
+        if (emit) {
+            for (const Burst& b : bursts) {
+                float bt = std::max(0.0f, b.time);
+                if (bt >= t0 && bt < t1)
+                    for (int i = 0; i < b.count; ++i)
+                        EmitOne(toSim);
+            }
+            float rate = rateOverTimeCurve.length() > 0 ? rateOverTimeCurve.Evaluate((t0 + t1) * 0.5f / cycle)
+                                                        : rateOverTime;
+            emitCarry_ += std::max(0.0f, rate) * step;
+            // The tolerance keeps float sums of frame times (20 x 0.05 s) from losing a particle.
+            int n = static_cast<int>(emitCarry_ + 1e-4f);
+            emitCarry_ = std::max(0.0f, emitCarry_ - static_cast<float>(n));
+            for (int i = 0; i < n; ++i)
+                EmitOne(toSim);
         }
-        float rate = rateOverTimeCurve.length() > 0 ? rateOverTimeCurve.Evaluate((t0 + t1) * 0.5f / cycle)
-                                                    : rateOverTime;
-        emitCarry_ += std::max(0.0f, rate) * step;
-        // The tolerance keeps float sums of frame times (20 x 0.05 s) from losing a particle.
-        int n = static_cast<int>(emitCarry_ + 1e-4f);
-        emitCarry_ = std::max(0.0f, emitCarry_ - static_cast<float>(n));
-        for (int i = 0; i < n; ++i)
-            EmitOne(toSim);
         time_ = t1;
         remaining -= step;
         if (time_ >= cycle - 1e-6f) {
@@ -115,7 +127,16 @@ void ParticleSystem::Simulate(float dt) {
 }
 
 void ParticleSystem::Update() {
-    Simulate(Time::deltaTime());
+    if (RenderSystem::drawsWanted()) {
+        Simulate(Time::deltaTime());
+        return;
+    }
+    // No one sees the particles: those emitted by hand still age away, and the cycle's clock
+    // runs so that isPlaying() ends a one-shot effect when it would have, but none is emitted.
+    const float dt = Time::deltaTime();
+    if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+    Age(dt);
+    AdvanceCycle(dt, false);
 }
 
 Bounds ParticleSystem::bounds() const {

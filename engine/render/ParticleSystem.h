@@ -73,7 +73,8 @@ class ParticleSystem : public Renderer {
     void Clear() { particles_.clear(); }
     // Emits `count` particles at once, whether playing or not.
     void Emit(int count);
-    // Advances by `dt` seconds (Update does this with the frame's game time).
+    // Advances by `dt` seconds (Update does this with the frame's game time, unless the render
+    // system wants no draws: then only the emission clock runs and no particle is made).
     void Simulate(float dt);
 
     bool isPlaying() const { return playing_; }
@@ -92,6 +93,10 @@ class ParticleSystem : public Renderer {
     float Rand01();
     float Range(const MinMax& r) { return r.min + (r.max - r.min) * Rand01(); }
     void EmitOne(const Matrix4x4& toSim);
+    // Ages and moves the particles that are out, and drops those past their lifetime.
+    void Age(float dt);
+    // Runs the emission cycle's clock by `dt` seconds, emitting what falls due when `emit`.
+    void AdvanceCycle(float dt, bool emit);
 
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -64,12 +64,18 @@ class RenderBackend {
     virtual void DrawPass(const CameraPass& pass) = 0;
     virtual void EndFrame() = 0;
     virtual bool drawsPixels() const = 0;
+    // False when nothing will ever look at the passes: the render system then still runs the
+    // cameras' hooks but skips culling and building draws (particle quads, interface meshes).
+    virtual bool wantsDraws() const { return true; }
 };
 
 // Keeps everything as data: for headless runs, where the game must behave the same without GL.
+// With `recordDraws` false the passes hold their cameras but no draws, which spares a headless
+// run the purely visual work; tests that look at the draws keep the default.
 class NullRenderBackend : public RenderBackend {
   public:
-    NullRenderBackend(int width = 540, int height = 960) : width_(width), height_(height) {}
+    NullRenderBackend(int width = 540, int height = 960, bool recordDraws = true)
+        : width_(width), height_(height), recordDraws_(recordDraws) {}
     void GetTargetSize(int& w, int& h) const override {
         w = width_;
         h = height_;
@@ -78,9 +84,11 @@ class NullRenderBackend : public RenderBackend {
     void DrawPass(const CameraPass&) override {}
     void EndFrame() override {}
     bool drawsPixels() const override { return false; }
+    bool wantsDraws() const override { return recordDraws_; }
 
   private:
     int width_, height_;
+    bool recordDraws_;
 };
 
 }  // namespace engine

@@ -85,6 +85,11 @@ RenderSystem* RenderSystem::instance() {
     return Slot().get();
 }
 
+bool RenderSystem::drawsWanted() {
+    RenderSystem* rs = Slot().get();
+    return !rs || rs->backend_->wantsDraws();
+}
+
 std::vector<CameraPass> RenderSystem::BuildPasses() {
     int w = 1, h = 1;
     backend_->GetTargetSize(w, h);
@@ -110,6 +115,10 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
         pass.viewportY = static_cast<int>(std::lround(cam->rect.y * static_cast<float>(h)));
         pass.viewportWidth = cam->pixelWidth();
         pass.viewportHeight = cam->pixelHeight();
+        if (!backend_->wantsDraws()) {
+            passes.push_back(std::move(pass));
+            continue;
+        }
         Plane planes[6];
         ExtractPlanes(cam->cullingMatrix(), planes);
         const Vector3 camPos = pass.cameraPosition;

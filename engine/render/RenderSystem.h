@@ -18,11 +18,15 @@ class RenderSystem : public EngineSystem {
     static RenderSystem& Install(std::unique_ptr<RenderBackend> backend);
     static void Uninstall();
     static RenderSystem* instance();
+    // False only while an installed backend wants no draws (a headless run): work that only feeds
+    // the picture, such as merging meshes for fewer draw calls, can then be left out.
+    static bool drawsWanted();
 
     int order() const override { return 100; }
     void Render() override;
 
-    // Builds the frame's passes without drawing them (tests, tools); Render uses it.
+    // Builds the frame's passes without drawing them (tests, tools); Render uses it. For a backend
+    // that wants no draws the passes carry their cameras and no items.
     std::vector<CameraPass> BuildPasses();
     // What the last frame drew. Its pointers are only good until something is destroyed.
     const std::vector<CameraPass>& lastPasses() const { return lastPasses_; }

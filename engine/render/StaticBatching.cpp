@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -13,6 +14,7 @@ int StaticBatching::Combine(GameObject* root) {
         Log::Warning("StaticBatching: no root to combine");
         return 0;
     }
+    if (!RenderSystem::drawsWanted()) return 0;
     std::map<Material*, std::shared_ptr<Mesh>> merged;
     std::map<Material*, std::shared_ptr<Material>> keep;
     std::map<Material*, int> layerOf;

@@ -14,7 +14,8 @@ namespace engine {
 
 class StaticBatching {
   public:
-    // Returns the number of renderers merged.
+    // Returns the number of renderers merged. Merges nothing (and returns 0) while the render
+    // system wants no draws: no one would see the batch.
     static int Combine(GameObject* root);
 };
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 
 namespace content::collectibles::detail {
 
@@ -26,6 +27,8 @@ void Spinner::Start() {
 }
 
 void Spinner::Update() {
+    // Hundreds of coins turn every frame for the eye alone; a headless run has none.
+    if (!engine::RenderSystem::drawsWanted()) return;
     const float dt = engine::Time::deltaTime();
     time_ += dt;
     angle_ = std::fmod(angle_ + degreesPerSecond * dt, 360.0f);

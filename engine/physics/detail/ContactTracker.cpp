@@ -2,8 +2,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include <unordered_map>
-#include <unordered_set>
+#include <algorithm>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -58,12 +57,17 @@ uint64_t ContactTracker::KeyOf(const Collider* a, const Collider* b) {
 
 void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& filter) {
     struct Current {
+        uint64_t key;
         Collider* a;
         Collider* b;
         std::vector<const btPersistentManifold*> manifolds;
     };
+    // A race has a dozen touching pairs at a time: plain vectors searched in order beat hashing them
+    // anew every step.
     std::vector<Current> now;
-    std::unordered_map<uint64_t, size_t> index;
+    auto find = [&now](uint64_t key) {
+        return std::find_if(now.begin(), now.end(), [key](const Current& c) { return c.key == key; });
+    };
 
     btDispatcher* dispatcher = world.getDispatcher();
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
@@ -74,20 +78,24 @@ void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& 
         Collider* b = PhysicsWorld::ColliderOf(m->getBody1(), p.m_index1);
         if (!a || !b || a == b || !filter.PairAllowed(a, b)) continue;
         uint64_t key = KeyOf(a, b);
-        auto [it, added] = index.try_emplace(key, now.size());
-        if (added) now.push_back({a, b, {}});
-        now[it->second].manifolds.push_back(m);
+        auto it = find(key);
+        if (it == now.end()) {
+            now.push_back({key, a, b, {}});
+            it = now.end() - 1;
+        }
+        it->manifolds.push_back(m);
     }
 
-    std::unordered_set<uint64_t> before;
-    for (const Touch& t : touching_)
-        before.insert(t.key);
+    auto touchedBefore = [this](uint64_t key) {
+        return std::any_of(touching_.begin(), touching_.end(),
+                           [key](const Touch& t) { return t.key == key; });
+    };
 
     std::vector<Report> reports;
     std::vector<Touch> next;
     // Exits first, in the order the touches began, so a hook sees a part before a new touch.
     for (Touch t : touching_) {
-        if (index.count(t.key)) {
+        if (find(t.key) != now.end()) {
             t.apartSteps = 0;
             next.push_back(t);
             continue;
@@ -103,8 +111,8 @@ void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& 
         reports.push_back({t.b, t.a, false, t.trigger, Describe(b, a)});
     }
     for (const Current& c : now) {
-        uint64_t key = KeyOf(c.a, c.b);
-        if (before.count(key)) continue;
+        uint64_t key = c.key;
+        if (touchedBefore(key)) continue;
         bool trigger = c.a->isTrigger() || c.b->isTrigger();
         next.push_back({Ref<Collider>(c.a), Ref<Collider>(c.b), key, trigger});
         Report ra{Ref<Collider>(c.a), Ref<Collider>(c.b), true, trigger, Describe(c.a, c.b)};

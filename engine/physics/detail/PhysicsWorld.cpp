@@ -157,7 +157,13 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         if (obj->getUserIndex() == kColliderObject)
             return Accepts(static_cast<const Collider*>(obj->getUserPointer()));
-        return obj->getUserIndex() == kBodyObject;
+        // A body whose colliders are all filtered out could only give hits that addSingleResult
+        // throws away; casting against its shapes (a boat's own hull, for its probes) is the
+        // costly part of a ray.
+        if (const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj))
+            return std::any_of(colliders->begin(), colliders->end(),
+                               [this](const Collider* c) { return Accepts(c); });
+        return false;
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -204,8 +210,9 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
     solver_.reset();
     broadphase_.reset();
     dispatcher_.reset();
-    config_.reset();
-    config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    // The configuration holds only the algorithm tables and the memory pools, which are empty again
+    // once the old world is gone; building its pools anew (megabytes) cost a scene load dearly.
+    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
@@ -239,6 +246,11 @@ Collider* PhysicsWorld::ColliderOf(const btCollisionObject* obj, int childIndex)
     if (childIndex < 0 || childIndex >= static_cast<int>(rb->colliders_.size()))
         return rb->colliders_.front();
     return rb->colliders_[static_cast<size_t>(childIndex)];
+}
+
+const std::vector<Collider*>* PhysicsWorld::BodyColliders(const btCollisionObject* obj) {
+    if (!obj || obj->getUserIndex() != kBodyObject) return nullptr;
+    return &static_cast<Rigidbody*>(obj->getUserPointer())->colliders_;
 }
 
 // ---- layers, ignored pairs, gravity
@@ -679,6 +691,7 @@ void PhysicsWorld::SyncAfterStep() {
         btTransform pose;
     };
     std::vector<Write> writes;
+    writes.reserve(bodies_.size());
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
         if (rb->isKinematic_) {
@@ -723,6 +736,9 @@ void PhysicsWorld::SyncAfterStep() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Only flags set since the last sync matter; a kinematic body keeps its flag, but placing it
+    // again at the same pose changes nothing.
+    if (syncedAtChange_ == Transform::changeCount()) return;
     SyncStatics();
     for (Rigidbody* rb : bodies_) {
         if (rb->compound_) SyncCompoundChildren(rb);
@@ -741,6 +757,7 @@ void PhysicsWorld::SyncTransforms() {
             PlaceOwnObject(c);
             c->transform().hasChanged = false;
         }
+    syncedAtChange_ = Transform::changeCount();
 }
 
 void PhysicsWorld::PhysicsStep(float dt) {

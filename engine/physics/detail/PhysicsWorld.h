@@ -65,6 +65,8 @@ class PhysicsWorld final : public EngineSystem {
     btDiscreteDynamicsWorld& world() { return *world_; }
     // The collider behind a Bullet object and, for a body, its compound child index.
     static Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
+    // The colliders a body's compound is made of, in child order; null for anything but a body.
+    static const std::vector<Collider*>* BodyColliders(const btCollisionObject* obj);
 
   private:
     PhysicsWorld();
@@ -105,6 +107,9 @@ class PhysicsWorld final : public EngineSystem {
     std::array<uint32_t, 32> layerMatrix_{};  // bit b of row a: layers a and b collide
     ContactTracker contacts_;
     float lastDt_ = 0.02f;
+    // Transform::changeCount() when SyncTransforms last finished: rays cast while no pose has
+    // changed since then find nothing to sync.
+    uint64_t syncedAtChange_ = UINT64_MAX;
 
     friend class ContactTracker;
     friend class engine::Rigidbody;

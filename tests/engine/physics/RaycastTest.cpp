@@ -137,6 +137,48 @@ TEST_F(RaycastTest, RaysSeeObjectsMovedSinceTheLastStep) {
     Physics::setAutoSyncTransforms(true);
 }
 
+TEST_F(RaycastTest, ABodyTheMaskRefusesHidesNothingBehindIt) {
+    BoxCollider* floor = CreateFloor(0.0f);
+    auto* boat = GameObject::Create("Boat");
+    boat->layer = 7;
+    boat->transform().setPosition({0, 2, 0});
+    boat->AddComponent<Rigidbody>()->setUseGravity(false);
+    auto* hull = boat->AddComponent<CapsuleCollider>();
+    RaycastHit hit;
+    // From inside the hull, as a boat's own probes start, and from above through it.
+    for (Vector3 from : {Vector3{0, 2, 0}, Vector3{0, 50, 0}}) {
+        ASSERT_TRUE(Physics::Raycast(from, Vector3::down(), hit, Mathf::Infinity, ~(1 << 7)));
+        EXPECT_EQ(hit.collider, floor);
+        EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
+    }
+    ASSERT_TRUE(Physics::Raycast({0, 50, 0}, Vector3::down(), hit));
+    EXPECT_EQ(hit.collider, hull);
+}
+
+TEST_F(RaycastTest, RaysFollowEveryPoseChangeBetweenThem) {
+    // A static collider under a parent, and a body's child collider: both move only through a
+    // transform above them.
+    auto* rig = GameObject::Create("Rig");
+    auto* plate = GameObject::Create("Plate", rig);
+    plate->AddComponent<BoxCollider>()->setSize({2, 1, 2});
+    auto* boat = GameObject::Create("Boat");
+    boat->AddComponent<Rigidbody>()->setIsKinematic(true);
+    auto* mast = GameObject::Create("Mast", boat);
+    mast->AddComponent<BoxCollider>();
+    boat->transform().setPosition({20, 0, 0});
+    Steps(1);
+    for (int i = 0; i < 3; ++i) {
+        const float x = 5.0f * static_cast<float>(i);
+        rig->transform().setPosition({x, 0, 0});
+        mast->transform().setLocalPosition({0, 0, 3.0f + x});
+        EXPECT_TRUE(Physics::Raycast({x, 10, 0}, Vector3::down()));
+        EXPECT_TRUE(Physics::Raycast({x, 10, 0}, Vector3::down()));  // nothing moved in between
+        EXPECT_FALSE(Physics::Raycast({x - 5.0f, 10, 0}, Vector3::down())) << i;
+        EXPECT_TRUE(Physics::Raycast({20, 10, 3.0f + x}, Vector3::down())) << i;
+        EXPECT_FALSE(Physics::Raycast({20, 10, -2.0f + x}, Vector3::down())) << i;
+    }
+}
+
 TEST_F(RaycastTest, BadRaysAreRefusedWithALogLine) {
     CreateFloor(0.0f);
     const float nan = std::nanf("");

@@ -1,0 +1,165 @@
+// Searches by type and the per-hook passes: both keep their own lists of components, which must
+// follow every addition and destruction and keep creation order.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "tests/support/EngineFixture.h"
+
+using namespace engine;
+
+namespace {
+
+struct Base : Component {
+    int id = 0;
+};
+struct Derived : Base {};
+// Component is not the first base, so the cast moves the pointer: a list that kept the Component
+// address would hand out the wrong object.
+struct Payload {
+    double pad[3] = {1, 2, 3};
+    virtual ~Payload() = default;
+};
+struct Mixed : Payload, Base {};
+
+std::vector<int> Ids(const std::vector<Base*>& found) {
+    std::vector<int> ids;
+    for (Base* b : found)
+        ids.push_back(b->id);
+    return ids;
+}
+
+class FindByType : public testing_support::EngineTest {};
+
+TEST_F(FindByType, ListsFollowAdditionsAndDestructionInCreationOrder) {
+    Engine& e = Engine::Get();
+    auto add = [](auto* c, int id) {
+        c->id = id;
+        return c;
+    };
+    add(GameObject::Create("a")->AddComponent<Base>(), 1);
+    add(GameObject::Create("b")->AddComponent<Mixed>(), 2);
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>()), (std::vector<int>{1, 2}));  // builds the list
+
+    GameObject* c = GameObject::Create("c");
+    Derived* d = add(c->AddComponent<Derived>(), 3);
+    Mixed* m = add(GameObject::Create("d")->AddComponent<Mixed>(), 4);
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>()), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(e.FindObjectsOfType<Mixed>().back(), m);
+    EXPECT_EQ(static_cast<Payload*>(e.FindObjectsOfType<Mixed>().back())->pad[2], 3.0);
+    EXPECT_EQ(e.FindObjectOfType<Derived>(), d);
+
+    // Destroyed: gone at once from searches, and from the lists once freed.
+    Object::Destroy(c);
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>()), (std::vector<int>{1, 2, 4}));
+    Step();
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(e.FindObjectOfType<Derived>(true), nullptr);
+
+    // Inactive objects only with includeInactive.
+    GameObject* off = GameObject::Create("off");
+    add(off->AddComponent<Base>(), 5);
+    off->SetActive(false);
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>()), (std::vector<int>{1, 2, 4}));
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2, 4, 5}));
+
+    // A lone component destroyed leaves its object and the other components in place.
+    GameObject* pair = GameObject::Create("pair");
+    Base* first = add(pair->AddComponent<Base>(), 6);
+    add(pair->AddComponent<Derived>(), 7);
+    Object::Destroy(first);
+    Step();
+    ASSERT_EQ(pair->components().size(), 1u);
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>()), (std::vector<int>{1, 2, 4, 7}));
+
+    e.Reset();
+    EXPECT_TRUE(e.FindObjectsOfType<Base>(true).empty());
+    add(GameObject::Create("fresh")->AddComponent<Derived>(), 8);
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>()), (std::vector<int>{8}));
+}
+
+struct UpdateOnly : Component {
+    int updates = 0;
+    void Update() override { ++updates; }
+};
+// Counts in a static, so the count can be read after the component is freed.
+struct Doomed : Component {
+    static inline int updates = 0;
+    void Update() override { ++updates; }
+};
+struct LateOnly : Component {
+    int lates = 0;
+    void LateUpdate() override { ++lates; }
+};
+// Overrides FixedUpdate only, and makes a new UpdateOnly in its first one.
+struct Spawner : Component {
+    int fixed = 0;
+    UpdateOnly* spawned = nullptr;
+    void FixedUpdate() override {
+        if (++fixed == 1) spawned = GameObject::Create("spawned")->AddComponent<UpdateOnly>();
+    }
+};
+
+TEST_F(FindByType, HookPassesKeepCallingOverriddenHooksAfterOthersDropOut) {
+    auto* u = GameObject::Create("u")->AddComponent<UpdateOnly>();
+    auto* l = GameObject::Create("l")->AddComponent<LateOnly>();
+    auto* s = GameObject::Create("s")->AddComponent<Spawner>();
+    GameObject* doomed = GameObject::Create("doomed");
+    Doomed::updates = 0;
+    doomed->AddComponent<Doomed>();
+    Step(1, 0.02f);  // one fixed step per frame
+    EXPECT_EQ(u->updates, 1);
+    EXPECT_EQ(l->lates, 1);
+    EXPECT_EQ(s->fixed, 1);
+    ASSERT_NE(s->spawned, nullptr);
+    EXPECT_EQ(s->spawned->updates, 0);  // added during the frame: starts on the next
+    Object::Destroy(doomed);
+    Step(4, 0.02f);
+    EXPECT_EQ(u->updates, 5);
+    EXPECT_EQ(l->lates, 5);
+    EXPECT_EQ(s->fixed, 5);
+    EXPECT_EQ(s->spawned->updates, 4);
+    EXPECT_EQ(Doomed::updates, 1);  // nothing once destroyed
+    // A disabled component is skipped but stays in its pass.
+    u->setEnabled(false);
+    Step(1, 0.02f);
+    EXPECT_EQ(u->updates, 5);
+    u->setEnabled(true);
+    Step(1, 0.02f);
+    EXPECT_EQ(u->updates, 6);
+}
+
+}  // namespace
+
+namespace {
+
+struct Starter : Component {
+    static inline int starts = 0;
+    bool spawn = false;
+    void Start() override {
+        ++starts;
+        if (spawn) GameObject::Create("child")->AddComponent<Starter>();
+    }
+};
+
+TEST_F(FindByType, WaitingStartsRunOnceTheirComponentCanStart) {
+    Starter::starts = 0;
+    auto* parent = GameObject::Create("parent");
+    parent->AddComponent<Starter>()->spawn = true;
+    auto* quiet = GameObject::Create("quiet")->AddComponent<Starter>();
+    quiet->setEnabled(false);
+    Step();
+    EXPECT_EQ(Starter::starts, 1);  // the spawner; what it made waits for the next frame
+    Step();
+    EXPECT_EQ(Starter::starts, 2);
+    Step(3);  // nothing changes: the disabled one keeps waiting
+    EXPECT_EQ(Starter::starts, 2);
+    quiet->setEnabled(true);
+    Step();
+    EXPECT_EQ(Starter::starts, 3);
+    EXPECT_TRUE(quiet->hasStarted());
+}
+
+}  // namespace
