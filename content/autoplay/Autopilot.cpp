@@ -301,21 +301,46 @@ float Autopilot::SecondsToContact(const Situation& s, float lane) const {
                                ? (s.canFlip ? std::max(0.0f, air - settings_.releaseTime) : air)
                                : 0.0f;
     const float driveFrom = s.inAir ? air + settings_.settleTime : 0.0f;
-    float x = s.position.x, z = s.position.z, vx = s.velocity.x, heading = s.heading;
+    // When each obstacle is alongside (the boat runs on at its forward speed), and when each ramp's
+    // foot is reached: only then does the sideways place matter.
+    struct Window {
+        float from, to, x, reach;
+    };
+    std::array<Window, 48> windows{};
+    int count = 0;
+    float firstFrom = horizon;
+    for (const Situation::Thing& o : s.obstacles) {
+        if (count == static_cast<int>(windows.size())) break;
+        const float along = o.halfDepth + settings_.hullHalfLength;
+        windows[count++] = {(o.z - along - s.position.z) / vz, (o.z + along - s.position.z) / vz, o.x,
+                            o.halfWidth + settings_.boatClearance};
+        firstFrom = std::min(firstFrom, windows[count - 1].from);
+    }
+    std::array<Window, 16> feet{};
+    int feetCount = 0;
+    for (const Situation::Thing& r : s.ramps) {
+        if (feetCount == static_cast<int>(feet.size())) break;
+        const float at = (r.z - r.halfDepth - s.position.z) / vz;
+        if (at < 0.0f) continue;  // already on it
+        feet[feetCount++] = {at, at, r.x, r.halfWidth};
+        firstFrom = std::min(firstFrom, at - dt);
+    }
+    float x = s.position.x, vx = s.velocity.x, heading = s.heading;
     for (float t = 0.0f; t <= horizon; t += dt) {
-        for (const Situation::Thing& o : s.obstacles)
-            if (std::fabs(z - o.z) < o.halfDepth + settings_.hullHalfLength &&
-                std::fabs(x - o.x) < o.halfWidth + settings_.boatClearance)
-                return t;
-        // A ramp met off its middle launches weakly and twists the hull over: take it near the
-        // middle or pass it by.
-        for (const Situation::Thing& r : s.ramps) {
-            const float foot = r.z - r.halfDepth;
-            if (z < foot && z + vz * dt >= foot) {
-                const float off = std::fabs(x - r.x);
-                if (off > r.halfWidth * settings_.rampCentre && off < r.halfWidth + settings_.boatClearance)
+        if (t > firstFrom) {
+            for (int i = 0; i < count; ++i)
+                if (t > windows[i].from && t < windows[i].to &&
+                    std::fabs(x - windows[i].x) < windows[i].reach)
                     return t;
-            }
+            // A ramp met off its middle launches weakly and twists the hull over: take it near the
+            // middle or pass it by.
+            for (int i = 0; i < feetCount; ++i)
+                if (t <= feet[i].from && t + dt > feet[i].from) {
+                    const float off = std::fabs(x - feet[i].x);
+                    if (off > feet[i].reach * settings_.rampCentre &&
+                        off < feet[i].reach + settings_.boatClearance)
+                        return t;
+                }
         }
         const bool steering = t < airSteer || t >= air;
         if (t < airSteer)
@@ -329,7 +354,6 @@ float Autopilot::SecondsToContact(const Situation& s, float lane) const {
         else if (t >= driveFrom)
             vx += (pull - vx) * std::min(1.0f, s.driveDrag * dt);
         x += vx * dt;
-        z += vz * dt;
     }
     return kNever;
 }
