@@ -212,7 +212,18 @@ Autopilot::Situation Autopilot::Observe() {
             if (t.z > s.position.z - 2.0f && t.z < s.position.z + reach) into.push_back(t);
         std::sort(into.begin(), into.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
     };
-    ahead(obstacles_, s.obstacles);
+    // The other boats, looked at every frame: they move, and most bumps come from one flying off
+    // the same ramp. Their hull is about as long as ours.
+    std::vector<Situation::Thing> boats;
+    if (GameLogic* logic = The::gameLogic.get())
+        for (const engine::Ref<PawnBase>& ref : logic->pawns) {
+            auto* other = dynamic_cast<Pawn*>(ref.get());
+            if (!other || other == boat || !other->rb || other->cheapMode) continue;
+            const Vector3 p = other->transform().position(), v = other->rb->velocity();
+            boats.push_back({p.x, p.z, settings_.otherBoatHalfWidth, settings_.hullHalfLength, v.x, v.z});
+        }
+    boats.insert(boats.end(), obstacles_.begin(), obstacles_.end());
+    ahead(boats, s.obstacles);
     ahead(ramps_, s.ramps);
     ahead(coins_, s.coins);
     return s;
@@ -286,12 +297,6 @@ float Autopilot::SecondsToContact(const Situation& s, float lane) const {
     // the drive swings the velocity round to it, on the water and in the air while held.
     const float vz = std::max(1.0f, s.velocity.z);
     const float speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
-    float farthest = s.position.z;
-    for (const Situation::Thing& o : s.obstacles)
-        farthest = std::max(farthest, o.z + o.halfDepth);
-    for (const Situation::Thing& r : s.ramps)
-        farthest = std::max(farthest, r.z);
-    const float horizon = std::min(6.0f, (farthest + settings_.hullHalfLength - s.position.z) / vz);
     const float dt = std::max(0.005f, settings_.planStep);
     // Up there the stick counts while the throttle is held, which a flip gives up for its landing;
     // the drive then pushes along whatever heading is left. Just after touch-down the hull rides
@@ -301,20 +306,28 @@ float Autopilot::SecondsToContact(const Situation& s, float lane) const {
                                ? (s.canFlip ? std::max(0.0f, air - settings_.releaseTime) : air)
                                : 0.0f;
     const float driveFrom = s.inAir ? air + settings_.settleTime : 0.0f;
-    // When each obstacle is alongside (the boat runs on at its forward speed), and when each ramp's
-    // foot is reached: only then does the sideways place matter.
+    // When each obstacle is alongside (the boat runs on at its forward speed, other boats at
+    // theirs), and when each ramp's foot is reached: only then does the sideways place matter.
     struct Window {
-        float from, to, x, reach;
+        float from, to, x, vx, reach;
     };
+    constexpr float kMaxForecast = 6.0f;  // seconds
     std::array<Window, 48> windows{};
     int count = 0;
-    float firstFrom = horizon;
+    float firstFrom = kMaxForecast, lastTo = 0.0f;
     for (const Situation::Thing& o : s.obstacles) {
         if (count == static_cast<int>(windows.size())) break;
         const float along = o.halfDepth + settings_.hullHalfLength;
-        windows[count++] = {(o.z - along - s.position.z) / vz, (o.z + along - s.position.z) / vz, o.x,
-                            o.halfWidth + settings_.boatClearance};
-        firstFrom = std::min(firstFrom, windows[count - 1].from);
+        const float gap = o.z - s.position.z, closing = vz - o.vz;
+        Window w{0.0f, kMaxForecast, o.x, o.vx, o.halfWidth + settings_.boatClearance};
+        if (closing > 0.05f)
+            w.from = (gap - along) / closing, w.to = (gap + along) / closing;
+        else if (std::fabs(gap) >= along)
+            continue;               // pulling away, or never caught
+        if (w.to < 0.0f) continue;  // passed
+        windows[count++] = w;
+        firstFrom = std::min(firstFrom, w.from);
+        lastTo = std::max(lastTo, w.to);
     }
     std::array<Window, 16> feet{};
     int feetCount = 0;
@@ -322,15 +335,17 @@ float Autopilot::SecondsToContact(const Situation& s, float lane) const {
         if (feetCount == static_cast<int>(feet.size())) break;
         const float at = (r.z - r.halfDepth - s.position.z) / vz;
         if (at < 0.0f) continue;  // already on it
-        feet[feetCount++] = {at, at, r.x, r.halfWidth};
+        feet[feetCount++] = {at, at, r.x, 0.0f, r.halfWidth};
         firstFrom = std::min(firstFrom, at - dt);
+        lastTo = std::max(lastTo, at);
     }
+    const float horizon = std::min(kMaxForecast, lastTo);
     float x = s.position.x, vx = s.velocity.x, heading = s.heading;
     for (float t = 0.0f; t <= horizon; t += dt) {
         if (t > firstFrom) {
             for (int i = 0; i < count; ++i)
                 if (t > windows[i].from && t < windows[i].to &&
-                    std::fabs(x - windows[i].x) < windows[i].reach)
+                    std::fabs(x - windows[i].x - windows[i].vx * t) < windows[i].reach)
                     return t;
             // A ramp met off its middle launches weakly and twists the hull over: take it near the
             // middle or pass it by.

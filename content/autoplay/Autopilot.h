@@ -19,18 +19,19 @@ namespace content {
 class Autopilot : public engine::InputSource {
   public:
     struct Settings {
-        float lookAhead = 5.0f;       // seconds of travel scanned for obstacles, >= 0
-        float minLookAhead = 12.0f;   // world units scanned at low speed
-        float laneMargin = 1.6f;      // world units kept from the track's sides
-        float boatClearance = 1.0f;   // world units kept between the keel line and an obstacle's side
-        float steerGain = 6.0f;       // degrees of heading per world unit off the chosen lane
-        float rampCentre = 0.3f;      // fraction of a ramp's half width counted as its middle
-        float hullHalfLength = 1.3f;  // world units from the hull's middle to bow or stern
-        float planStep = 0.04f;       // seconds per step of the steering forecast, > 0
-        float releaseTime = 0.5f;     // seconds before touch-down a flip usually lets go, forecast only
-        float settleTime = 0.2f;      // seconds after touch-down before the drive bites again
-        float laneInterval = 0.1f;    // seconds between lane choices while nothing changes
-        float maxHeading = 40.0f;     // degrees either side of straight ahead
+        float lookAhead = 5.0f;           // seconds of travel scanned for obstacles, >= 0
+        float minLookAhead = 12.0f;       // world units scanned at low speed
+        float laneMargin = 1.6f;          // world units kept from the track's sides
+        float boatClearance = 1.0f;       // world units kept between the keel line and an obstacle's side
+        float otherBoatHalfWidth = 0.6f;  // world units from another boat's keel line to its side
+        float steerGain = 6.0f;           // degrees of heading per world unit off the chosen lane
+        float rampCentre = 0.3f;          // fraction of a ramp's half width counted as its middle
+        float hullHalfLength = 1.3f;      // world units from the hull's middle to bow or stern
+        float planStep = 0.04f;           // seconds per step of the steering forecast, > 0
+        float releaseTime = 0.5f;         // seconds before touch-down a flip usually lets go, forecast only
+        float settleTime = 0.2f;          // seconds after touch-down before the drive bites again
+        float laneInterval = 0.1f;        // seconds between lane choices while nothing changes
+        float maxHeading = 40.0f;         // degrees either side of straight ahead
         // In the air the autopilot aims the touch-down: at most this sideways speed (world units
         // per second) and this heading (degrees either side), straight again by the release.
         float airDrift = 5.0f;
@@ -64,11 +65,12 @@ class Autopilot : public engine::InputSource {
         float maxTurn = 60.0f;         // degrees of heading either side the boat allows
         float step = 0.02f;            // seconds of one physics step
         struct Thing {
-            float x = 0.0f, z = 0.0f;  // world centre
-            float halfWidth = 1.0f;    // world units across x
-            float halfDepth = 0.5f;    // world units along z
+            float x = 0.0f, z = 0.0f;    // world centre
+            float halfWidth = 1.0f;      // world units across x
+            float halfDepth = 0.5f;      // world units along z
+            float vx = 0.0f, vz = 0.0f;  // world units per second: other boats move
         };
-        std::vector<Thing> obstacles;  // ahead of the boat, nearest first
+        std::vector<Thing> obstacles;  // ahead of the boat, nearest first, other boats among them
         std::vector<Thing> ramps;      // ahead of the boat, nearest first
         std::vector<Thing> coins;      // ahead of the boat and not yet flying to it, nearest first
     };

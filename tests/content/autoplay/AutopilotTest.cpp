@@ -134,6 +134,32 @@ TEST(AutopilotPlan, AnObstacleIsPassedOnlyWhenTheBoatCanSwingWideInTime) {
     }
 }
 
+TEST(AutopilotPlan, OtherBoatsAreMetWhereTheyWillBe) {
+    Autopilot pilot;
+    auto boat = [](float x, float z, float vx, float vz) {
+        Autopilot::Situation::Thing t{x, z, 0.6f, 1.3f};
+        t.vx = vx, t.vz = vz;
+        return t;
+    };
+    struct Case {
+        const char* what;
+        Autopilot::Situation::Thing other;
+        float lane;
+        bool clear;
+    } cases[] = {
+        {"a slower boat ahead on our line is caught", boat(0.0f, 20.0f, 0.0f, 20.0f), 0.0f, false},
+        {"one as fast as us is never caught", boat(0.0f, 20.0f, 0.0f, 30.0f), 0.0f, true},
+        {"one drifting across our line is met there", boat(-6.0f, 30.0f, 3.0f, 15.0f), 0.0f, false},
+        {"one alongside on another line stays clear", boat(3.5f, 0.0f, 0.0f, 30.0f), 0.0f, true},
+        {"steering round the slow one passes it", boat(0.0f, 40.0f, 0.0f, 20.0f), 4.0f, true},
+    };
+    for (const Case& k : cases) {
+        Autopilot::Situation s = OnWater(0.0f);
+        s.obstacles.push_back(k.other);
+        EXPECT_EQ(std::isinf(pilot.SecondsToContact(s, k.lane)), k.clear) << k.what;
+    }
+}
+
 TEST(AutopilotPlan, RampsAreTakenInTheMiddleOrPassedBy) {
     Autopilot pilot;
     Autopilot::Situation s = OnWater(2.0f);
