@@ -32,9 +32,10 @@ void Engine::Register(Component* c) {
     ++activity_;
     components_.push_back(c);
     byType_.Add(c);
-    fixedHooks_.push_back(c);
-    updateHooks_.push_back(c);
-    lateHooks_.push_back(c);
+    // A hook the class is known not to override never joins its pass.
+    if (!(c->unusedHooks_ & Component::kFixedUnused)) fixedHooks_.push_back(c);
+    if (!(c->unusedHooks_ & Component::kUpdateUnused)) updateHooks_.push_back(c);
+    if (!(c->unusedHooks_ & Component::kLateUnused)) lateHooks_.push_back(c);
     pendingStart_.push_back(c);
 }
 

@@ -131,6 +131,33 @@ TEST_F(FindByType, HookPassesKeepCallingOverriddenHooksAfterOthersDropOut) {
     EXPECT_EQ(u->updates, 6);
 }
 
+// Hooks known unused at AddComponent never join their pass; an override anywhere between the class
+// and Component, or one the engine cannot name, must still be called.
+struct CountsFixed : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+struct InheritsFixed : CountsFixed {};
+class HidesLate : public Component {
+  public:
+    int lates = 0;
+
+  private:
+    void LateUpdate() override { ++lates; }
+};
+static_assert(engine::detail::kInheritsUpdate<InheritsFixed>);
+static_assert(!engine::detail::kInheritsFixedUpdate<InheritsFixed>);
+static_assert(!engine::detail::kInheritsLateUpdate<HidesLate>);
+static_assert(engine::detail::kInheritsFixedUpdate<HidesLate>);
+
+TEST_F(FindByType, HooksOverriddenAboveOrOutOfSightAreStillCalled) {
+    auto* inherits = GameObject::Create("i")->AddComponent<InheritsFixed>();
+    auto* hides = GameObject::Create("h")->AddComponent<HidesLate>();
+    Step(3, 0.02f);
+    EXPECT_EQ(inherits->fixed, 3);
+    EXPECT_EQ(hides->lates, 3);
+}
+
 }  // namespace
 
 namespace {
