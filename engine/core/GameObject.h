@@ -71,6 +71,7 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
+    uint64_t registeredAt_ = 0;  // place in the engine's creation order
 };
 
 namespace detail {
