@@ -39,17 +39,20 @@ void Item::SwitchDetailMode(DetailMode targetMode) {
 }
 
 void Item::FixedUpdate() {
+    // Runs for every item each step: reads the player and camera directly rather than through
+    // the optional-returning helpers, whose copies through memory cost more than the test itself.
     const Vector3 here = transform().position();
     if (!distanceCollecting) {
-        const std::optional<Vector3> player = PlayerPosition();
-        if (player && Vector3::Distance(here, *player) < radius) {
+        if (PlayerControl* player = The::playerControl.get();
+            player && Vector3::Distance(here, player->transform().position()) < radius) {
             Collect();
             return;
         }
     }
-    const std::optional<Vector3> cam = CameraPosition();
+    const engine::Camera* cam = engine::Camera::main();
     if (!cam) return;
+    const float camZ = cam->transform().position().z;
     if (filter && lowDetailMesh && highDetailMesh)
-        SwitchDetailMode(here.z > cam->z + kLowDetailDistance ? DetailMode::Low : DetailMode::High);
-    if (here.z < cam->z) Destroy(gameObject());
+        SwitchDetailMode(here.z > camZ + kLowDetailDistance ? DetailMode::Low : DetailMode::High);
+    if (here.z < camZ) Destroy(gameObject());
 }

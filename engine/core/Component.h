@@ -85,6 +85,7 @@ class Component : public Object {
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
     uint8_t unusedHooks_ = 0;     // hooks the class does not override; skipped after the first call
+    uint64_t registeredAt_ = 0;   // place in the engine's creation order
     std::unordered_map<std::string, std::function<void()>> invokables_;
 };
 

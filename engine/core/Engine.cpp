@@ -25,16 +25,20 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 void Engine::Register(GameObject* go, std::unique_ptr<GameObject> owned) {
+    go->registeredAt_ = ++registrations_;
     objects_.push_back(std::move(owned));
 }
 
 void Engine::Register(Component* c) {
     ++activity_;
+    c->registeredAt_ = ++registrations_;
+    if (c->destroying_) markedComponents_.push_back(c);  // added to an object already going
     components_.push_back(c);
     byType_.Add(c);
-    fixedHooks_.push_back(c);
-    updateHooks_.push_back(c);
-    lateHooks_.push_back(c);
+    // A hook the class is known not to override never joins its pass.
+    if (!(c->unusedHooks_ & Component::kFixedUnused)) fixedHooks_.push_back(c);
+    if (!(c->unusedHooks_ & Component::kUpdateUnused)) updateHooks_.push_back(c);
+    if (!(c->unusedHooks_ & Component::kLateUnused)) lateHooks_.push_back(c);
     pendingStart_.push_back(c);
 }
 
@@ -163,9 +167,13 @@ void Engine::Frame(float realDelta) {
 }
 
 void Engine::MarkDestroying(GameObject* go) {
+    if (!go->destroying_) markedObjects_.push_back(go);
     go->destroying_ = true;
     for (auto& c : go->components_)
-        c->destroying_ = true;
+        if (!c->destroying_) {
+            c->destroying_ = true;
+            markedComponents_.push_back(c.get());
+        }
     for (Transform* t : go->transform_.children())
         MarkDestroying(t->gameObject());
 }
@@ -177,6 +185,7 @@ void Engine::QueueDestroy(Object* obj) {
         MarkDestroying(go);
     } else {
         obj->destroying_ = true;
+        markedComponents_.push_back(static_cast<Component*>(obj));
     }
     destroyQueue_.push_back(obj);
 }
@@ -190,6 +199,38 @@ void CallDisableAndDestroy(GameObject* go) {
         Component* c = go->components()[i].get();
         if (c->hasAwoken()) c->OnDestroy();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Removes `gone` (a subsequence of `list`, same order) from `list` without looking into any
+// element: a plain walk comparing addresses, moving survivors down as std::remove_if does, so
+// owned elements are freed in the same order. False, with `list` untouched, if some of `gone` are
+// not there in that order.
+template <class T, class Key>
+bool RemoveInOrder(
+    std::vector<T>& list,
+    const std::vector<std::remove_pointer_t<decltype(std::declval<Key>()(std::declval<T&>()))>*>& gone,
+    Key key) {
+    if (gone.empty()) return true;
+    size_t k = 0;
+    for (size_t i = 0; i < list.size() && k < gone.size(); ++i)
+        if (key(list[i]) == gone[k]) ++k;
+    if (k != gone.size()) return false;
+    k = 0;
+    auto out = list.begin();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (k < gone.size() && key(*it) == gone[k]) {
+            ++k;
+            continue;
+        }
+        if (out != it) *out = std::move(*it);
+        ++out;
+    }
+    list.erase(out, list.end());
+    return true;
 }
 
 }  // namespace
@@ -227,10 +268,12 @@ void Engine::ProcessDestroyQueue() {
             }
         }
     }
-    // Every component marked as going is freed now, whether it went alone or with its object.
+    // Every component marked as going is freed now, whether it went alone or with its object, in
+    // creation order like the list it leaves.
     std::vector<Component*> freed;
-    for (Component* c : components_)
-        if (c->destroying_) freed.push_back(c);
+    freed.swap(markedComponents_);
+    std::sort(freed.begin(), freed.end(),
+              [](const Component* a, const Component* b) { return a->registeredAt_ < b->registeredAt_; });
     for (Component* c : freed) {
         for (size_t s = 0; s < systems_.size(); ++s)
             systems_[s]->OnComponentDestroyed(c);
@@ -238,7 +281,10 @@ void Engine::ProcessDestroyQueue() {
                                       [c](const PendingInvoke& p) { return p.target.get() == c; }),
                        invokes_.end());
     }
-    std::erase_if(components_, [](Component* c) { return c->destroying_; });
+    if (!RemoveInOrder(components_, freed, [](Component* c) { return c; })) {
+        Log::Error("Engine: components marked as going were not all in the live list; searching it");
+        std::erase_if(components_, [](Component* c) { return c->destroying_; });
+    }
     byType_.RemoveDestroying();
     for (auto* hooks : {&fixedHooks_, &updateHooks_, &lateHooks_})
         std::erase_if(*hooks, [](Component* c) { return c->destroying_; });
@@ -253,12 +299,18 @@ void Engine::ProcessDestroyQueue() {
     for (GameObject* go : keepers)
         std::erase_if(go->components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
     // Detach dying roots of subtrees from live parents, then free.
-    for (auto& go : objects_) {
-        if (!go->destroying_) continue;
+    std::vector<GameObject*> gone;
+    gone.swap(markedObjects_);
+    std::sort(gone.begin(), gone.end(),
+              [](const GameObject* a, const GameObject* b) { return a->registeredAt_ < b->registeredAt_; });
+    for (GameObject* go : gone) {
         Transform* p = go->transform_.parent();
         if (p && !p->gameObject()->destroying_) std::erase(p->children_, &go->transform_);
     }
-    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->destroying_; });
+    if (!RemoveInOrder(objects_, gone, [](const std::unique_ptr<GameObject>& go) { return go.get(); })) {
+        Log::Error("Engine: objects marked as going were not all in the live list; searching it");
+        std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->destroying_; });
+    }
 }
 
 void Engine::NotifyDeactivated(GameObject* go) {
@@ -288,6 +340,8 @@ void Engine::Reset() {
     lateHooks_.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
+    markedObjects_.clear();
+    markedComponents_.clear();
     delayedDestroys_.clear();
     invokes_.clear();
     deferredWake_.clear();

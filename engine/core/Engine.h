@@ -106,6 +106,11 @@ class Engine {
     std::vector<Component*> fixedHooks_, updateHooks_, lateHooks_;
     std::vector<Component*> pendingStart_;  // added, not started yet
     std::vector<Object*> destroyQueue_;
+    // Everything marked as going since the last end-of-frame pass, so that pass need not look
+    // at every live object and component to find them.
+    std::vector<GameObject*> markedObjects_;
+    std::vector<Component*> markedComponents_;
+    uint64_t registrations_ = 0;
     std::vector<DelayedDestroy> delayedDestroys_;
     std::vector<PendingInvoke> invokes_;
     std::vector<EngineSystem*> systems_;

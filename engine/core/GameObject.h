@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -70,12 +71,35 @@ class GameObject : public Object {
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool dontDestroyOnLoad_ = false;
+    uint64_t registeredAt_ = 0;  // place in the engine's creation order
 };
+
+namespace detail {
+// True when T (or a class between it and Component) does not override the hook: taking the
+// hook's address then still names Component's own. An inaccessible override counts as one.
+template <class T>
+inline constexpr bool kInheritsUpdate = requires {
+    requires std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+};
+template <class T>
+inline constexpr bool kInheritsFixedUpdate = requires {
+    requires std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+};
+template <class T>
+inline constexpr bool kInheritsLateUpdate = requires {
+    requires std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+};
+}  // namespace detail
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     auto owned = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = owned.get();
+    // Known now rather than learned at the first call: the frame's hook passes never see them.
+    Component* base = raw;
+    if constexpr (detail::kInheritsUpdate<T>) base->unusedHooks_ |= Component::kUpdateUnused;
+    if constexpr (detail::kInheritsFixedUpdate<T>) base->unusedHooks_ |= Component::kFixedUnused;
+    if constexpr (detail::kInheritsLateUpdate<T>) base->unusedHooks_ |= Component::kLateUnused;
     components_.push_back(std::move(owned));
     AttachComponent(raw);
     return raw;

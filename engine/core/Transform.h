@@ -49,7 +49,8 @@ class Transform {
 
     // Cached; any pose change here or above marks it stale.
     const Matrix4x4& localToWorldMatrix() const;
-    Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
+    // Cached beside the forward matrix: children placed in world space ask for it every step.
+    const Matrix4x4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
     Vector3 InverseTransformPoint(const Vector3& p) const { return worldToLocalMatrix().MultiplyPoint3x4(p); }
     Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
@@ -97,7 +98,9 @@ class Transform {
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
     mutable Matrix4x4 world_;
+    mutable Matrix4x4 worldInverse_;
     mutable bool worldDirty_ = true;
+    mutable bool inverseDirty_ = true;  // world_ was remade since worldInverse_ was taken
     static inline uint64_t changeCount_ = 0;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -129,6 +130,75 @@ TEST_F(FindByType, HookPassesKeepCallingOverriddenHooksAfterOthersDropOut) {
     u->setEnabled(true);
     Step(1, 0.02f);
     EXPECT_EQ(u->updates, 6);
+}
+
+// Hooks known unused at AddComponent never join their pass; an override anywhere between the class
+// and Component, or one the engine cannot name, must still be called.
+struct CountsFixed : Component {
+    int fixed = 0;
+    void FixedUpdate() override { ++fixed; }
+};
+struct InheritsFixed : CountsFixed {};
+class HidesLate : public Component {
+  public:
+    int lates = 0;
+
+  private:
+    void LateUpdate() override { ++lates; }
+};
+static_assert(engine::detail::kInheritsUpdate<InheritsFixed>);
+static_assert(!engine::detail::kInheritsFixedUpdate<InheritsFixed>);
+static_assert(!engine::detail::kInheritsLateUpdate<HidesLate>);
+static_assert(engine::detail::kInheritsFixedUpdate<HidesLate>);
+
+// The end-of-frame pass frees exactly what was marked, whatever order it was destroyed in, and
+// what its destruction hooks add or destroy; the live lists keep creation order.
+struct AddsOnDestroy : Base {
+    GameObject* victim = nullptr;
+    void OnDestroy() override {
+        add(gameObject()->AddComponent<Base>(), 99);  // added while the pass runs
+        if (victim) Object::Destroy(victim);
+    }
+    static void add(Base* b, int id) { b->id = id; }
+};
+
+TEST_F(FindByType, FreeingFollowsMarksInAnyOrderAndKeepsCreationOrder) {
+    Engine& e = Engine::Get();
+    std::vector<GameObject*> gos;
+    for (int i = 0; i < 6; ++i) {
+        gos.push_back(GameObject::Create("o" + std::to_string(i)));
+        gos.back()->AddComponent<Base>()->id = i;
+    }
+    GameObject* child = GameObject::Create("child", gos[1]);
+    child->AddComponent<Base>()->id = 10;
+    auto* hook = gos[4]->AddComponent<AddsOnDestroy>();
+    hook->id = 40;
+    hook->victim = gos[5];
+    Object::Destroy(gos[3]);
+    Object::Destroy(child);
+    Object::Destroy(gos[0]);
+    Object::Destroy(gos[4]->GetComponent<Base>());  // the plain one, added first
+    Object::Destroy(hook);
+    Step();
+    std::vector<std::string> names;
+    for (auto& go : e.objects())
+        names.push_back(go->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"o1", "o2", "o4"}));
+    EXPECT_EQ(gos[1]->transform().childCount(), 0);
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2, 99}));
+    EXPECT_EQ(gos[4]->components().size(), 1u);
+    Object::Destroy(gos[4]);
+    Step();
+    EXPECT_EQ(Ids(e.FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2}));
+    EXPECT_EQ(e.objects().size(), 2u);
+}
+
+TEST_F(FindByType, HooksOverriddenAboveOrOutOfSightAreStillCalled) {
+    auto* inherits = GameObject::Create("i")->AddComponent<InheritsFixed>();
+    auto* hides = GameObject::Create("h")->AddComponent<HidesLate>();
+    Step(3, 0.02f);
+    EXPECT_EQ(inherits->fixed, 3);
+    EXPECT_EQ(hides->lates, 3);
 }
 
 }  // namespace

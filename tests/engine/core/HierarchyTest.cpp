@@ -71,6 +71,27 @@ TEST_F(Hierarchy, CachedWorldPoseFollowsEveryChangeAbove) {
     ExpectNear(b->transform().TransformPoint({0, 0, 1}), {-3, 0, 0});
 }
 
+TEST_F(Hierarchy, CachedInverseAndCombinedSetFollowChangesAbove) {
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b", a);
+    auto* c = GameObject::Create("c", b);
+    b->transform().setLocalPosition({0, 0, 2});
+    ExpectNear(b->transform().InverseTransformPoint({0, 0, 3}), {0, 0, 1});  // inverse cached now
+    a->transform().setLocalRotation(Quaternion::Euler(0, 90, 0));            // b turns with a
+    ExpectNear(b->transform().InverseTransformPoint({3, 0, 0}), {0, 0, 1});
+    a->transform().setPosition({0, 5, 0});
+    ExpectNear(b->transform().InverseTransformPoint({3, 5, 0}), {0, 0, 1});
+    // Placing c in world space under the moved chain lands exactly there, pose and children alike.
+    auto* d = GameObject::Create("d", c);
+    d->transform().setLocalPosition({0, 0, 1});
+    c->transform().SetPositionAndRotation({1, 2, 3}, Quaternion::Euler(0, 90, 0));
+    ExpectNear(c->transform().position(), {1, 2, 3});
+    ExpectNear(c->transform().rotation() * Vector3::forward(), {1, 0, 0});
+    ExpectNear(c->transform().localPosition(), b->transform().InverseTransformPoint({1, 2, 3}));
+    ExpectNear(d->transform().position(), {2, 2, 3});
+    EXPECT_TRUE(d->transform().hasChanged);
+}
+
 TEST_F(Hierarchy, ReparentKeepsOrResetsWorldPose) {
     auto* p = GameObject::Create("p");
     p->transform().setPosition({5, 0, 0});
