@@ -2,9 +2,6 @@
 // A small race world for bot tests: the shared test course, a run-state logic, a main camera, a
 // level with racer models, and a bot template on the course's boat body.
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,10 +20,10 @@
 #include "engine/core/ObjectTemplate.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/TextMesh.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace bot_test {
 
@@ -89,9 +86,6 @@ class BotWorldTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-bots-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::DataFolder::SetOverride(dir_.string());
         GameLogic::hooks = {};
         saved_ = {Pawn::baseNormalSpeed, Var::tutorialCompleted, Var::startingLevel, Var::selectedShipName};
 
@@ -136,8 +130,6 @@ class BotWorldTest : public testing_support::EngineTest {
         BotBoat::ResetDifficulty();
         BotBoat::started = false;
         GameLogic::hooks = {};
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir_);
     }
 
     // Places a bot on the water at `z` and lets it start (its first frame).
@@ -156,7 +148,7 @@ class BotWorldTest : public testing_support::EngineTest {
         int startingLevel;
         std::string selectedShipName;
     } saved_;
-    std::filesystem::path dir_;
+    testing_support::ScratchDataFolder dataFolder_{"bots"};
     GameLogic* logic = nullptr;
     CourseStandIn* course = nullptr;
     RacingControl* spawner = nullptr;

@@ -2,8 +2,6 @@
 // A small world for boat tests: a clean engine stepped at the game's 0.02 s, a GameLogic whose
 // saves go to a scratch folder, and the test course with its layers.
 
-#include <unistd.h>
-#include <filesystem>
 #include <string>
 
 #include "boats/Pawn.h"
@@ -15,8 +13,8 @@
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/DataFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace boats_test {
 
@@ -75,9 +73,6 @@ class BoatWorldTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-boats-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::DataFolder::SetOverride(dir_.string());
         engine::Time::setFixedDeltaTime(kStep);
         GameLogic::hooks = {};
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
@@ -86,11 +81,7 @@ class BoatWorldTest : public testing_support::EngineTest {
         Var::tutorialCompleted = true;
         Var::speedLevel = 1;
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { EngineTest::TearDown(); }
 
     static void Steps(int n) { Step(n, kStep); }
     static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
@@ -104,7 +95,7 @@ class BoatWorldTest : public testing_support::EngineTest {
     content::TestCourse course;
 
   private:
-    std::filesystem::path dir_;
+    testing_support::ScratchDataFolder dataFolder_{"boats"};
 };
 
 }  // namespace boats_test

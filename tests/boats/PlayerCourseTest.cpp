@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "boats/PlayerControl.h"
@@ -16,10 +13,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/render/Screen.h"
 #include "tests/boats/PlayerTestWorld.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
@@ -31,9 +28,6 @@ class PlayerCourseTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-course-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::DataFolder::SetOverride(dir_.string());
         engine::Time::setFixedDeltaTime(kStep);
         engine::Screen::SetSize(1080, 1920);
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
@@ -53,8 +47,6 @@ class PlayerCourseTest : public testing_support::EngineTest {
         engine::Input::Reset();
         PlayerControl::links = {};
         EngineTest::TearDown();
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir_);
     }
 
     // Steps until the boat has left the water and come back down (or `maxSteps` ran out).
@@ -75,7 +67,7 @@ class PlayerCourseTest : public testing_support::EngineTest {
     PlayerControl* player = nullptr;
 
   private:
-    std::filesystem::path dir_;
+    testing_support::ScratchDataFolder dataFolder_{"course"};
 };
 
 TEST_F(PlayerCourseTest, WearsTheSelectedModel) {

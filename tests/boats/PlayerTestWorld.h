@@ -3,9 +3,6 @@
 // Gameplay, the track's look (so a wreck's water pass-through can be undone) and the player's boat
 // with its markers. Input goes straight into engine::Input; every frame is one fixed step (0.02 s).
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,9 +24,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriangleMesh.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace player_test {
 
@@ -42,9 +39,6 @@ class PlayerWorld : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::setFixedDeltaTime(kStep);
-        dataDir_ = std::filesystem::temp_directory_path() / ("wakeflip-player-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dataDir_);
-        engine::DataFolder::SetOverride(dataDir_.string());
         ResetGlobals();
         engine::Screen::SetSize(1080, 1920);
 
@@ -80,8 +74,6 @@ class PlayerWorld : public testing_support::EngineTest {
         PlayerControl::links = {};
         TouchControls::elementsUnder = nullptr;
         EngineTest::TearDown();
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dataDir_);
     }
 
     // Everything the player's boat reads or counts, back to a fresh install.
@@ -202,7 +194,7 @@ class PlayerWorld : public testing_support::EngineTest {
     PlayerControl* player = nullptr;
 
   private:
-    std::filesystem::path dataDir_;
+    testing_support::ScratchDataFolder dataFolder_{"player"};
 };
 
 }  // namespace player_test

@@ -3,11 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <string>
 
 #include "boats/PlayerControl.h"
@@ -20,8 +17,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/DataFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
@@ -253,9 +250,6 @@ class AutopilotCourseTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-autopilot-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::DataFolder::SetOverride(dir_.string());
         Var::tutorialCompleted = true;
         pilot =
             &static_cast<Autopilot&>(*engine::InputSystem::Install(std::make_unique<Autopilot>()).source());
@@ -270,8 +264,6 @@ class AutopilotCourseTest : public testing_support::EngineTest {
         engine::Input::Reset();
         PlayerControl::links = {};
         EngineTest::TearDown();
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir_);
     }
     PlayerControl* Start(const Vector3& at) {
         PlayerControl* p = TestCourse::MakeBoat<PlayerControl>(at, "Player");
@@ -284,7 +276,7 @@ class AutopilotCourseTest : public testing_support::EngineTest {
     Autopilot* pilot = nullptr;
     GameLogic* logic = nullptr;
     TestCourse course;
-    std::filesystem::path dir_;
+    testing_support::ScratchDataFolder dataFolder_{"autopilot"};
 };
 
 TEST_F(AutopilotCourseTest, FlipsOverTheRampAndLandsUpright) {

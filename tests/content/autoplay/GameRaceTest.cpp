@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <string>
 
 #include "boats/BotBoat.h"
@@ -16,8 +13,8 @@
 #include "core/Var.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/DataFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
@@ -28,9 +25,6 @@ class GameRaceTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-gamerace-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::DataFolder::SetOverride(dir_.string());
         content::RegisterScenes();
     }
     void TearDown() override {
@@ -38,8 +32,6 @@ class GameRaceTest : public testing_support::EngineTest {
         engine::Input::Reset();
         PlayerControl::links = {};
         EngineTest::TearDown();
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir_);
     }
     // One race as a fresh launch would play it: saved progress at level 0, tutorial done.
     static RaceRecord Play(uint64_t seed) {
@@ -65,7 +57,7 @@ class GameRaceTest : public testing_support::EngineTest {
         }
         return runner.record();
     }
-    std::filesystem::path dir_;
+    testing_support::ScratchDataFolder dataFolder_{"gamerace"};
 };
 
 TEST_F(GameRaceTest, NearlyEverySeedReachesTheFinishWithFlipsAndCoinsAndARaceReplays) {

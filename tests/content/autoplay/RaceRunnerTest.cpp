@@ -3,9 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -20,8 +17,8 @@
 #include "core/Var.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/DataFolder.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
@@ -32,9 +29,6 @@ class RaceRunnerTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dir_ = std::filesystem::temp_directory_path() / ("wakeflip-races-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir_);
-        engine::DataFolder::SetOverride(dir_.string());
         Var::tutorialCompleted = true;
         content::RegisterTestCourseRace();
         FreshLaunch();
@@ -45,8 +39,6 @@ class RaceRunnerTest : public testing_support::EngineTest {
         PlayerControl::links = {};
         RaceRunner::piecesLaid = {};
         EngineTest::TearDown();
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir_);
     }
     // What a new process starts with; the bots keep some of it for the app's whole life.
     static void FreshLaunch() {
@@ -72,7 +64,7 @@ class RaceRunnerTest : public testing_support::EngineTest {
         ADD_FAILURE() << "the race never ended";
         return runner.record();
     }
-    std::filesystem::path dir_;
+    testing_support::ScratchDataFolder dataFolder_{"races"};
 };
 
 TEST_F(RaceRunnerTest, AnAutoplayedRaceReachesTheFinishWithFlipsAndReplaysFromItsSeed) {

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-#include <filesystem>
 #include <set>
 
 #include "boats/BotBoat.h"
@@ -14,10 +12,10 @@
 #include "core/Var.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/platform/DataFolder.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 #include "track/GenerateTrack.h"
 
 namespace {
@@ -88,16 +86,12 @@ class GameSceneTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        dataDir_ = std::filesystem::temp_directory_path() / ("wakeflip-levels-" + std::to_string(getpid()));
-        engine::DataFolder::SetOverride(dataDir_.string());
         PlayerControl::links = {};
         content::RegisterScenes();
     }
     void TearDown() override {
         PlayerControl::links = {};
         EngineTest::TearDown();
-        engine::DataFolder::ResetForTests();
-        std::filesystem::remove_all(dataDir_);
     }
     // Loads the scene and sets the saved progress its generator reads when the scene starts.
     void Load(int level, bool tutorialDone) {
@@ -108,7 +102,7 @@ class GameSceneTest : public testing_support::EngineTest {
         Step(2);
         ASSERT_TRUE(The::generateTrack);
     }
-    std::filesystem::path dataDir_;
+    testing_support::ScratchDataFolder dataFolder_{"levels"};
 };
 
 TEST_F(GameSceneTest, TheSavedLevelSetsTrackLookAndRacers) {

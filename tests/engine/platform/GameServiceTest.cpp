@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,6 +9,7 @@
 #include "engine/platform/GameService.h"
 #include "engine/platform/LocalGameService.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace fs = std::filesystem;
 using engine::DataFolder;
@@ -23,14 +23,9 @@ class GameServiceTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         GameService::ResetForTests();
-        dir_ = fs::temp_directory_path() / ("wakeflip-gs-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        DataFolder::SetOverride(dir_.string());
     }
     void TearDown() override {
         GameService::ResetForTests();
-        DataFolder::ResetForTests();
-        fs::remove_all(dir_);
         EngineTest::TearDown();
     }
     // Signs `svc` in and returns the completion's result, checking it arrives on a later frame.
@@ -50,7 +45,7 @@ class GameServiceTest : public testing_support::EngineTest {
         EXPECT_TRUE(result.has_value());
         return result.value_or(false);
     }
-    fs::path dir_;
+    testing_support::ScratchDataFolder dataFolder_{"gs"};
 };
 
 TEST_F(GameServiceTest, SignInKeepsOneLocalProfile) {
@@ -120,7 +115,7 @@ TEST_F(GameServiceTest, DamagedFilesFallBackWithoutLosingThem) {
 }
 
 TEST_F(GameServiceTest, SignInFailsWithoutDataFolder) {
-    const fs::path blocker = dir_.string() + "-file";
+    const fs::path blocker = dataFolder_.path().string() + "-file";
     std::ofstream(blocker) << "x";
     DataFolder::SetOverride((blocker / "sub").string());  // below a plain file: cannot be made
     LocalGameService svc;
