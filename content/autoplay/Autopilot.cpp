@@ -86,15 +86,15 @@ Autopilot::Autopilot(Settings settings, std::unique_ptr<engine::InputSource> pas
 
 void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
     if (passThrough_) passThrough_->Poll(out);
+    const bool wasInAir = wasInAir_;
     const Situation s = Observe();
     // A fresh lane at take-off and touch-down too: where the hull comes down decides what is
     // within reach.
     const double now = engine::Time::timeAsDouble();
-    if (now >= nextLane_ || now < nextLane_ - 1.0 || s.inAir != laneWasInAir_) {
+    if (now >= nextLane_ || now < nextLane_ - 1.0 || s.inAir != wasInAir) {
         lane_ = s.present ? ChooseLane(s) : 0.0f;
         nextLane_ = now + settings_.laneInterval;
     }
-    laneWasInAir_ = s.inAir;
     last_ = DecideFor(s, lane_);
     if (last_.landingRelease) releasedForLanding_ = true;
 
@@ -122,7 +122,6 @@ Autopilot::Situation Autopilot::Observe() {
     const double now = engine::Time::timeAsDouble();
     if (!boat || !boat->rb || boat->crashed || !boat->canMove) {
         wasInAir_ = false;
-        lastTime_ = now;
         return s;
     }
     s.present = true;
@@ -156,7 +155,6 @@ Autopilot::Situation Autopilot::Observe() {
     wasInAir_ = s.inAir;
     lastPitch_ = pitch;
     lastSpin_ = spin;
-    lastTime_ = now;
     lastFixed_ = fixedNow;
     s.pitchTurned = turned_;
     s.spinRate = spin;
@@ -207,23 +205,26 @@ Autopilot::Situation Autopilot::Observe() {
             }
     }
     const float reach = std::max(settings_.minLookAhead, std::max(0.0f, s.velocity.z) * settings_.lookAhead);
+    auto inView = [&](const Situation::Thing& t) {
+        return t.z > s.position.z - 2.0f && t.z < s.position.z + reach;
+    };
     auto ahead = [&](const std::vector<Situation::Thing>& all, std::vector<Situation::Thing>& into) {
         for (const Situation::Thing& t : all)
-            if (t.z > s.position.z - 2.0f && t.z < s.position.z + reach) into.push_back(t);
+            if (inView(t)) into.push_back(t);
         std::sort(into.begin(), into.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
     };
     // The other boats, looked at every frame: they move, and most bumps come from one flying off
     // the same ramp. Their hull is about as long as ours.
-    std::vector<Situation::Thing> boats;
     if (GameLogic* logic = The::gameLogic.get())
         for (const engine::Ref<PawnBase>& ref : logic->pawns) {
             auto* other = dynamic_cast<Pawn*>(ref.get());
             if (!other || other == boat || !other->rb || other->cheapMode) continue;
             const Vector3 p = other->transform().position(), v = other->rb->velocity();
-            boats.push_back({p.x, p.z, settings_.otherBoatHalfWidth, settings_.hullHalfLength, v.x, v.z});
+            const Situation::Thing t{p.x, p.z, settings_.otherBoatHalfWidth, settings_.hullHalfLength,
+                                     v.x, v.z};
+            if (inView(t)) s.obstacles.push_back(t);
         }
-    boats.insert(boats.end(), obstacles_.begin(), obstacles_.end());
-    ahead(boats, s.obstacles);
+    ahead(obstacles_, s.obstacles);
     ahead(ramps_, s.ramps);
     ahead(coins_, s.coins);
     return s;

@@ -134,12 +134,10 @@ class Autopilot : public engine::InputSource {
     float lastSpin_ = 0.0f;
     float spinAccel_ = 0.0f;
     int spinSamples_ = 0;
-    double lastTime_ = 0.0;
     double lastFixed_ = 0.0;
     bool releasedForLanding_ = false;
     double nextScan_ = -1.0;
     double nextLane_ = -1.0;
-    bool laneWasInAir_ = false;
     std::vector<Situation::Thing> obstacles_, ramps_, coins_;
 };
 
