@@ -267,11 +267,15 @@ float Autopilot::ChooseLane(const Situation& s) const {
 }
 
 float Autopilot::StickFor(float lane, float x, float vx, float heading) const {
-    // Head for the lane, leading the sideways drift a little; the stick's pull is offset against
-    // the boat's own straightening.
+    // Head for the lane, leading the sideways drift a little.
     const float predictedX = x + vx * 0.3f;
     const float wanted =
         std::clamp(settings_.steerGain * (lane - predictedX), -settings_.maxHeading, settings_.maxHeading);
+    return StickToHold(wanted, heading);
+}
+
+float Autopilot::StickToHold(float wanted, float heading) const {
+    // The tilt that holds `wanted` against the boat's own straightening, plus a pull towards it.
     const float keep = wanted * kHeadingRelax / kSteerRate;
     return std::clamp(keep + settings_.stickGain * (wanted - heading), -1.0f, 1.0f);
 }
@@ -287,8 +291,7 @@ float Autopilot::AirStickFor(float lane, float x, float vx, float heading, float
     const float fade = std::clamp(secondsLeft / 0.3f, 0.0f, 1.0f);
     const float wanted =
         fade * std::clamp(hold + 2.0f * (wantedVx - vx), -settings_.airMaxHeading, settings_.airMaxHeading);
-    return std::clamp(wanted * kHeadingRelax / kSteerRate + settings_.stickGain * (wanted - heading), -1.0f,
-                      1.0f);
+    return StickToHold(wanted, heading);
 }
 
 float Autopilot::SecondsToContact(const Situation& s, float lane) const {

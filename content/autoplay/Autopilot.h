@@ -115,6 +115,8 @@ class Autopilot : public engine::InputSource {
     float StickFor(float lane, float x, float vx, float heading) const;
     // The same in the air, `secondsLeft` of steering before the release, flying at `speed`.
     float AirStickFor(float lane, float x, float vx, float heading, float secondsLeft, float speed) const;
+    // The stick that brings the heading to `wanted` degrees and keeps it there.
+    float StickToHold(float wanted, float heading) const;
 
   public:
     const Settings& settings() const { return settings_; }
