@@ -5,7 +5,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <mutex>
 #include <variant>
 
@@ -18,6 +17,7 @@
 #include "engine/sequence/Sequence.h"
 #include "tests/engine/platform/LocalHttpServer.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 using testing_support::LocalHttpServer;
@@ -71,19 +71,15 @@ class RemoteTuningTest : public testing_support::EngineTest {
     std::mutex mutex;
     std::string reply;
     std::vector<double> saved;
-    std::string dir;
+    // Each case its own folder: a late background write of one cannot land in the next.
+    testing_support::ScratchDataFolder dataFolder{
+        "rt-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
     Owner* owner = nullptr;
 
     void SetUp() override {
         EngineTest::SetUp();
         for (const Key& k : kKeys)
             saved.push_back(Value(k));
-        dir = (std::filesystem::temp_directory_path() /
-               ("wakeflip-rt-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
         RemoteConfig::ResetForTests();
         server.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -99,8 +95,6 @@ class RemoteTuningTest : public testing_support::EngineTest {
                 kKeys[i].field);
         server.Stop();
         RemoteConfig::ResetForTests();
-        DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir);
         EngineTest::TearDown();
     }
     void Serve(std::string text) {

@@ -10,6 +10,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataFolder.h"
 #include "tests/engine/platform/LocalHttpServer.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -22,15 +23,11 @@ class AnalyticsTest : public ::testing::Test {
     LocalHttpServer server;
     std::mutex mutex;
     std::vector<std::vector<json>> batches;  // what the server took, batch by batch
-    std::string dir;
+    // Each case its own folder: a late background write of one cannot land in the next.
+    testing_support::ScratchDataFolder dataFolder{
+        "an-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("wakeflip-an-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
         server.server().Post("/events", [this](const httplib::Request& req, httplib::Response& res) {
             std::vector<json> batch;
             std::istringstream in(req.body);
@@ -51,8 +48,6 @@ class AnalyticsTest : public ::testing::Test {
     void TearDown() override {
         Analytics::Stop();
         server.Stop();
-        DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir);
     }
     static std::vector<json> FileEvents() {
         std::vector<json> out;

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -12,6 +11,7 @@
 #include "engine/platform/RemoteConfig.h"
 #include "tests/engine/platform/LocalHttpServer.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 using testing_support::LocalHttpServer;
@@ -25,16 +25,12 @@ class RemoteConfigTest : public testing_support::EngineTest {
     std::mutex replyMutex;
     std::string reply;
     std::atomic<int> hits{0};
-    std::string dir;
+    // Each case its own folder: a late background write of one cannot land in the next.
+    testing_support::ScratchDataFolder dataFolder{
+        "rc-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name())};
 
     void SetUp() override {
         EngineTest::SetUp();
-        dir = (std::filesystem::temp_directory_path() /
-               ("wakeflip-rc-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
-        std::filesystem::remove_all(dir);
-        DataFolder::SetOverride(dir);
         RemoteConfig::ResetForTests();
         server.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             hits++;
@@ -51,8 +47,6 @@ class RemoteConfigTest : public testing_support::EngineTest {
     void TearDown() override {
         server.Stop();
         RemoteConfig::ResetForTests();
-        DataFolder::ResetForTests();
-        std::filesystem::remove_all(dir);
         EngineTest::TearDown();
     }
     void Serve(std::string text) {
