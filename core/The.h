@@ -23,6 +23,9 @@ class MissionScreen;
 class LuckyFindScreen;
 class ShopMenu;
 class ResourceManager;
+namespace ui {
+class EconomyListener;
+}
 
 struct The {
     static inline engine::Ref<Background> background;
@@ -43,4 +46,6 @@ struct The {
     static inline engine::Ref<LuckyFindScreen> luckyFindScreen;
     static inline engine::Ref<ShopMenu> shopMenu;
     static inline engine::Ref<ResourceManager> resources;
+    // The economy's side of the interface; its owner clears it when it goes.
+    static inline ui::EconomyListener* economy = nullptr;
 };

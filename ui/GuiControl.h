@@ -1,0 +1,192 @@
+#pragma once
+// The single controller of the interface, on the root of the interface canvas: it builds the screen
+// registry, picks the first screen of a scene load, starts a run on the first touch in the main
+// menu, keeps the in-run display current, owns the overlays (loading screen, dim layer, interaction
+// blocker, blocking message) and handles the back key. It lives for one scene load; what outlives
+// a run is in Var and in the static `debugText`.
+//
+// Run flow, creation, start-up and the per-frame update are in GuiControl.cpp; the overlays, banner
+// and buttons in GuiControlOverlays.cpp; the flying currency in GuiControlCurrency.cpp.
+
+#include <string>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/AnimationCurve.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplate.h"
+#include "engine/core/Object.h"
+#include "engine/render/Camera.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
+#include "ui/CurrencyType.h"
+#include "ui/FollowMessage.h"
+
+namespace ui {
+class CurrencyParticle;
+class MainMenu;
+class MenuScreen;
+}  // namespace ui
+
+class GuiControl : public engine::Component {
+  public:
+    GuiControl();
+    ~GuiControl() override;
+
+    // --- Overlays and canvas (scene) ---
+    engine::Ref<engine::Canvas> mainCanvas;
+    engine::Ref<engine::Animator> backgroundFadeAnimator;  // "Unhide"/"Hide"; states "Visible"/"Hidden"
+    engine::Ref<engine::Camera> UICamera;
+    engine::Ref<engine::GameObject> interactivityBlocker;   // swallows every touch while active
+    bool backgroundFadeVisible = false;
+    engine::Ref<engine::GameObject> loadingScreen;          // has a canvas group
+    engine::Ref<engine::RectTransform> loadingBar;          // its parent gives the full width
+    bool loadingScreenEnabled = false;
+    engine::Ref<engine::Animator> fadeAnimator;             // "FadeToBlack", "FadeToGame"
+    engine::Ref<engine::Image> fadeImage;
+    engine::Ref<engine::Image> screenFlash;
+    engine::AnimationCurve screenFlashCurve;
+    engine::Ref<engine::Text> integrationBlockerText;
+
+    // --- Currency display (scene) ---
+    const engine::Sprite* activeCoinSprite = nullptr;
+    const engine::Sprite* inactiveCoinSprite = nullptr;
+    const engine::Sprite* activeGemSprite = nullptr;
+    const engine::Sprite* inactiveGemSprite = nullptr;
+    engine::Ref<engine::Animator> currencyAnimator;
+    engine::Ref<engine::Animator> primaryCurrencyAnimator;    // "Flash"
+    engine::Ref<engine::Animator> secondaryCurrencyAnimator;  // "Flash"
+    engine::Ref<engine::Text> primaryCurrencyText;
+    engine::Ref<engine::Text> secondaryCurrencyText;
+    engine::TemplatePtr currencyParticle;  // makes a ui::CurrencyParticle
+    engine::Ref<engine::Image> primaryCurencyImage;
+    engine::Ref<engine::Image> SecondaryCurrencyImage;
+    bool currencyVisible = true;
+    bool progressBarVisible = true;
+    engine::Ref<engine::Text> offlineCoinsPerH;
+    double oldScore = 0;
+    engine::TemplatePtr coinAddEffect;  // makes a CoinAddEffect
+    engine::Ref<engine::GameObject> coinAddEffectParent;
+    engine::Ref<engine::GameObject> currentCoinAddEffect;
+    bool fading = false;  // the scene fade runs: flying icons fade with it
+
+    // --- In-run display (scene) ---
+    engine::Ref<engine::Animator> progressBarAnimator;
+    engine::Ref<engine::Text> perfectText;  // the flip-boost banner, with a canvas group
+    engine::Ref<engine::Text> stageText;
+    engine::Ref<engine::Text> racePositionText;  // animator with "Flash"
+    engine::Ref<engine::RectTransform> distanceFillArea;
+    engine::Ref<engine::RectTransform> distanceSlider;
+    engine::Ref<engine::RectTransform> bestPositionRect;
+    engine::TweenId closePerfectID = -1;
+    engine::TemplatePtr levelUpEffect;  // makes a GameEffect
+    engine::Ref<engine::GameObject> levelUpEffectParent;
+    int prevPlayerPosition = 0;
+    engine::Ref<engine::GameObject> followPopup;
+    engine::Ref<engine::Image> challangeCompleteBG;
+
+    // --- Tutorial and result texts (scene; worded at creation) ---
+    engine::Ref<engine::Text> TutorialHeading, tutorialTextAir, tutorialTextAirTxt, TutorialText, crashed,
+        crashDesc, totalEarnings, resetTxt, Earnings, Boost, TutDesc, posiTxt, GameOverFirstPlaceDesc;
+    engine::Ref<engine::GameObject> tutorialUI;
+
+    // --- Screens, found by name at creation ---
+    engine::Ref<ui::MenuScreen> shopMenu, storeMenu, missionScreen, luckyFindScreen, optionsMenu,
+        chellangeCompletePopup, specialBoatPopup, inGameScreen, gameOverMenu;
+    engine::Ref<ui::MainMenu> mainScreen;
+
+    // --- Game over (the rest of the run's end) ---
+    bool canCollectCoins = true;
+    engine::TweenId reviveID = -1;
+    engine::TweenId popupID = -1;
+    float tutorialGameOverOffset = -270;
+    int scoreGained = 10;
+
+    // Carried across scene reloads for the debug console.
+    static std::string debugText;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnApplicationPause(bool paused) override;
+
+    // --- Run flow ---
+    void StartGame();
+    void Refresh();
+    void RefreshCurrency();
+    void RefreshLevel();
+    void UpdatePositionText();
+    void UpdateOfflineCoinsPerH();
+    void AddDistance(float distance) {}
+    void ShowLoadingScreen(float loadingTime);
+
+    // --- Overlays ---
+    void ShowBackgroundFade(bool force);
+    void HideBackgroundFade(bool force);
+    void ShowBackgroundFadeImmediately();
+    void HideBackgroundFadeImmediately();
+    void HideCurrency();
+    void UnhideCurrency();
+    void HideProgressBar();
+    void UnhideProgressBar();
+    void EnableInteractivity();
+    void DisableInteractivity();
+    void ShowBlocker(const std::string& text);
+    static bool CheckInternetConnection();
+
+    // --- In-run messages and effects ---
+    void ShowFollowPopup(FollowMessage message, int value);
+    void CreateCoinAddEffect(double value);
+    void ShowPerfectLanding();
+    void LevelUpEffects();
+    void RefreshBestDistance();
+    void ClickFeedback();
+
+    // --- Back key and buttons ---
+    void BackButton();
+    void OpenShopButton();
+    void CloseShopButton();
+    void OpenStoreButton();
+    void OpenMissionButton();
+    void CloseMissionButton();
+    void OpenOptionsButton();
+    void CloseOptionsButton();
+    void UnsinkablePopupButton();
+    void CloseUnsinkablePopup();
+    void CloseGame();
+    void CancelQuit();
+    void ShowPrivacyInfo();
+    void VideoAd();
+    void ShowLeaderboard();
+    void GoogleLogin();
+    void GoogleLeaderboards();
+
+    // --- Flying currency ---
+    ui::CurrencyParticle* CreateCurrencyParticle(engine::Vector3 pos, engine::GameObject* target, CurrencyType type);
+    // A burst of icons into `target`, the counter's count-up, then ResetGame when `reset`. Start it on
+    // this object: StartSequence(gui, gui->CoinFlyEffect(...)).
+    engine::Sequence CoinFlyEffect(engine::Vector3 pos, engine::Ref<engine::GameObject> target, bool reset,
+                                   int coinsToShow, CurrencyType type);
+
+    // The rest of the run's end (results, rewards, reload) is built on these.
+    virtual void ResetGame();
+
+    // The last press opened a social page (the follow rewards); the return to the app marks it.
+    bool socialPageOpened = false;
+    bool socialPagePressed = false;
+    // The missions screen was opened from the main menu and goes back there when closed.
+    bool missionNeedsBack = false;
+
+  private:
+    engine::Sequence LoadingScreen(float loadingTime);
+    engine::Sequence ScreenFlash();
+    void OpenForPlayer(ui::MenuScreen* screen);
+    void UpdateRunProgress();
+    engine::TweenId blockerID_ = -1;
+    bool started_ = false;
+};
