@@ -154,7 +154,7 @@ void GuiControl::Start() {
         } else {
             ShowBackgroundFadeImmediately();
             Var::needsSpecialBoatPopup = false;
-            if (economy) economy->SetSpecialBoat(skin->gameObject() ? skin->gameObject()->name : Var::triedShipName);
+            if (economy) economy->SetSpecialBoat(Var::triedShipName);
             MenuScreen::Open(specialBoatPopup.get(), true);
             EnableInteractivity();
             Var::triedShipName.clear();
