@@ -146,8 +146,10 @@ def walk(root):
         folder = Path(dirpath)
         keep = []
         for d in sorted(dirnames):
-            if d in SKIP_DIRS or d.startswith("build") or d.startswith("."):
+            if d in SKIP_DIRS or d.startswith("."):
                 continue
+            if d == "build" or d.startswith("build-") or (folder / d / "CMakeCache.txt").exists():
+                continue  # a build tree
             if is_nested_project(folder / d, root):
                 continue
             keep.append(d)
@@ -311,16 +313,17 @@ class Checker:
     def check_include(self, rel, path, owner, line, kind, name):
         target = self.resolve(path, kind, name)
         if target is None:
-            if kind == '"':
+            library = next((lib for pattern, lib in HEADER_LIBRARIES if pattern.search(name)), None)
+            if library is None and kind == '"':
                 self.error(rel, line, f'"{name}" names no file in the tree')
                 return
-            library = next((lib for pattern, lib in HEADER_LIBRARIES if pattern.search(name)), None)
             if library is None or owner is None:
                 return
             owner.used_libraries.add(library)
             if not any(library in (self.library_of_target(t) or ()) for t, _ in owner.deps):
                 owner.missing.add(library)
-                self.error(rel, line, f"<{name}> is from {library}, which {owner.name} ({owner.cmake_file}) does "
+                shown = f"<{name}>" if kind == "<" else f'"{name}"'
+                self.error(rel, line, f"{shown} is from {library}, which {owner.name} ({owner.cmake_file}) does "
                                       f"not declare")
             return
 

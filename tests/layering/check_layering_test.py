@@ -44,6 +44,8 @@ PLANTED = [
              "declare")]),
     ("platform header above the engine", "content/Scene.cpp", "#include <SDL.h>",
      [(None, "<SDL.h> is from SDL2, which game_content")]),
+    ("library header written in quotes", "content/Scene.cpp", '#include "sqlite3.h"',
+     [(None, '"sqlite3.h" is from SQLite3, which game_content')]),
     ("test framework inside a module", "util/Math.h", "#include <gtest/gtest.h>",
      [(None, "<gtest/gtest.h> is from GTest, which game_util")]),
     ("quoted include of nothing", "boats/Pawn.cpp", '#  include "boats/Missing.h"',
