@@ -163,7 +163,7 @@ class Checker:
         self.errors = []
         self.modules = {}          # name -> Module
         self.by_folder = {}        # folder -> Module
-        self.pkg_targets = {}      # PkgConfig::X -> set of libraries
+        self.pkg_targets = {}      # (folder, PkgConfig::X) -> set of libraries; seen in that folder and below
         self.sources = []
 
     def error(self, path, line, message):
@@ -195,7 +195,7 @@ class Checker:
             for n in names:
                 n = re.split(r"[<>=]", n)[0]
                 libs.add(PKG_CONFIG_NAMES.get(n.lower(), n))
-            self.pkg_targets["PkgConfig::" + prefix] = libs
+            self.pkg_targets[(self.rel(path.parent), "PkgConfig::" + prefix)] = libs
         for line, tokens in cmake_calls(text, "wakeflip_module"):
             if not tokens:
                 self.error(rel, line, "wakeflip_module() without a name")
@@ -229,12 +229,16 @@ class Checker:
             parts.pop()
         return None
 
-    def library_of_target(self, target):
+    def library_of_target(self, module, target):
         if target in LIBRARY_TARGETS:
             return LIBRARY_TARGETS[target]
-        if target in self.pkg_targets:
-            return self.pkg_targets[target]
-        return None
+        # Like CMake's own imported targets, a pkg_check_modules() target is seen in its folder and below.
+        parts = module.folder.split("/")
+        while True:
+            libs = self.pkg_targets.get(("/".join(parts) or ".", target))
+            if libs is not None or not parts:
+                return libs
+            parts.pop()
 
     def check_declarations(self):
         for m in self.modules.values():
@@ -251,7 +255,7 @@ class Checker:
                         self.error(m.cmake_file, line,
                                    f"{m.name} ({m.folder}/) may not depend on {dep.name} ({dep.folder}/): "
                                    f"{layer_rule(m.folder)}")
-                elif self.library_of_target(target) is None:
+                elif self.library_of_target(m, target) is None:
                     self.error(m.cmake_file, line,
                                f"{m.name} declares {target}, which is neither a module nor a known library "
                                f"(add it to LIBRARY_TARGETS in scripts/check-layering.py)")
@@ -320,7 +324,7 @@ class Checker:
             if library is None or owner is None:
                 return
             owner.used_libraries.add(library)
-            if not any(library in (self.library_of_target(t) or ()) for t, _ in owner.deps):
+            if not any(library in (self.library_of_target(owner, t) or ()) for t, _ in owner.deps):
                 owner.missing.add(library)
                 shown = f"<{name}>" if kind == "<" else f'"{name}"'
                 self.error(rel, line, f"{shown} is from {library}, which {owner.name} ({owner.cmake_file}) does "
@@ -364,7 +368,7 @@ class Checker:
                         self.error(m.cmake_file, line, f"{m.name} declares {target} but includes none of its "
                                                        f"headers: drop it")
                     continue
-                libs = self.library_of_target(target)
+                libs = self.library_of_target(m, target)
                 if libs and not (libs & HEADERLESS_LIBRARIES) and not (libs & m.used_libraries):
                     m.unused.add(target)
                     self.error(m.cmake_file, line, f"{m.name} declares {target} but includes none of its headers: "

@@ -75,6 +75,9 @@ REDECLARED = [
      [("util/CMakeLists.txt:2", "game_util declares SDL2::SDL2 but includes none of its headers: drop it")]),
     ("unknown target", "util/CMakeLists.txt", "DEPENDS engine_core)", "DEPENDS engine_core Foo::Bar)",
      [("util/CMakeLists.txt:1", "game_util declares Foo::Bar, which is neither a module nor a known library")]),
+    ("pkg-config target of another folder", "util/CMakeLists.txt", "DEPENDS engine_core)",
+     "DEPENDS engine_core PkgConfig::GLES)",
+     [("util/CMakeLists.txt:1", "game_util declares PkgConfig::GLES, which is neither a module nor a known library")]),
     ("dependency dropped that is used", "boats/CMakeLists.txt", "engine_core engine_render", "engine_core",
      [("boats/Pawn.cpp:6", 'game_boats includes "engine/render/Window.h" from engine_render (engine/render/), '
                            'which boats/CMakeLists.txt does not declare')]),
