@@ -17,8 +17,8 @@ HERE = Path(__file__).resolve().parent
 FIXTURE = HERE / "fixture"
 CHECK = HERE.parent.parent / "scripts" / "check-layering.py"
 
-# (name, file to change, line to append, [(file:line or None for the appended line, text in the error)])
-# An expected place of None means the line just planted.
+# (name, file to change, line to append, [(place, text in the error)]); a place of None is the line
+# just planted.
 PLANTED = [
     ("subsystem includes content", "boats/Pawn.cpp", '#include "content/Scene.h"',
      [(None, 'game_boats includes "content/Scene.h" from game_content (content/), which '
