@@ -9,7 +9,7 @@
 
 #include "audio/Audio.h"
 #include "audio/GameSound.h"
-#include "content/sounds/detail/Designs.h"
+#include "content/sounds/SoundLibrary.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -17,28 +17,15 @@
 #include "engine/core/GameObject.h"
 
 using namespace engine;
-namespace synth = content::sounds::detail;
 
 namespace {
 
-// The same work GameClips() does on its first call, repeated (GameClips itself caches).
+// The work GameClips() does on its first call, repeated (GameClips itself caches): every design
+// synthesised, side by side as the game does it, and made into clips.
 void BM_AudioSynthesiseAllSounds(benchmark::State& state) {
     for (auto _ : state) {
-        size_t frames = 0;
-        for (auto* f :
-             {synth::EngineLoop, synth::WaterLoop, synth::WindLoop, synth::Perfect, synth::TakeOff,
-              synth::JumpRamp, synth::GetCrown, synth::LoseCrown, synth::CoinCollect, synth::FuelCollect,
-              synth::LuckyFind, synth::ChallengePopup, synth::Confetti, synth::CoinExplosion, synth::Click,
-              synth::Popup, synth::CoinCount, synth::SocialUnlock})
-            frames += f().size();
-        for (int i = 0; i < 5; ++i)
-            frames += synth::Flip(i).size();
-        for (int i = 0; i < 3; ++i)
-            frames += synth::Upgrade(i).size() + synth::BoostStart(i).size() + synth::Splash(i).size() +
-                      synth::Impact(i).size();
-        for (int i = 0; i < 2; ++i)
-            frames += synth::Drown(i).size() + synth::ImpactOther(i).size() + synth::Crash(i).size();
-        benchmark::DoNotOptimize(frames);
+        std::vector<content::sounds::NamedClip> clips = content::sounds::SynthesiseGameClips();
+        benchmark::DoNotOptimize(clips.data());
     }
 }
 BENCHMARK(BM_AudioSynthesiseAllSounds)->Unit(benchmark::kMillisecond);

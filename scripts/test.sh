@@ -11,6 +11,9 @@ export SDL_VIDEODRIVER=offscreen
 export ALSOFT_DRIVERS=null
 jobs=$(nproc)
 
+# Each module includes only what its CMakeLists.txt declares (seconds, so it fails before the build).
+python3 scripts/check-layering.py
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"

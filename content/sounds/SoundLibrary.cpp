@@ -87,8 +87,12 @@ std::vector<NamedClip> Build() {
 }  // namespace
 
 const std::vector<NamedClip>& GameClips() {
-    static const std::vector<NamedClip> clips = Build();
+    static const std::vector<NamedClip> clips = SynthesiseGameClips();
     return clips;
+}
+
+std::vector<NamedClip> SynthesiseGameClips() {
+    return Build();
 }
 
 void FillSoundTable(Sound& sound) {

@@ -19,6 +19,8 @@ struct NamedClip {
 
 // All of them, in table order. The first call synthesises them (see bench/AudioBench.cpp).
 const std::vector<NamedClip>& GameClips();
+// Synthesises every clip afresh: the work GameClips() does once, for measuring it.
+std::vector<NamedClip> SynthesiseGameClips();
 // Puts every clip into its field of the table.
 void FillSoundTable(Sound& sound);
 // The scene's "Sound" object, its table filled; it registers itself as The::sound when it wakes.
