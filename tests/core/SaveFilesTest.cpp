@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <filesystem>
@@ -195,6 +196,25 @@ TEST_F(SaveFilesTest, UnreadableSaveFilesStayInPlaceAndAreNotSavedOver) {
         for (const char* f : {"saveData.bin.damaged", "ShopSave.dat.damaged"})
             EXPECT_FALSE(fs::exists(Path(f))) << unreadable << ": " << f;
     }
+}
+
+// The missions screen draws new missions when the file gives none, and saves them at once: over a
+// mission file that only failed to read, that save must not land.
+TEST_F(SaveFilesTest, MissionFileThatFailsToReadIsNotReplacedByNewMissions) {
+    CurrentMissions stored;
+    stored.missions = {MissionSaveData{ChallengeType::DoubleFlips, 5, true, 20},
+                       MissionSaveData{ChallengeType::Wins, 2, false, 10},
+                       MissionSaveData{ChallengeType::TotalFlips, 50, false, 15}};
+    ASSERT_TRUE(Var::SaveMissionData(stored));
+    const auto before = Bytes("MissionSave.dat");
+    engine::DataFolder::FailReadsForTests(Var::missionSaveString, EIO);
+    EXPECT_FALSE(Var::LoadMissionData());
+    EXPECT_TRUE(Logged("cannot be read"));
+    CurrentMissions drawn = stored;
+    drawn.missions[0].complete = false;
+    EXPECT_FALSE(Var::SaveMissionData(drawn));
+    EXPECT_EQ(Bytes("MissionSave.dat"), before);
+    EXPECT_FALSE(fs::exists(Path("MissionSave.dat.damaged")));
 }
 
 // What the game writes is a few kilobytes; a file of gigabytes is not a save, and reading it whole
