@@ -176,9 +176,11 @@ std::string DataFolder::DescribeProblem(const std::string& path, int err) {
             const bool folder = known && S_ISDIR(st.st_mode);
             const uid_t me = ::geteuid();
             if (known && st.st_uid != me) {
+                // A run under sudo leaves several files behind: the whole folder goes back at once.
+                const std::string whole = folder ? target : fs::path(path).parent_path().string();
                 hint = Quoted(target) + " belongs to " + UserName(st.st_uid) + ", not to " + UserName(me) +
-                       " (as after running the game with sudo); give it back with: sudo chown " +
-                       (folder ? "-R " : "") + UserName(me) + " " + Quoted(target);
+                       " (as after running the game with sudo); give the folder back with: sudo chown -R " +
+                       UserName(me) + " " + Quoted(whole);
             } else {
                 hint = "its permissions keep you out; fix them with: chmod " +
                        std::string(folder ? "u+rwx " : "u+rw ") + Quoted(target);

@@ -133,7 +133,7 @@ TEST_F(DataFolderTest, ProblemsComeWithTheFixAPlayerCanMake) {
         ASSERT_EQ(::chown(file.c_str(), 65534, 65534), 0);
         std::string text = DataFolder::DescribeProblem(file, EACCES);
         EXPECT_NE(text.find("belongs to nobody"), std::string::npos) << text;
-        EXPECT_NE(text.find("sudo chown root \"" + file + "\""), std::string::npos) << text;
+        EXPECT_NE(text.find("sudo chown -R root \"" + DataFolder::Path() + "\""), std::string::npos) << text;
     }
 }
 
