@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -132,7 +133,17 @@ sqlite3* MemoryCopyOf(const std::string& path) {
     if (!std::filesystem::is_regular_file(path, ec)) return memory;
     sqlite3* file = nullptr;
     // immutable: no lock is taken and nothing is written, not even a journal
-    std::string uri = "file:" + path + "?immutable=1";
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
+    }
+    uri += "?immutable=1";
     if (sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         if (sqlite3_backup* copy = sqlite3_backup_init(memory, "main", file, "main")) {
             sqlite3_backup_step(copy, -1);

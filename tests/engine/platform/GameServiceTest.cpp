@@ -128,6 +128,16 @@ TEST_F(GameServiceTest, DamagedFilesFallBackWithoutLosingThem) {
     EXPECT_EQ(DataFolder::ReadText("/leaderboards.json.damaged.2").value_or(""), "{\"leaderboards\": 5}");
 }
 
+TEST_F(GameServiceTest, FarTooLargeProfileIsKeptAsideUnread) {
+    const std::string profile = DataFolder::FullPath(LocalGameService::kProfileFile);
+    std::ofstream(profile) << "{";
+    fs::resize_file(profile, uintmax_t{2} << 30);  // sparse: no disk, no memory
+    LocalGameService svc;
+    ASSERT_TRUE(SignIn(svc)) << "a new profile takes its place";
+    EXPECT_EQ(fs::file_size(profile + ".damaged"), uintmax_t{2} << 30);
+    EXPECT_LT(fs::file_size(profile), 1000u);
+}
+
 // A profile this launch cannot read still holds the player's id: signing in fails for now rather
 // than giving the player a new id in its place.
 TEST_F(GameServiceTest, UnreadableProfileIsNotReplaced) {

@@ -169,26 +169,31 @@ TEST_F(KeyValueStoreTest, DamagedTableDefinitionCountsAsDamage) {
 // Errors that say nothing about the file's content: it stays, untouched, and this launch runs
 // on a store in memory.
 TEST_F(KeyValueStoreTest, LockedOrUnopenableStoreIsKeptAndNotWritten) {
-    // Another program holds the database locked for as long as the store tries to open it.
+    // Another program holds the database locked for as long as the store tries to open it. The
+    // folder's name has the characters an SQLite file name URI treats specially.
+    const std::string folder = dir + "/odd ?#%41 name";
+    const std::string file = folder + "/prefs.sqlite";
+    fs::create_directories(folder);
     {
         sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
         Sql(other, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
         Sql(other, "INSERT INTO prefs VALUES ('SoundEnabled', 0)");
         Sql(other, "BEGIN EXCLUSIVE");
         Sql(other, "INSERT INTO prefs VALUES ('MusicEnabled', 0)");
         {
-            KeyValueStore kv(File());
+            KeyValueStore kv(file);
             EXPECT_FALSE(kv.persistent());
+            EXPECT_EQ(kv.GetInt("SoundEnabled", -1), 0) << "the launch plays with the settings the file holds";
             EXPECT_TRUE(kv.SetInt("SoundEnabled", 1)) << "the launch goes on in memory";
             EXPECT_EQ(kv.GetInt("SoundEnabled"), 1);
         }
         Sql(other, "COMMIT");
         sqlite3_close(other);
-        EXPECT_FALSE(fs::exists(File() + ".damaged"));
+        EXPECT_FALSE(fs::exists(file + ".damaged"));
         EXPECT_TRUE(Logged("locked")) << (errors.empty() ? "" : errors.front());
         EXPECT_FALSE(Logged("damaged"));
-        KeyValueStore after(File());
+        KeyValueStore after(file);
         EXPECT_EQ(after.GetInt("SoundEnabled", -1), 0) << "nothing written over the held store";
         EXPECT_EQ(after.GetInt("MusicEnabled", -1), 0);
     }
