@@ -39,12 +39,13 @@ std::optional<std::vector<uint8_t>> ReadWhole(std::string_view name, const char*
         case engine::FileState::Missing:
             break;
         case engine::FileState::Unreadable:
-            Log::Error("Save: the ", what, " \"", DataFolder::FullPath(name), "\" cannot be read: ", file.problem,
+            Log::Error("Save: the ", what, " \"", DataFolder::FullPath(name),
+                       "\" cannot be read: ", file.problem,
                        ". It stays where it is and this launch does not save over it");
             break;
         case engine::FileState::TooLarge:
-            Log::Error("Save: the ", what, " \"", DataFolder::FullPath(name), "\" is too large to be a save: ",
-                       file.problem);
+            Log::Error("Save: the ", what, " \"", DataFolder::FullPath(name),
+                       "\" is too large to be a save: ", file.problem);
             break;
     }
     return std::nullopt;

@@ -41,8 +41,7 @@ void SyncFolderOf(const std::string& path) {
 // sure, should a dead process with our id have left one behind.
 std::string NextTempPath(const std::string& path) {
     static std::atomic<uint64_t> counter{0};
-    return path + std::string(kTempMark) + "." + std::to_string(::getpid()) + "-" +
-           std::to_string(++counter);
+    return path + std::string(kTempMark) + "." + std::to_string(::getpid()) + "-" + std::to_string(++counter);
 }
 
 bool AllDigits(std::string_view s) {
@@ -87,7 +86,8 @@ std::string AtomicFile::WriteTemp(const std::string& path, std::span<const uint8
 
 bool AtomicFile::Commit(const std::string& temp, const std::string& path) {
     if (temp.empty() || std::rename(temp.c_str(), path.c_str()) != 0) {
-        Log::Error("Cannot replace \"", path, "\": ", temp.empty() ? "nothing written" : std::strerror(errno));
+        Log::Error("Cannot replace \"", path,
+                   "\": ", temp.empty() ? "nothing written" : std::strerror(errno));
         if (!temp.empty()) std::remove(temp.c_str());
         return false;
     }
@@ -108,7 +108,8 @@ bool AtomicFile::IsTempName(const std::string& fileName) {
     if (rest.front() != '.') return false;
     rest.remove_prefix(1);
     size_t dash = rest.find('-');
-    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) && AllDigits(rest.substr(dash + 1));
+    return dash != std::string_view::npos && AllDigits(rest.substr(0, dash)) &&
+           AllDigits(rest.substr(dash + 1));
 }
 
 int AtomicFile::RemoveStaleTemps(const std::string& folder) {

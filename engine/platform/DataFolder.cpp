@@ -27,10 +27,10 @@ struct FolderState {
     std::string overrideDir;
     std::string resolved;
     bool resolvedOnce = false;
-    std::mutex mutex;                   // guards the two below: services write from their threads
-    std::set<std::string> held;         // full paths never to be written over in this launch
-    std::set<std::string> heldReported; // each refusal is logged once, not at every save
-    std::map<std::string, int> faults;  // full path -> errno, for tests
+    std::mutex mutex;                    // guards the two below: services write from their threads
+    std::set<std::string> held;          // full paths never to be written over in this launch
+    std::set<std::string> heldReported;  // each refusal is logged once, not at every save
+    std::map<std::string, int> faults;   // full path -> errno, for tests
 };
 
 FolderState& State() {
@@ -40,13 +40,15 @@ FolderState& State() {
 
 std::string PlatformFolder() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/wakeflip";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/wakeflip";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/wakeflip";
     return "./wakeflip-data";
 }
 
 bool SafeName(std::string_view name) {
     if (name.empty() || name.find('\0') != std::string_view::npos) return false;
-    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    while (!name.empty() && name.front() == '/')
+        name.remove_prefix(1);
     if (name.empty()) return false;
     fs::path p{std::string(name)};
     for (const auto& part : p)
@@ -140,7 +142,8 @@ const std::string& DataFolder::Path() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec)) {
-        Log::Error("Data folder \"", dir, "\" cannot be created (", ec.message(), "); progress will not be saved");
+        Log::Error("Data folder \"", dir, "\" cannot be created (", ec.message(),
+                   "); progress will not be saved");
         s.resolved.clear();
     } else {
         s.resolved = dir;
@@ -155,7 +158,8 @@ std::string DataFolder::FullPath(std::string_view name) {
     }
     const std::string& dir = Path();
     if (dir.empty()) return {};
-    while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    while (!name.empty() && name.front() == '/')
+        name.remove_prefix(1);
     return dir + "/" + std::string(name);
 }
 
@@ -229,7 +233,8 @@ FileRead DataFolder::Read(std::string_view name, uint64_t limit) {
         ::close(fd);
         std::string aside = MoveAside(name);
         if (aside.empty()) Hold(path);  // still in place: it must not be written over either
-        return FileRead{FileState::TooLarge, {},
+        return FileRead{FileState::TooLarge,
+                        {},
                         "it holds " + (size > limit ? Bytes(size) : "more than " + Bytes(limit)) +
                             ", far more than the game ever writes (at most " + Bytes(limit) + " is read); " +
                             (aside.empty() ? "it could not be moved aside" : "kept as " + Quoted(aside))};

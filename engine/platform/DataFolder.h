@@ -34,7 +34,7 @@ struct FileRead {
 };
 
 class DataFolder {
-public:
+  public:
     // Far above anything the game writes, far below what would exhaust memory.
     static constexpr uint64_t kDefaultReadLimit = uint64_t{64} << 20;
 
@@ -63,7 +63,8 @@ public:
     static std::string MoveAside(std::string_view name);
     // The same for any path; files named `path` + each companion suffix move along with it
     // (a database's "-wal") and the number chosen is free for all of them.
-    static std::string MoveAsidePath(const std::string& path, const std::vector<std::string>& companions = {});
+    static std::string MoveAsidePath(const std::string& path,
+                                     const std::vector<std::string>& companions = {});
 
     // True while `name` is held: seen unreadable in this launch, so never written over.
     static bool IsHeld(std::string_view name);

@@ -77,9 +77,10 @@ bool DataFolderLock::ClaimForThisProcess() {
             return true;
         case State::HeldByOther: {
             std::string who = lock.holder() > 0 ? " (process " + std::to_string(lock.holder()) + ")" : "";
-            Log::Error("Wakeflip is already running on the data folder \"", folder, "\"", who,
-                       ". Only one copy can use it at a time, or they would overwrite each other's "
-                       "progress: close the other copy, or start this one with --data-dir and another folder.");
+            Log::Error(
+                "Wakeflip is already running on the data folder \"", folder, "\"", who,
+                ". Only one copy can use it at a time, or they would overwrite each other's "
+                "progress: close the other copy, or start this one with --data-dir and another folder.");
             return false;
         }
         case State::Unavailable:

@@ -4,8 +4,8 @@
 // The lock is the kernel's (flock): it goes with the process, whatever way the process ends,
 // a crash or a kill included, so a lock left behind can never keep the player out.
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 
 namespace engine {
 

@@ -48,14 +48,15 @@ struct OpenError {
     int code = SQLITE_OK;  // primary result code
     int systemErrno = 0;   // what the system said, when it said anything
     std::string message;
-    bool damage = false;   // the file's content is at fault, not the system or another program
+    bool damage = false;  // the file's content is at fault, not the system or another program
 };
 
 // The table the store reads and writes, exactly: a renamed or missing column leaves a database
 // SQLite is happy with, but one where every read gives the default and every write fails.
 bool TableIsIntact(sqlite3* db) {
     sqlite3_stmt* info = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &info, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &info, nullptr) !=
+        SQLITE_OK)
         return false;
     bool key = false, value = false;
     int columns = 0;

@@ -63,13 +63,14 @@ std::string KeepAside(const char* name) {
 // The board file as a JSON object, or an empty one.
 json ReadBoards() {
     bool unreadable = false;
-    std::optional<std::string> text = ReadService(LocalGameService::kLeaderboardFile, kBoardLimit, &unreadable);
+    std::optional<std::string> text =
+        ReadService(LocalGameService::kLeaderboardFile, kBoardLimit, &unreadable);
     if (!text) return json::object();
     json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("leaderboards") ||
         !doc["leaderboards"].is_object()) {
-        Log::Warning("GameService: leaderboard file is damaged; ", KeepAside(LocalGameService::kLeaderboardFile),
-                     ", starting afresh");
+        Log::Warning("GameService: leaderboard file is damaged; ",
+                     KeepAside(LocalGameService::kLeaderboardFile), ", starting afresh");
         return json::object();
     }
     return doc;
@@ -107,7 +108,8 @@ bool LocalGameService::SignInNow() {
             if (doc.contains("displayName") && doc["displayName"].is_string())
                 name = doc["displayName"].get<std::string>();
         } else {
-            Log::Warning("GameService: local profile is damaged; ", KeepAside(kProfileFile), ", making a new one");
+            Log::Warning("GameService: local profile is damaged; ", KeepAside(kProfileFile),
+                         ", making a new one");
         }
     }
     if (unreadable) {

@@ -36,7 +36,8 @@ TEST(SingleCopy, SecondGameOnOneDataFolderExitsWithAnError) {
     ASSERT_EQ(c, 'H');
     app::CommandLine o;
     std::string err;
-    ASSERT_TRUE(o.Parse({"--headless", "--frames", "2", "--seed", "1", "--data-dir", scratch.path().string()}, err));
+    ASSERT_TRUE(
+        o.Parse({"--headless", "--frames", "2", "--seed", "1", "--data-dir", scratch.path().string()}, err));
     EXPECT_NE(app::GameApp(o).Run(), 0);
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "saveData.bin"));
     EXPECT_FALSE(std::filesystem::exists(scratch.path() / "prefs.sqlite"));
