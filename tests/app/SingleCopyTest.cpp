@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
 #include <filesystem>
 
 #include "app/CommandLine.h"
