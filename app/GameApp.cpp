@@ -21,6 +21,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -34,6 +35,7 @@ int GameApp::Run() {
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
+    if (!DataFolderLock::ClaimForThisProcess()) return 1;  // another copy is saving into this folder
     // Background services read and write the data folder, so they start once it is settled.
     PlatformServices::Start(PlatformServices::Settings::FromEnvironment());
     // Headless runs never touch a sound card (no ALSA noise, same bookkeeping).
