@@ -10,6 +10,7 @@
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/TestCourseRace.h"
+#include "core/RemoteTuning.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -34,7 +35,9 @@ int GameApp::Run() {
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
-    // Background services read and write the data folder, so they start once it is settled.
+    // Background services read and write the data folder, so they start once it is settled. The
+    // tuning rules go first: a reply is judged by them before it may replace the cached one.
+    RemoteTuning::InstallRules();
     PlatformServices::Start(PlatformServices::Settings::FromEnvironment());
     // Headless runs never touch a sound card (no ALSA noise, same bookkeeping).
     AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
