@@ -159,7 +159,8 @@ void Var::LoadShopData() {
         boughtShips = std::move(record.boughtShips);
         // Every player owns the default boat; a list without any boat is a damaged one.
         if (boughtShips.empty()) {
-            engine::Log::Warning("Save: \"", shopSaveString, "\" owns no boat; giving back ", defaultAndroidShip);
+            engine::Log::Warning("Save: \"", shopSaveString, "\" owns no boat; giving back ",
+                                 defaultAndroidShip);
             boughtShips = {defaultAndroidShip};
         }
         return;

@@ -215,7 +215,8 @@ class Service {
         for (int rounds = 0; rounds < 1000; ++rounds) {
             float seconds = config_.requestTimeoutSeconds;
             if (stopping) {
-                seconds = std::min(seconds, std::chrono::duration<float>(stopDeadline_ - Clock::now()).count());
+                seconds =
+                    std::min(seconds, std::chrono::duration<float>(stopDeadline_ - Clock::now()).count());
                 if (seconds < 0.05f) {
                     Log::Info("Analytics: no time left at exit; the events wait for the next launch");
                     return;

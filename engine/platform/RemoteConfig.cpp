@@ -65,7 +65,8 @@ Values Screen(const Values& in) {
         out[key] = clamped;
     }
     if (!unknown.empty()) Log::Info("Remote config: ignoring settings this game does not read: ", unknown);
-    if (!refused.empty()) Log::Warning("Remote config: ignoring fractions for whole-number settings: ", refused);
+    if (!refused.empty())
+        Log::Warning("Remote config: ignoring fractions for whole-number settings: ", refused);
     return out;
 }
 
@@ -196,8 +197,8 @@ int RemoteConfig::GetInt(std::string_view key, int defaultValue) {
     if (*v != std::floor(*v) || *v < std::numeric_limits<int>::min() ||
         *v > std::numeric_limits<int>::max()) {
         if (FirstRefusal(key))
-            Log::Warning("Remote config: \"", key, "\" = ", Number(*v), " is not a whole number in range; keeping ",
-                         defaultValue);
+            Log::Warning("Remote config: \"", key, "\" = ", Number(*v),
+                         " is not a whole number in range; keeping ", defaultValue);
         return defaultValue;
     }
     return static_cast<int>(*v);
@@ -208,7 +209,8 @@ float RemoteConfig::GetFloat(std::string_view key, float defaultValue) {
     if (!v) return defaultValue;
     if (std::fabs(*v) > std::numeric_limits<float>::max()) {
         if (FirstRefusal(key))
-            Log::Warning("Remote config: \"", key, "\" = ", Number(*v), " is out of range; keeping ", defaultValue);
+            Log::Warning("Remote config: \"", key, "\" = ", Number(*v), " is out of range; keeping ",
+                         defaultValue);
         return defaultValue;
     }
     return static_cast<float>(*v);

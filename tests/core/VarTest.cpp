@@ -261,7 +261,8 @@ TEST_F(LoadedValuesTest, MissionRewardsAndTargetsAndAnEmptyBoatListAreMended) {
     warnings.clear();
     auto loaded = Var::LoadMissionData();
     ASSERT_TRUE(loaded);
-    EXPECT_EQ(loaded->missions[0], (MissionSaveData{ChallengeType::DoubleFlips, 50, false, Var::kMaxMissionReward}));
+    EXPECT_EQ(loaded->missions[0],
+              (MissionSaveData{ChallengeType::DoubleFlips, 50, false, Var::kMaxMissionReward}));
     EXPECT_EQ(loaded->missions[1], (MissionSaveData{ChallengeType::Wins, 1, false, 0}));
     EXPECT_EQ(loaded->missions[2], missions.missions[2]);
     EXPECT_EQ(warnings.size(), 4u);

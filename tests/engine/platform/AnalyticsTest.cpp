@@ -218,7 +218,8 @@ TEST_F(AnalyticsTest, ExitGivesUpAnUploadToAServerThatNeverAnswers) {
     Analytics::Stop();
     auto took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took, std::chrono::seconds(5));
-    RecordProperty("stop_ms", static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    RecordProperty("stop_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
     EXPECT_FALSE(Analytics::running());
     ASSERT_EQ(FileEvents().size(), 1u) << "the event waits for the next launch";
 
