@@ -10,6 +10,7 @@
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/TestCourseRace.h"
+#include "core/RemoteTuning.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -36,7 +37,9 @@ int GameApp::Run() {
     Random::InitState(seed);
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     if (!DataFolderLock::ClaimForThisProcess()) return 1;  // another copy is saving into this folder
-    // Background services read and write the data folder, so they start once it is settled.
+    // Background services read and write the data folder, so they start once it is settled. The
+    // tuning rules go first: a reply is judged by them before it may replace the cached one.
+    RemoteTuning::InstallRules();
     PlatformServices::Start(PlatformServices::Settings::FromEnvironment());
     // Headless runs never touch a sound card (no ALSA noise, same bookkeeping).
     AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
