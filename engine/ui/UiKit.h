@@ -46,7 +46,10 @@ struct PanelStyle {
 };
 
 struct ButtonStyle {
-    ButtonLook on, off;
+    ButtonLook on{Color(0.29f, 0.56f, 0.85f, 1), Color(0.23f, 0.47f, 0.75f, 1), Color(0.16f, 0.35f, 0.56f, 1),
+                  Color::white()};
+    ButtonLook off{Color(0.6f, 0.65f, 0.69f, 1), Color(0.6f, 0.65f, 0.69f, 1), Color(0.42f, 0.46f, 0.51f, 1),
+                   Color::white()};
     const char* sprite = "panel";
     float lipHeight = 12.0f;   // canvas units of lip below the face
     float pressDepth = 8.0f;   // how far the face sinks onto the lip
@@ -59,6 +62,18 @@ struct BarStyle {
     const char* sprite = "bar";
     float inset = 0.0f;        // canvas units between the track's edge and the fill
     float duration = 0.6f;     // seconds a change of value animates
+};
+
+// Every look a set of screens shares. The defaults are plain and neutral; the game passes its own.
+struct UiKitTheme {
+    LabelStyle title, heading, button, counter, body, small;
+    PanelStyle panel, card, dim;
+    ButtonStyle mainButton, positiveButton, secondaryButton, negativeButton;
+    BarStyle bar;
+    PanelStyle counterPill;
+    float safeMargin = 48.0f;  // canvas units kept clear along every edge
+    float gap = 24.0f;         // between neighbouring buttons
+    float touchTarget = 120.0f;
 };
 
 class UiKit {
