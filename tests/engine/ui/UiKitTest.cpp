@@ -169,7 +169,7 @@ struct FitCase {
 TEST_F(UiKitTest, BestFitShrinksLongTextUntilItFitsWithoutCuttingAWord) {
     Canvas* canvas = MakeCanvas();
     const FitCase cases[] = {
-        {"OK", {300, 100}, false, 72, 12, false},
+        {"OK", {300, 120}, false, 72, 12, false},  // the face's line is about 1.45 sizes tall
         {"CONGRATULATIONS", {300, 100}, false, 72, 12, true},
         {"恭喜获得全新快艇", {300, 100}, false, 72, 12, true},
         {"<size=90>999</size> COINS", {260, 100}, false, 60, 12, true},
