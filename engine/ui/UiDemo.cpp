@@ -201,7 +201,7 @@ void BuildSettings(Demo& d) {
     GameObject* s = Section(d, "Settings", 100);
     UiKit::Label(s, "VolumeLabel", "音量 Volume", {0, 0.5f}, {120, 0}, {240, 60},
                  Aligned(d.t.small, TextAnchor::MiddleLeft));
-    RectTransform& sliderRt = UiKit::Element(s, "Volume", {0, 0.5f}, {440, 0}, {300, 40});
+    RectTransform& sliderRt = UiKit::Element(s, "Volume", {0, 0.5f}, {380, 0}, {220, 40});
     UiKit::AddImage(sliderRt, "bar", Color(0, 0, 0, 0.35f));
     Slider* slider = sliderRt.gameObject()->AddComponent<Slider>();
     RectTransform& fill = UiKit::Fill(sliderRt.gameObject(), "Fill");
@@ -214,7 +214,7 @@ void BuildSettings(Demo& d) {
     slider->SetValueWithoutNotify(0.65f);
 
     // Freezing game time stops nothing here: the interface runs on unscaled time.
-    UiKit::Label(s, "FreezeLabel", "冻结时间 Freeze time", {1, 0.5f}, {-290, 0}, {340, 60},
+    UiKit::Label(s, "FreezeLabel", "冻结时间 Freeze time", {1, 0.5f}, {-300, 0}, {360, 60},
                  Aligned(d.t.small, TextAnchor::MiddleRight));
     RectTransform& toggleRt = UiKit::Element(s, "Freeze", {1, 0.5f}, {-50, 0}, {96, 96});
     UiKit::AddImage(toggleRt, "button", Color::FromHex(0xE8F1FA));
@@ -247,7 +247,7 @@ void FlyCoins(std::shared_ptr<Demo> d, int left) {
     if (!d->flyers || !d->play || !d->coinIcon) return;
     GameObject* layer = d->flyers->gameObject();
     if (left == 0) {
-        Tween::DelayedCall(layer, 1.6f, [d] { FlyCoins(d, 8); }).SetUseRealTime(true);
+        Tween::DelayedCall(layer, 0.6f, [d] { FlyCoins(d, 8); }).SetUseRealTime(true);
         return;
     }
     RectTransform& coin = UiKit::Element(layer, "Coin", {0.5f, 0.5f}, {}, {84, 84});
@@ -258,7 +258,7 @@ void FlyCoins(std::shared_ptr<Demo> d, int left) {
     Vector2 to = CanvasPositionOf(*d->coinIcon);
     coin.anchoredPosition = AnchoredPositionAt(coin, from);
     Ref<RectTransform> ref = &coin;
-    UiTween::AnchoredPosition(&coin, AnchoredPositionAt(coin, to), 0.7f)
+    UiTween::AnchoredPosition(&coin, AnchoredPositionAt(coin, to), 0.8f)
         .SetEase(Ease::InOutQuad)
         .SetOnComplete([d, ref] {
             if (ref) Object::Destroy(ref->gameObject());
@@ -266,8 +266,8 @@ void FlyCoins(std::shared_ptr<Demo> d, int left) {
             if (d->coinCount) d->coinCount->text = std::to_string(d->coins);
             if (d->coinPill) UiTween::Flash(d->coinPill.get());
         });
-    UiTween::Scale(&coin, 0.7f, 0.7f).SetEase(Ease::InQuad);
-    Tween::DelayedCall(layer, 0.09f, [d, left] { FlyCoins(d, left - 1); }).SetUseRealTime(true);
+    UiTween::Scale(&coin, 0.7f, 0.8f).SetEase(Ease::InQuad);
+    Tween::DelayedCall(layer, 0.12f, [d, left] { FlyCoins(d, left - 1); }).SetUseRealTime(true);
 }
 
 }  // namespace
