@@ -36,8 +36,8 @@ inline constexpr Color kTextShadow = Color(0, 0, 0, 0.35f);
 inline constexpr Color kTrack = Color(0, 0, 0, 0.35f);
 
 // Type sizes, canvas units.
-inline constexpr float kTitleSize = 96, kHeadingSize = 72, kButtonSize = 64, kCounterSize = 60, kBodySize = 44,
-                       kSmallSize = 34;
+inline constexpr float kTitleSize = 96, kHeadingSize = 72, kButtonSize = 64, kCounterSize = 60,
+                       kBodySize = 44, kSmallSize = 34;
 inline constexpr float kShadowDrop = 6;  // the drop shadow under white text over the scene
 
 // Layout and widget measures, canvas units.

@@ -72,7 +72,8 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
         RectTransform* root = canvas->rectTransform();
         Vector2 p = canvas->ScreenToCanvas(screenPoint);
         std::vector<RaycastResult> hits;
-        detail::WalkTree(*root, detail::StateAbove(*root), [&](RectTransform& rt, const detail::WalkState& st) {
+        detail::WalkState start = detail::StateAbove(*root);
+        detail::WalkTree(*root, start, [&](RectTransform& rt, const detail::WalkState& st) {
             if (!st.blocksRaycasts) return;
             if (st.clipped && !st.clip.Contains(p)) return;
             for (Graphic* g : rt.gameObject()->GetComponents<Graphic>()) {

@@ -105,7 +105,8 @@ int GridLayoutGroup::columnCount() const {
     if (columns > 0) return columns;
     RectTransform* self = GetComponent<RectTransform>();
     float innerW = self ? self->rect().width - padding.left - padding.right : 0.0f;
-    return std::max(1, static_cast<int>(std::floor((innerW + cellSpacing.x) / (cellSize.x + cellSpacing.x) + 1e-4f)));
+    return std::max(
+        1, static_cast<int>(std::floor((innerW + cellSpacing.x) / (cellSize.x + cellSpacing.x) + 1e-4f)));
 }
 
 float GridLayoutGroup::Arrange(RectTransform& self, std::vector<Slot>& kids) {
@@ -119,7 +120,8 @@ float GridLayoutGroup::Arrange(RectTransform& self, std::vector<Slot>& kids) {
     float blockW = usedCols * cellSize.x + (usedCols - 1) * cellSpacing.x;
     float blockH = rows > 0 ? rows * cellSize.y + (rows - 1) * cellSpacing.y : 0.0f;
     float left = Align(Col(childAlignment), r.xMin() + padding.left, innerW, blockW);
-    float top = r.yMax() - padding.top - (fitContent ? 0.0f : Align(Row(childAlignment), 0.0f, innerH, blockH));
+    float top =
+        r.yMax() - padding.top - (fitContent ? 0.0f : Align(Row(childAlignment), 0.0f, innerH, blockH));
     for (int i = 0; i < n; ++i) {
         int c = i % cols, row = i / cols;
         Vector2 corner{left + c * (cellSize.x + cellSpacing.x),

@@ -23,7 +23,7 @@ struct Padding {
 class LayoutGroup : public Component {
   public:
     Padding padding;
-    float spacing = 0.0f;                          // canvas units between neighbours
+    float spacing = 0.0f;                               // canvas units between neighbours
     TextAnchor childAlignment = TextAnchor::UpperLeft;  // where the block sits when it has room
     bool fitContent = false;
 

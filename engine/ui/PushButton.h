@@ -39,12 +39,12 @@ class PushButton : public Button {
   public:
     PushButton();
 
-    Ref<Image> lip;             // the darker base, this object's own image
-    Ref<Image> face;            // a child of the button that sinks while pressed
-    Ref<Text> label;            // optional, coloured by the look
+    Ref<Image> lip;   // the darker base, this object's own image
+    Ref<Image> face;  // a child of the button that sinks while pressed
+    Ref<Text> label;  // optional, coloured by the look
     ButtonLook onLook, offLook;
-    float pressDepth = 8.0f;    // canvas units the face sinks
-    std::string soundTag;       // for the sound listener: "" is the ordinary click
+    float pressDepth = 8.0f;  // canvas units the face sinks
+    std::string soundTag;     // for the sound listener: "" is the ordinary click
 
     bool isOn() const { return on_; }
     void SetOn(bool on);

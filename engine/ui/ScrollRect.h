@@ -29,10 +29,10 @@ class ScrollRect : public Component, public PointerHandler {
 
     // Snapping onto the content's active children, along every axis that scrolls.
     bool snap = false;
-    float snapAlign = 0.5f;   // 0 lines a child's left (top) edge up with the view's, 0.5 centres it
-    float snapTime = 0.12f;   // seconds to settle onto a child
-    float snapSpeed = 400.0f; // canvas units per second: a glide slower than this settles
-    UiEvent<int> onSnapped;   // the child's index among the active children, once at rest
+    float snapAlign = 0.5f;    // 0 lines a child's left (top) edge up with the view's, 0.5 centres it
+    float snapTime = 0.12f;    // seconds to settle onto a child
+    float snapSpeed = 400.0f;  // canvas units per second: a glide slower than this settles
+    UiEvent<int> onSnapped;    // the child's index among the active children, once at rest
 
     // 0 shows the content's left end, 1 its right end.
     float horizontalNormalizedPosition() const;

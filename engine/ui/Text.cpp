@@ -40,7 +40,8 @@ const TextLayoutResult& Text::Layout(float ppu) {
         // Without wrapping the size scales about linearly with the font: start just above that guess.
         if (!wrap && layout_.size.x > 0.0f && layout_.size.y > 0.0f) {
             float ratio = std::min(r.width / layout_.size.x, r.height / layout_.size.y);
-            hiPx = std::clamp(static_cast<int>(std::floor(fontSize * ppu * ratio)) + 1, loPx, std::max(loPx, hiPx));
+            hiPx = std::clamp(static_cast<int>(std::floor(fontSize * ppu * ratio)) + 1, loPx,
+                              std::max(loPx, hiPx));
         }
         int best = loPx;
         TextLayoutResult bestLayout;
@@ -115,7 +116,8 @@ void Text::Populate(UiMesh& mesh, const GraphicContext& ctx) {
                     }
             }
             float y = ln.baseline - ln.descent * 0.4f;
-            bars.push_back({{ln.x, y - thick * 0.5f, ln.width, thick}, mid, w->page, c, 0, static_cast<int>(i)});
+            bars.push_back(
+                {{ln.x, y - thick * 0.5f, ln.width, thick}, mid, w->page, c, 0, static_cast<int>(i)});
         }
     }
     auto each = [&](auto&& fn) {

@@ -1,9 +1,9 @@
 #pragma once
 // A block of UTF-8 text in a rectangle, with the game's rich-text tags, an optional outline and
 // drop shadow and an underline. With bestFit the font shrinks (never grows) until the text fits its
-// box without cutting a word, down to minFontSize; rich-text sizes shrink with it. Glyphs rasterise at the size the canvas shows them, so text stays sharp at any window
-// size; an element's own scale (a pulse) stretches the glyphs instead. The layout is kept until
-// something that affects it changes.
+// box without cutting a word, down to minFontSize; rich-text sizes shrink with it. Glyphs rasterise at the
+// size the canvas shows them, so text stays sharp at any window size; an element's own scale (a pulse)
+// stretches the glyphs instead. The layout is kept until something that affects it changes.
 
 #include <string>
 

@@ -65,8 +65,8 @@ void BuildBackground(Demo& d) {
 
 void BuildHeader(Demo& d) {
     GameObject* s = Section(d, "Header", 190);
-    UiKit::Label(s, "Title", "<color=#FFD54F>翻转提升</color> FLIP BOOST", {0.5f, 1}, {0, -60}, {kColumnWidth, 120},
-                 d.t.title);
+    UiKit::Label(s, "Title", "<color=#FFD54F>翻转提升</color> FLIP BOOST", {0.5f, 1}, {0, -60},
+                 {kColumnWidth, 120}, d.t.title);
     LabelStyle link = d.t.body;
     link.underline = true;
     link.color = Color::FromHex(0x9BE7FF);
@@ -77,7 +77,8 @@ void BuildHeader(Demo& d) {
 void BuildButtons(Demo& d) {
     GameObject* s = Section(d, "Buttons", 160);
     float w = (kColumnWidth - 2 * d.t.gap) / 3;
-    PushButton* play = UiKit::Button(s, "Play", "开始 PLAY", {0, 0.5f}, {w * 0.5f, 0}, {w, 160}, d.t.mainButton);
+    PushButton* play =
+        UiKit::Button(s, "Play", "开始 PLAY", {0, 0.5f}, {w * 0.5f, 0}, {w, 160}, d.t.mainButton);
     PushButton* buy = UiKit::Button(s, "Buy", "购买 BUY", {0.5f, 0.5f}, {0, 0}, {w, 160}, d.t.mainButton);
     buy->SetOn(false);  // cannot afford it: the off look, still answering the finger
     PushButton* shop =
@@ -117,7 +118,8 @@ void BuildBestFit(Demo& d) {
 
 void BuildBars(Demo& d) {
     GameObject* s = Section(d, "Bars", 120);
-    UiKit::Label(s, "Label", "进度 Progress", {0, 1}, {160, -25}, {320, 50}, Aligned(d.t.small, TextAnchor::MiddleLeft));
+    UiKit::Label(s, "Label", "进度 Progress", {0, 1}, {160, -25}, {320, 50},
+                 Aligned(d.t.small, TextAnchor::MiddleLeft));
     FillBar* a = UiKit::Bar(s, "Progress", {0.5f, 1}, {0, -80}, {kColumnWidth, 44}, d.t.bar, 0.0f);
     BarStyle gem = d.t.bar;
     gem.fill = Color::FromHex(0x39D5FF);
@@ -134,18 +136,19 @@ void BuildListAndGrid(Demo& d) {
     // A vertical list of mission rows laid out by a column that sizes itself.
     Image* listBack = UiKit::Panel(s, "ListBack", {0, 0.5f}, {half * 0.5f, 0}, {half, 420}, d.t.panel);
     listBack->raycastTarget = false;
-    ScrollRect* list = UiKit::ScrollView(listBack->gameObject(), "List", {0.5f, 0.5f}, {}, {half - 24, 396}, true);
+    ScrollRect* list =
+        UiKit::ScrollView(listBack->gameObject(), "List", {0.5f, 0.5f}, {}, {half - 24, 396}, true);
     auto* rows = list->content->gameObject()->AddComponent<VerticalLayoutGroup>();
     rows->spacing = 12;
     rows->stretchWidth = true;
     rows->fitContent = true;
     const char* missions[] = {"完成 3 次后空翻 Do 3 backflips", "收集 500 金币 Collect 500 coins",
                               "赢得 2 场比赛 Win 2 races",      "飞跃 100 米 Fly 100 m",
-                              "使用加速 5 次 Boost 5 times",   "解锁新船 Unlock a boat"};
+                              "使用加速 5 次 Boost 5 times",    "解锁新船 Unlock a boat"};
     const char* icons[] = {"star", "coin", "trophy", "arrow_up", "gem", "lock"};
     for (int i = 0; i < 6; ++i) {
-        Image* row = UiKit::Panel(list->content->gameObject(), "Row" + std::to_string(i), {0, 1}, {}, {100, 110},
-                                  d.t.card);
+        Image* row = UiKit::Panel(list->content->gameObject(), "Row" + std::to_string(i), {0, 1}, {},
+                                  {100, 110}, d.t.card);
         UiKit::Icon(row->gameObject(), "Icon", icons[i], {0, 0.5f}, {60, 0}, {76, 76});
         RectTransform& text = UiKit::Fill(row->gameObject(), "Text", 110, 8, 16, 8);
         UiKit::AddText(text, missions[i], Aligned(d.t.small, TextAnchor::MiddleLeft));
@@ -161,10 +164,11 @@ void BuildListAndGrid(Demo& d) {
     cells->cellSpacing = {12, 12};
     cells->columns = 4;
     cells->childAlignment = TextAnchor::MiddleCenter;
-    const char* gridIcons[] = {"coin", "gem", "star", "crown", "trophy", "lock", "hand", "check", "cross",
-                               "arrow_left", "arrow_right", "icon_like"};
+    const char* gridIcons[] = {"coin", "gem",   "star",  "crown",      "trophy",      "lock",
+                               "hand", "check", "cross", "arrow_left", "arrow_right", "icon_like"};
     for (int i = 0; i < 12; ++i) {
-        Image* cell = UiKit::Panel(grid.gameObject(), "Cell" + std::to_string(i), {0, 1}, {}, {100, 120}, d.t.card);
+        Image* cell =
+            UiKit::Panel(grid.gameObject(), "Cell" + std::to_string(i), {0, 1}, {}, {100, 120}, d.t.card);
         cell->raycastTarget = false;
         UiKit::Icon(cell->gameObject(), "Icon", gridIcons[i], {0.5f, 0.5f}, {0, 0}, {76, 76});
     }
@@ -183,13 +187,12 @@ void BuildStrip(Demo& d) {
     row->padding = {(kColumnWidth - 240) / 2, (kColumnWidth - 240) / 2, 0, 0};
     const char* icons[] = {"star", "coin", "gem", "trophy", "crown", "lock", "star", "coin", "gem"};
     for (int i = 0; i < 9; ++i) {
-        PushButton* card = UiKit::Button(strip->content->gameObject(), "Card" + std::to_string(i), "", {0, 1}, {},
-                                         {240, 280}, i == 5 ? d.t.secondaryButton : d.t.positiveButton);
+        PushButton* card = UiKit::Button(strip->content->gameObject(), "Card" + std::to_string(i), "", {0, 1},
+                                         {}, {240, 280}, i == 5 ? d.t.secondaryButton : d.t.positiveButton);
         if (i == 5) card->SetOn(false);
         GameObject* face = card->face->gameObject();
         UiKit::Icon(face, "Icon", icons[i], {0.5f, 0.5f}, {0, 30}, {120, 120});
-        UiKit::Label(face, "Name", "关卡 " + std::to_string(i + 1), {0.5f, 0}, {0, 48}, {220, 60},
-                     d.t.body);
+        UiKit::Label(face, "Name", "关卡 " + std::to_string(i + 1), {0.5f, 0}, {0, 48}, {220, 60}, d.t.body);
     }
     row->Rebuild();
     strip->SnapTo(2, false);
@@ -228,7 +231,8 @@ void BuildSettings(Demo& d) {
 void BuildTopBar(Demo& d) {
     // Built after the column, so it draws over it: only the nested canvas's coins draw above it.
     auto pill = [&](const char* name, const char* icon, Vector2 anchor, float x, std::string value) {
-        RectTransform& rt = UiKit::Element(d.screen, name, anchor, {x, -d.t.safeMargin - kTopBarHeight / 2}, {340, 90});
+        RectTransform& rt =
+            UiKit::Element(d.screen, name, anchor, {x, -d.t.safeMargin - kTopBarHeight / 2}, {340, 90});
         UiKit::AddImage(rt, d.t.counterPill.sprite, d.t.counterPill.color)->raycastTarget = false;
         Image* ic = UiKit::Icon(rt.gameObject(), "Icon", icon, {0, 0.5f}, {10, 0}, {110, 110});
         Text* t = UiKit::Label(rt.gameObject(), "Count", std::move(value), {0, 0.5f}, {200, 0}, {230, 80},
@@ -254,7 +258,8 @@ void FlyCoins(std::shared_ptr<Demo> d, int left) {
     Image* img = UiKit::AddImage(coin, "coin", Color::white());
     img->raycastTarget = false;
     // Both ends are places on the canvas; the coin's own parent turns them into its positions.
-    Vector2 from = CanvasPositionOf(*d->play->GetComponent<RectTransform>()) + Vector2{(left % 3 - 1) * 60.0f, 20.0f};
+    Vector2 from =
+        CanvasPositionOf(*d->play->GetComponent<RectTransform>()) + Vector2{(left % 3 - 1) * 60.0f, 20.0f};
     Vector2 to = CanvasPositionOf(*d->coinIcon);
     coin.anchoredPosition = AnchoredPositionAt(coin, from);
     Ref<RectTransform> ref = &coin;

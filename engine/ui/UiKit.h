@@ -4,7 +4,8 @@
 // knows no game colours: the game keeps its style in one place and passes it in.
 //
 //   RectTransform& bar = UiKit::Element(root, "TopBar", {0.5f, 1}, {0, -48}, {984, 120}, {0.5f, 1});
-//   PushButton* play = UiKit::Button(root, "Play", "PLAY", {0.5f, 0}, {0, 200}, {520, 160}, style.mainButton);
+//   PushButton* play = UiKit::Button(root, "Play", "PLAY", {0.5f, 0}, {0, 200}, {520, 160},
+//   style.mainButton);
 //
 // Positions and sizes are canvas units; `anchor` is a point of the parent (0..1), `pivot` the point of
 // the element placed there (default: its centre), so {0, 1} with pivot {0, 1} hangs an element in
@@ -51,8 +52,8 @@ struct ButtonStyle {
     ButtonLook off{Color(0.6f, 0.65f, 0.69f, 1), Color(0.6f, 0.65f, 0.69f, 1), Color(0.42f, 0.46f, 0.51f, 1),
                    Color::white()};
     const char* sprite = "panel";
-    float lipHeight = 12.0f;   // canvas units of lip below the face
-    float pressDepth = 8.0f;   // how far the face sinks onto the lip
+    float lipHeight = 12.0f;  // canvas units of lip below the face
+    float pressDepth = 8.0f;  // how far the face sinks onto the lip
     LabelStyle label;
 };
 
@@ -60,8 +61,8 @@ struct BarStyle {
     Color track = Color(0, 0, 0, 0.35f);
     Color fill = Color::white();
     const char* sprite = "bar";
-    float inset = 0.0f;        // canvas units between the track's edge and the fill
-    float duration = 0.6f;     // seconds a change of value animates
+    float inset = 0.0f;     // canvas units between the track's edge and the fill
+    float duration = 0.6f;  // seconds a change of value animates
 };
 
 // Every look a set of screens shares. The defaults are plain and neutral; the game passes its own.

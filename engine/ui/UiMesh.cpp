@@ -21,7 +21,8 @@ bool UiMesh::Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t, std::arr
     Vector2 o = t[0];
     t = {o + ux * kx0 + uy * ky0, o + ux * kx0 + uy * ky1, o + ux * kx1 + uy * ky1, o + ux * kx1 + uy * ky0};
     auto at = [&](float kx, float ky) {
-        return Color::LerpUnclamped(Color::LerpUnclamped(c[0], c[3], kx), Color::LerpUnclamped(c[1], c[2], kx), ky);
+        return Color::LerpUnclamped(Color::LerpUnclamped(c[0], c[3], kx),
+                                    Color::LerpUnclamped(c[1], c[2], kx), ky);
     };
     c = {at(kx0, ky0), at(kx0, ky1), at(kx1, ky1), at(kx1, ky0)};
     p = {Vector2{nx0, ny0}, Vector2{nx0, ny1}, Vector2{nx1, ny1}, Vector2{nx1, ny0}};

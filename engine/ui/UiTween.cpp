@@ -61,7 +61,9 @@ TweenBuilder UiTween::Alpha(CanvasGroup* group, float to, float duration) {
 TweenBuilder UiTween::Scale(RectTransform* rt, float to, float duration) {
     return Of(
         rt, to, duration, [](RectTransform& r) { return r.transform().localScale().x; },
-        [](RectTransform& r, float v) { r.transform().setLocalScale({v, v, 1.0f}); });
+        [](RectTransform& r, float v) {
+            r.transform().setLocalScale({v, v, 1.0f});
+        });
 }
 
 TweenBuilder UiTween::Flash(RectTransform* rt, float peak, float duration) {

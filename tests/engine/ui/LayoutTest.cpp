@@ -23,7 +23,9 @@ namespace {
 class LayoutTest : public ui_test::UiTest {
   protected:
     // A 600 x 800 box with its lower-left corner at (0, 0).
-    RectTransform& Box(Canvas* c) { return UiKit::Element(c->gameObject(), "Box", {0, 0}, {}, {600, 800}, {0, 0}); }
+    RectTransform& Box(Canvas* c) {
+        return UiKit::Element(c->gameObject(), "Box", {0, 0}, {}, {600, 800}, {0, 0});
+    }
     static RectTransform& Kid(RectTransform& parent, Vector2 size) {
         // Deliberately odd anchors and pivot: the group takes them over.
         return UiKit::Element(parent.gameObject(), "Kid", {0.7f, 0.2f}, {33, 44}, size, {0.3f, 0.9f});
@@ -190,20 +192,24 @@ TEST_F(VerticalListTest, SnappingListsComeToRestOnARowAfterAFlick) {
 
 TEST_F(LayoutTest, AStripSettlesWithTheNearestCardCentred) {
     Canvas* canvas = MakeCanvas();
-    ScrollRect* strip = UiKit::ScrollView(canvas->gameObject(), "Strip", {0.5f, 0.5f}, {}, {1000, 300}, false);
+    ScrollRect* strip =
+        UiKit::ScrollView(canvas->gameObject(), "Strip", {0.5f, 0.5f}, {}, {1000, 300}, false);
     strip->snap = true;
     auto* row = strip->content->gameObject()->AddComponent<HorizontalLayoutGroup>();
     row->spacing = 20;
     row->fitContent = true;
     row->padding = {400, 400, 0, 0};  // room for the end cards to stand in the middle
     for (int i = 0; i < 8; ++i)
-        UiKit::Element(strip->content->gameObject(), "Card", {0, 1}, {}, {200, 300}).gameObject()->AddComponent<Image>();
+        UiKit::Element(strip->content->gameObject(), "Card", {0, 1}, {}, {200, 300})
+            .gameObject()
+            ->AddComponent<Image>();
     row->Rebuild();
     strip->SetVelocity({-2500, 0});
     Simulate(4.0f);
     int i = strip->snappedIndex();
     ASSERT_GE(i, 1);
-    RectTransform* card = strip->content->transform().children()[i]->gameObject()->GetComponent<RectTransform>();
+    RectTransform* card =
+        strip->content->transform().children()[i]->gameObject()->GetComponent<RectTransform>();
     EXPECT_NEAR(card->canvasRect().center().x, 540.0f, 0.01f);
     EXPECT_EQ(strip->nearestSnapIndex(), i);
 }
@@ -234,7 +240,8 @@ TEST_F(LayoutTest, ANestedCanvasDrawsAndIsHitAtItsOwnSortOrder) {
     UiRasterizer r(1080, 1920);
     r.Clear(Color::black());
     r.DrawAllCanvases();
-    Color centre = r.PixelAt(540, 960), sheetOnly = r.PixelAt(540 + 120, 960), laterOnly = r.PixelAt(540 + 180, 960);
+    Color centre = r.PixelAt(540, 960), sheetOnly = r.PixelAt(540 + 120, 960),
+          laterOnly = r.PixelAt(540 + 180, 960);
     EXPECT_GT(centre.g, 0.9f);  // the coin, above the later panel and canvas B
     EXPECT_LT(centre.r, 0.1f);
     EXPECT_GT(sheetOnly.r, 0.9f);  // yellow sheet over the blue panel
@@ -291,7 +298,7 @@ TEST_F(LayoutTest, InterfaceTweensMoveWhileTheGameIsFrozenUnlessToldOtherwise) {
     EXPECT_FLOAT_EQ(rt.sizeDelta.y, 400.0f);
     EXPECT_FLOAT_EQ(fill->fillAmount, 1.0f);
     EXPECT_NEAR(rt.transform().localScale().x, 1.0f, 1e-4f);  // the flash is back to rest
-    EXPECT_EQ(gameTimed.anchoredPosition.x, 0.0f);              // game time stood still
+    EXPECT_EQ(gameTimed.anchoredPosition.x, 0.0f);            // game time stood still
     Time::setTimeScale(1.0f);
     Simulate(0.6f);
     EXPECT_FLOAT_EQ(gameTimed.anchoredPosition.x, 500.0f);
@@ -325,7 +332,8 @@ TEST_F(LayoutTest, WorldPointsCanvasPointsAndAnchoredPositionsAgree) {
 
     // Under a parent that is moved, turned and scaled, the anchored position found for a canvas
     // point puts the pivot exactly there.
-    RectTransform& parent = UiKit::Element(canvas->gameObject(), "Parent", {0.2f, 0.8f}, {30, -40}, {400, 300});
+    RectTransform& parent =
+        UiKit::Element(canvas->gameObject(), "Parent", {0.2f, 0.8f}, {30, -40}, {400, 300});
     parent.transform().setLocalEulerAngles({0, 0, 30});
     parent.transform().setLocalScale({1.5f, 0.75f, 1});
     RectTransform& icon = UiKit::Element(parent.gameObject(), "Icon", {1, 0}, {}, {50, 50}, {0.2f, 0.7f});

@@ -45,22 +45,24 @@ void ExpectRect(const Rect& got, const Rect& want, const std::string& what) {
 TEST_F(UiKitTest, AnchoredElementsLandWhereTheirAnchorPivotAndSizeSay) {
     Canvas* canvas = MakeCanvas();
     // A 600 x 400 parent whose lower-left corner is at (100, 200).
-    RectTransform& parent = UiKit::Element(canvas->gameObject(), "Parent", {0, 0}, {100, 200}, {600, 400}, {0, 0});
+    RectTransform& parent =
+        UiKit::Element(canvas->gameObject(), "Parent", {0, 0}, {100, 200}, {600, 400}, {0, 0});
     struct Case {
         Vector2 anchor, pos, size, pivot;
         Rect want;  // canvas units
     };
     const Case cases[] = {
-        {{0.5f, 0.5f}, {0, 0}, {100, 50}, {0.5f, 0.5f}, {350, 375, 100, 50}},     // centred
-        {{0, 1}, {48, -48}, {120, 120}, {0, 1}, {148, 432, 120, 120}},           // hung in the top-left corner
-        {{1, 1}, {-48, -48}, {120, 120}, {1, 1}, {532, 432, 120, 120}},          // top-right
-        {{1, 0}, {-10, 10}, {200, 80}, {1, 0}, {490, 210, 200, 80}},             // bottom-right
-        {{0.5f, 0}, {0, 30}, {300, 60}, {0.5f, 0.5f}, {250, 200, 300, 60}},      // bottom centre, pivot centred
-        {{0.25f, 0.75f}, {10, -10}, {40, 20}, {0.5f, 0.5f}, {240, 480, 40, 20}}, // inside, off the axes
+        {{0.5f, 0.5f}, {0, 0}, {100, 50}, {0.5f, 0.5f}, {350, 375, 100, 50}},  // centred
+        {{0, 1}, {48, -48}, {120, 120}, {0, 1}, {148, 432, 120, 120}},         // hung in the top-left corner
+        {{1, 1}, {-48, -48}, {120, 120}, {1, 1}, {532, 432, 120, 120}},        // top-right
+        {{1, 0}, {-10, 10}, {200, 80}, {1, 0}, {490, 210, 200, 80}},           // bottom-right
+        {{0.5f, 0}, {0, 30}, {300, 60}, {0.5f, 0.5f}, {250, 200, 300, 60}},    // bottom centre, pivot centred
+        {{0.25f, 0.75f}, {10, -10}, {40, 20}, {0.5f, 0.5f}, {240, 480, 40, 20}},  // inside, off the axes
     };
     for (const Case& c : cases) {
         RectTransform& rt = UiKit::Element(parent.gameObject(), "E", c.anchor, c.pos, c.size, c.pivot);
-        ExpectRect(rt.canvasRect(), c.want, "anchor " + std::to_string(c.anchor.x) + "," + std::to_string(c.anchor.y));
+        ExpectRect(rt.canvasRect(), c.want,
+                   "anchor " + std::to_string(c.anchor.x) + "," + std::to_string(c.anchor.y));
     }
     // Filling with margins follows the parent when it grows.
     RectTransform& fill = UiKit::Fill(parent.gameObject(), "Fill", 10, 20, 30, 40);
@@ -94,7 +96,8 @@ class PushButtonTest : public UiKitTest {
 
 TEST_F(PushButtonTest, TheFaceSitsOnTheLipSinksWhilePressedAndRisesOnRelease) {
     // The lip shows below the face by its height.
-    EXPECT_NEAR(rest.yMin() - button->GetComponent<RectTransform>()->canvasRect().yMin(), style.lipHeight, 1e-3f);
+    EXPECT_NEAR(rest.yMin() - button->GetComponent<RectTransform>()->canvasRect().yMin(), style.lipHeight,
+                1e-3f);
     Script().Press(0.05f, {540, 960}).Release(0.3f, {540, 960});
     Step(9);  // pressed
     EXPECT_TRUE(button->faceSunk());
@@ -148,7 +151,8 @@ TEST_F(UiKitTest, ButtonLabelsShrinkToTheirFaceOnOneLine) {
     Canvas* canvas = MakeCanvas();
     ButtonStyle st;
     st.label.size = 64;
-    PushButton* b = UiKit::Button(canvas->gameObject(), "B", "CONGRATULATIONS", {0.5f, 0.5f}, {}, {300, 140}, st);
+    PushButton* b =
+        UiKit::Button(canvas->gameObject(), "B", "CONGRATULATIONS", {0.5f, 0.5f}, {}, {300, 140}, st);
     Text* t = b->label.get();
     ASSERT_NE(t, nullptr);
     Vector2 size = t->preferredSize();
@@ -200,7 +204,8 @@ TEST_F(UiKitTest, BestFitShrinksLongTextUntilItFitsWithoutCuttingAWord) {
             bigger->wrap = c.wrap;
             bigger->fontSize = t->shownFontSize() + 1.0f;
             Vector2 over = bigger->preferredSize();
-            EXPECT_TRUE(over.x > c.box.x + 0.5f || over.y > c.box.y + 0.5f || bigger->layout().brokeWord) << c.text;
+            EXPECT_TRUE(over.x > c.box.x + 0.5f || over.y > c.box.y + 0.5f || bigger->layout().brokeWord)
+                << c.text;
         } else {
             EXPECT_FLOAT_EQ(t->shownFontSize(), c.fontSize) << c.text;
         }
