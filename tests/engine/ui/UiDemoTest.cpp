@@ -64,7 +64,7 @@ TEST_F(UiDemoTest, TheButtonsToggleSliderAndStripAllRespond) {
     Script()
         .Tap(0.1f, play)
         .Tap(0.3f, shop)
-        .Tap(0.5f, {track.x - 60, track.y})
+        .Tap(0.5f, {track.x - 40, track.y})
         .Drag(0.7f, 0.8f, {cards.x + 100, cards.y}, {cards.x - 100, cards.y}, 8)
         .Tap(2.5f, box);
     Simulate(3.0f);
