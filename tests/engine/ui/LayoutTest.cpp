@@ -303,10 +303,10 @@ TEST_F(LayoutTest, InterfaceTweensMoveWhileTheGameIsFrozenUnlessToldOtherwise) {
     Simulate(0.6f);
     EXPECT_FLOAT_EQ(gameTimed.anchoredPosition.x, 500.0f);
     // Removing the element ends its tweens quietly.
-    UiTween::AnchoredPosition(&rt, {0, 0}, 1.0f);
+    TweenId last = UiTween::AnchoredPosition(&rt, {0, 0}, 1.0f);
     Object::Destroy(rt.gameObject());
     Simulate(0.2f);
-    EXPECT_EQ(Tween::IsTweening(rt.gameObject()), false);
+    EXPECT_FALSE(Tween::IsTweening(last));
 }
 
 TEST_F(LayoutTest, WorldPointsCanvasPointsAndAnchoredPositionsAgree) {
