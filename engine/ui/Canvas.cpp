@@ -110,14 +110,35 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
 }
 
 std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
-    std::vector<Canvas*> out;
-    for (Canvas* root : RootCanvasesInDrawOrder()) {
-        out.push_back(root);
-        for (Canvas* c : root->gameObject()->GetComponentsInChildren<Canvas>())
-            if (c != root && c->isActiveAndEnabled() && c->drawsApart()) out.push_back(c);
+    // Every renderer asks this each frame: one pass over the canvases and a sort, no tree walks.
+    struct Entry {
+        Canvas* canvas;
+        int sortOrder;
+        size_t rootRank;  // the root's place among the roots
+        bool nested;
+        size_t created;
+    };
+    std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
+    std::vector<Entry> all;
+    size_t created = 0;
+    for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>()) {
+        ++created;
+        if (!c->drawsApart()) continue;
+        const Canvas* root = c->rootCanvas();
+        size_t rank = static_cast<size_t>(std::find(roots.begin(), roots.end(), root) - roots.begin());
+        if (rank == roots.size()) continue;  // under an inactive root: not drawn
+        all.push_back({c, c->sortOrder, rank, root != c, created});
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        if (a.rootRank != b.rootRank) return a.rootRank < b.rootRank;
+        if (a.nested != b.nested) return !a.nested;
+        return a.created < b.created;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(all.size());
+    for (const Entry& e : all)
+        out.push_back(e.canvas);
     return out;
 }
 

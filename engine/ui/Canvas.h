@@ -60,7 +60,7 @@ class Canvas : public Component {
     // Active root canvases, lowest sortOrder first (creation order among equals).
     static std::vector<Canvas*> RootCanvasesInDrawOrder();
     // Every canvas that draws apart, lowest sortOrder first; among equals, roots in creation order,
-    // each followed by its nested canvases in tree order. The pointer hits them in reverse.
+    // each followed by its nested canvases in creation order. The pointer hits them in reverse.
     static std::vector<Canvas*> CanvasesInDrawOrder();
 };
 

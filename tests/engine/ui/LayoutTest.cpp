@@ -265,6 +265,12 @@ TEST_F(LayoutTest, ANestedCanvasDrawsAndIsHitAtItsOwnSortOrder) {
     EXPECT_GT(r.PixelAt(540, 960).b, 0.9f);
     EXPECT_LT(r.PixelAt(540, 960).g, 0.1f);
     EXPECT_EQ(EventSystem::RaycastAll({540, 960}).front().graphic, later);
+    // Level with canvas B, it stays with its own root: A, the nested canvas, then B.
+    nested->sortOrder = 3;
+    order = Canvas::CanvasesInDrawOrder();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order[1], nested);
+    EXPECT_EQ(order[2], b);
     // Back on top, it keeps the alpha of the panel it sits in.
     sheet->gameObject()->SetActive(true);
     nested->sortOrder = 5;
