@@ -230,20 +230,18 @@ void BuildSettings(Demo& d) {
 
 void BuildTopBar(Demo& d) {
     // Built after the column, so it draws over it: only the nested canvas's coins draw above it.
-    auto pill = [&](const char* name, const char* icon, Vector2 anchor, float x, std::string value) {
-        RectTransform& rt =
-            UiKit::Element(d.screen, name, anchor, {x, -d.t.safeMargin - kTopBarHeight / 2}, {340, 90});
-        UiKit::AddImage(rt, d.t.counterPill.sprite, d.t.counterPill.color)->raycastTarget = false;
-        Image* ic = UiKit::Icon(rt.gameObject(), "Icon", icon, {0, 0.5f}, {10, 0}, {110, 110});
-        Text* t = UiKit::Label(rt.gameObject(), "Count", std::move(value), {0, 0.5f}, {200, 0}, {230, 80},
-                               Aligned(d.t.counter, TextAnchor::MiddleRight));
-        return std::pair{&rt, std::pair{ic->rectTransform(), t}};
-    };
-    auto coin = pill("Coins", "coin", {0, 1}, d.t.safeMargin + 170 + 40, std::to_string(d.coins));
-    pill("Gems", "gem", {1, 1}, -d.t.safeMargin - 170, "85");
-    d.coinPill = coin.first;
-    d.coinIcon = coin.second.first;
-    d.coinCount = coin.second.second;
+    float y = -d.t.safeMargin - kTopBarHeight / 2;
+    Vector2 size{340, 90};
+    // The counter's icon hangs half the pill's height past its left end: keep it inside the margin.
+    float overhang = size.y * 0.5f;
+    CounterParts coin =
+        UiKit::Counter(d.screen, "Coins", "coin", std::to_string(d.coins), {0, 1},
+                       {d.t.safeMargin + overhang + size.x / 2, y}, size, d.t.counterPill, d.t.counter);
+    UiKit::Counter(d.screen, "Gems", "gem", "85", {1, 1}, {-d.t.safeMargin - size.x / 2, y}, size,
+                   d.t.counterPill, d.t.counter);
+    d.coinPill = coin.pill;
+    d.coinIcon = coin.icon->rectTransform();
+    d.coinCount = coin.count;
 }
 
 // A burst of coins from the PLAY button to the counter, then a pause, over and over.

@@ -114,6 +114,30 @@ FillBar* UiKit::Bar(GameObject* parent, std::string name, Vector2 anchor, Vector
     return bar;
 }
 
+CounterParts UiKit::Counter(GameObject* parent, std::string name, const char* icon, std::string value,
+                            Vector2 anchor, Vector2 pos, Vector2 size, const PanelStyle& pill,
+                            const LabelStyle& number, Vector2 pivot) {
+    CounterParts out;
+    Image* back = Panel(parent, std::move(name), anchor, pos, size, pill, pivot);
+    back->raycastTarget = false;
+    out.pill = back->rectTransform();
+    float iconSize = size.y * 1.2f;
+    out.icon = Icon(back->gameObject(), "Icon", icon, {0, 0.5f}, {size.y * 0.1f, 0}, {iconSize, iconSize});
+    // The number takes the room right of the icon, less a margin before the rounded end.
+    float left = size.y * 0.1f + iconSize * 0.5f + 12.0f, right = size.y * 0.3f;
+    RectTransform& box = Fill(back->gameObject(), "Count", left, 0, right, 0);
+    LabelStyle ls = number;
+    ls.wrap = false;
+    if (ls.alignment == TextAnchor::MiddleCenter) ls.alignment = TextAnchor::MiddleRight;
+    out.count = AddText(box, std::move(value), ls);
+    return out;
+}
+
+Image* UiKit::Dim(GameObject* parent, const PanelStyle& style) {
+    RectTransform& rt = Fill(parent, "Dim");
+    return AddImage(rt, style.sprite, style.color);
+}
+
 ScrollRect* UiKit::ScrollView(GameObject* parent, std::string name, Vector2 anchor, Vector2 pos, Vector2 size,
                               bool vertical) {
     RectTransform& rt = Element(parent, std::move(name), anchor, pos, size);

@@ -77,6 +77,13 @@ struct UiKitTheme {
     float touchTarget = 120.0f;
 };
 
+// The parts of a counter pill.
+struct CounterParts {
+    RectTransform* pill = nullptr;
+    Image* icon = nullptr;
+    Text* count = nullptr;
+};
+
 class UiKit {
   public:
     // Sets anchors (both to `anchor`), pivot, position and size.
@@ -107,6 +114,14 @@ class UiKit {
     // Track (the bar's own image) and fill (child "Fill"), showing `value` at once.
     static FillBar* Bar(GameObject* parent, std::string name, Vector2 anchor, Vector2 pos, Vector2 size,
                         const BarStyle& style, float value = 0.0f);
+    // A dark pill with the icon overlapping its left end and the number right of it. The icon is
+    // 1.2 times the pill's height and hangs half the height past the left end; the number shrinks
+    // to fit.
+    static CounterParts Counter(GameObject* parent, std::string name, const char* icon, std::string value,
+                                Vector2 anchor, Vector2 pos, Vector2 size, const PanelStyle& pill,
+                                const LabelStyle& number, Vector2 pivot = {0.5f, 0.5f});
+    // A layer over the whole parent that dims what lies below a popup and catches its taps.
+    static Image* Dim(GameObject* parent, const PanelStyle& style);
     // A masked viewport that scrolls one way, with an empty child "Content" (ScrollRect::content)
     // anchored to its top-left corner. Give the content a layout group with fitContent, or a size.
     static ScrollRect* ScrollView(GameObject* parent, std::string name, Vector2 anchor, Vector2 pos,

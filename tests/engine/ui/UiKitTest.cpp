@@ -71,6 +71,27 @@ TEST_F(UiKitTest, AnchoredElementsLandWhereTheirAnchorPivotAndSizeSay) {
     ExpectRect(fill.canvasRect(), {110, 220, 760, 440}, "fill after growing");
 }
 
+TEST_F(UiKitTest, ACounterHangsItsIconOverThePillsLeftEndAndKeepsTheNumberRightOfIt) {
+    Canvas* canvas = MakeCanvas();
+    LabelStyle number;
+    number.size = 60;
+    CounterParts c = UiKit::Counter(canvas->gameObject(), "Coins", "coin", "123456789012", {0, 1}, {300, -100},
+                                    {340, 90}, PanelStyle{}, number);
+    Rect pill = c.pill->canvasRect(), icon = c.icon->rectTransform()->canvasRect();
+    Rect box = c.count->rectTransform()->canvasRect();
+    EXPECT_NEAR(pill.xMin() - icon.xMin(), 45.0f, 1e-3f);
+    EXPECT_NEAR(icon.center().y, pill.center().y, 1e-3f);
+    EXPECT_GT(box.xMin(), icon.xMax());
+    EXPECT_LT(box.xMax(), pill.xMax());
+    // A long number shrinks into its box instead of running over the pill's end.
+    EXPECT_LE(c.count->preferredSize().x, box.width + 0.5f);
+    EXPECT_LT(c.count->shownFontSize(), 60.0f);
+    // The dim layer covers the whole canvas and stops taps from reaching what is below.
+    Image* dim = UiKit::Dim(canvas->gameObject(), PanelStyle{Color(0, 0, 0, 0.55f), "white"});
+    ExpectRect(dim->rectTransform()->canvasRect(), {0, 0, 1080, 1920}, "dim");
+    EXPECT_EQ(EventSystem::RaycastAll({540, 960}).front().graphic, dim);
+}
+
 class PushButtonTest : public UiKitTest {
   protected:
     void SetUp() override {
