@@ -28,6 +28,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiDemo.h"
+#include "ui/UiStyle.h"
 
 namespace app {
 
@@ -45,7 +46,7 @@ int GameApp::Run() {
     AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
     content::RegisterScenes();
     content::RegisterTestCourseRace();
-    RegisterUiDemoScene();
+    RegisterUiDemoScene(ui::Theme());
     // The computer plays the races proper, not the first-launch practice run. Loading the scene
     // reads the progress file, and without one it is a first launch with the practice run: so a
     // fresh data folder gets the progress file the first scene would have written, tutorial done.
