@@ -26,14 +26,30 @@ bool UiMesh::Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t) const {
 
 void UiMesh::AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
                      const std::array<Vector2, 4>& uvs, const Color& color) {
+    Add(page, nullptr, corners, uvs, color);
+}
+
+void UiMesh::AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& corners,
+                     const std::array<Vector2, 4>& uvs, const Color& color) {
+    Add(nullptr, &texture, corners, uvs, color);
+}
+
+void UiMesh::Add(const AtlasPage* page, const std::shared_ptr<Texture>* texture,
+                 const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, const Color& color) {
     if (color.a <= 0.0f) return;  // invisible: costs the renderer fill for nothing
     std::array<Vector2, 4> p = corners, t = uvs;
     if (clipping && !Clip(p, t)) return;
     auto base = static_cast<uint32_t>(vertices.size());
     for (int i = 0; i < 4; ++i)
         vertices.push_back({p[i], t[i], color});
-    if (commands.empty() || commands.back().page != page)
-        commands.push_back({page, static_cast<uint32_t>(indices.size()), 0});
+    const Texture* tex = texture ? texture->get() : nullptr;
+    if (commands.empty() || commands.back().page != page || commands.back().texture.get() != tex) {
+        UiDrawCommand cmd;
+        cmd.page = page;
+        if (texture) cmd.texture = *texture;
+        cmd.firstIndex = static_cast<uint32_t>(indices.size());
+        commands.push_back(std::move(cmd));
+    }
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
         indices.push_back(base + k);
     commands.back().indexCount += 6;
