@@ -125,7 +125,8 @@ GLuint UploadTexture(const Texture& t) {
 // nothing) draws over the fill colour rather than over whatever the GPU memory held.
 GLuint TargetFramebuffer(const RenderTexture& rt) {
     auto* target = static_cast<GlRenderTarget*>(rt.gpuTarget.get());
-    if (target && target->generation == Window::contextGeneration()) return target->complete ? target->fbo : 0;
+    if (target && target->generation == Window::contextGeneration())
+        return target->complete ? target->fbo : 0;
     rt.gpuVersion = 0;  // the colour must be (re)made in this context
     GLuint colour = UploadTexture(rt);
     auto fresh = std::make_shared<GlRenderTarget>();
@@ -140,7 +141,8 @@ GLuint TargetFramebuffer(const RenderTexture& rt) {
     fresh->complete = status == GL_FRAMEBUFFER_COMPLETE;
     if (!fresh->complete)
         Log::Error("GL: render texture \"", rt.name, "\" ", rt.width(), "x", rt.height(),
-                   " cannot be drawn into (framebuffer status 0x", std::hex, status, "); its camera draws nothing");
+                   " cannot be drawn into (framebuffer status 0x", std::hex, status,
+                   "); its camera draws nothing");
     GLuint fbo = fresh->complete ? fresh->fbo : 0;
     rt.gpuTarget = std::move(fresh);
     return fbo;

@@ -35,7 +35,8 @@ void UiMesh::AddQuad(const std::shared_ptr<Texture>& texture, const std::array<V
 }
 
 void UiMesh::Add(const AtlasPage* page, const std::shared_ptr<Texture>* texture,
-                 const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, const Color& color) {
+                 const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                 const Color& color) {
     if (color.a <= 0.0f) return;  // invisible: costs the renderer fill for nothing
     std::array<Vector2, 4> p = corners, t = uvs;
     if (clipping && !Clip(p, t)) return;

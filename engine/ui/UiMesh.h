@@ -53,8 +53,8 @@ struct UiMesh {
     size_t quadCount() const { return indices.size() / 6; }
 
   private:
-    void Add(const AtlasPage* page, const std::shared_ptr<Texture>* texture, const std::array<Vector2, 4>& corners,
-             const std::array<Vector2, 4>& uvs, const Color& color);
+    void Add(const AtlasPage* page, const std::shared_ptr<Texture>* texture,
+             const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs, const Color& color);
     bool Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t) const;
 };
 
