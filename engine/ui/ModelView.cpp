@@ -91,6 +91,8 @@ void ModelView::Awake() {
     cam->clearFlags = CameraClearFlags::SolidColor;
     camGo->AddComponent<ModelViewRig>()->view = this;
     camera_ = cam;
+    // A model handed over while the tree was still being built goes on stage now.
+    if (GameObject* waiting = model_.get()) SetModel(waiting);
 }
 
 void ModelView::OnDestroy() {

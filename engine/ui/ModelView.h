@@ -47,7 +47,7 @@ class ModelView : public Component {
 
     // Takes the model's object tree: it moves onto the view's stage, every object of it onto the
     // preview layer, and the camera frames its bounds. The model shown before is destroyed; null
-    // just clears the view.
+    // just clears the view. Inside a build scope the model goes on stage when the view wakes.
     GameObject* SetModel(GameObject* model);
     GameObject* model() const { return model_.get(); }
     Camera* camera() const { return camera_.get(); }

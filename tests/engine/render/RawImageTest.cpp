@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/core/Time.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
@@ -182,19 +184,24 @@ TEST_F(RawImageGl, AModelViewShowsItsModelAloneInsideThePanelAndTurnsInUnscaledT
         ModelView* view;
         Color colour;
         float y;
-    } views[] = {{nullptr, Color::red(), 1300}, {nullptr, Color::green(), 620}};
+        GameObject* part;
+    } views[] = {{nullptr, Color::red(), 1300, nullptr}, {nullptr, Color::green(), 620, nullptr}};
     for (View& v : views) {
+        // The second is built as a screen builder would: the view wakes after its model is set.
+        std::optional<Engine::BuildScope> building;
+        if (&v == &views[1]) building.emplace();
         RectTransform& rt = Box(canvas->gameObject(), "View", {540, v.y}, {600, 600});
         v.view = rt.gameObject()->AddComponent<ModelView>();
         v.view->lighting = CameraLighting{{0, 0, 1}, Color::black(), Color::white()};
         auto* box = GameObject::Create("Box");
         box->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Box({2, 1, 4});
         box->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit", v.colour));
-        GameObject* part = GameObject::Create("Part", box);
-        part->SetActive(false);
+        v.part = GameObject::Create("Part", box);
+        v.part->SetActive(false);
         EXPECT_EQ(v.view->SetModel(box), box);
-        EXPECT_EQ(part->layer, Camera::kPreviewLayer) << "inactive parts too, should they show later";
     }
+    for (View& v : views)
+        EXPECT_EQ(v.part->layer, Camera::kPreviewLayer) << "inactive parts too, should they show later";
     Time::setTimeScale(0.0f);
     Step(3);
     for (View& v : views) {
