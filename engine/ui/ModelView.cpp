@@ -89,6 +89,7 @@ void ModelView::Awake() {
     Camera* cam = camGo->AddComponent<Camera>();
     cam->cullingMask = 1 << Camera::kPreviewLayer;
     cam->clearFlags = CameraClearFlags::SolidColor;
+    cam->setEnabled(false);  // until there is a model to draw
     camGo->AddComponent<ModelViewRig>()->view = this;
     camera_ = cam;
     // A model handed over while the tree was still being built goes on stage now.
@@ -103,6 +104,13 @@ void ModelView::OnDestroy() {
 GameObject* ModelView::SetModel(GameObject* model) {
     if (GameObject* old = model_.get(); old && old != model) Object::Destroy(old);
     model_ = model;
+    // With no model the camera rests, and the image shows nothing.
+    if (Camera* cam = camera_.get()) cam->setEnabled(model != nullptr);
+    if (!model) {
+        if (RawImage* img = image_.get()) img->texture = nullptr;
+        texture_.reset();
+        if (Camera* cam = camera_.get()) cam->targetTexture = nullptr;
+    }
     if (!model || !turntable_) return model;
     model->transform().SetParent(&turntable_->transform(), false);
     model->transform().setLocalPosition(Vector3::zero());
@@ -172,7 +180,7 @@ void ModelView::PrepareView() {
     // The texture matches the image's pixels on screen, so it is sampled about one to one.
     Canvas* canvas = rt->canvas();
     float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    Vector2 size = rt->canvasRect().size() * scale;
+    Vector2 size = rt->canvasRect().size() * scale * std::clamp(resolutionScale, 1.0f, 4.0f);
     const int limit = std::clamp(maxTextureSize, 16, RenderTexture::kMaxSize);
     int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, limit);
     int h = std::clamp(static_cast<int>(std::lround(size.y)), 1, limit);
@@ -186,11 +194,18 @@ void ModelView::PrepareView() {
     cam->ownLighting = lighting;
     cam->fieldOfView = std::clamp(fieldOfView, 1.0f, 170.0f);
 
-    // Far enough back that the bounding sphere fits the narrower of the two view angles.
-    const float radius = std::max(bounds_.extents.magnitude(), 0.01f) * std::clamp(padding, 1.0f, 3.0f);
+    // Turning, the model sweeps a cylinder about its up axis. Far enough back that the cylinder's
+    // width fits the view's width and its height (seen from `pitch` above) the view's height.
+    const float pad = std::clamp(padding, 1.0f, 3.0f);
+    const float across = std::max(std::hypot(bounds_.extents.x, bounds_.extents.z), 0.01f) * pad;
+    const float tall = std::max(bounds_.extents.y, 0.01f) * pad;
+    const float p = std::clamp(pitch, -80.0f, 80.0f) * Mathf::Deg2Rad;
     const float halfV = cam->fieldOfView * 0.5f * Mathf::Deg2Rad;
     const float halfH = std::atan(std::tan(halfV) * cam->aspect());
-    const float distance = radius / std::sin(std::min(halfV, halfH));
+    const float seenHeight = tall * std::cos(p) + across * std::fabs(std::sin(p));
+    const float distance =
+        std::max(across / std::sin(halfH), seenHeight / std::tan(halfV) + across * std::cos(p));
+    const float radius = std::hypot(across, tall);
     const Quaternion look = Quaternion::Euler(std::clamp(pitch, -80.0f, 80.0f), 0, 0);
     // In the stage's space, so a scaled stage scales the camera's distance with the model.
     Transform& ct = cam->transform();

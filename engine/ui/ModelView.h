@@ -10,8 +10,8 @@
 // The model is staged on Camera::kPreviewLayer at a point of its own far below the world, which
 // every other camera leaves out; the view's camera draws that layer only, with its own light, and
 // turns the model about its up axis in unscaled time (it keeps turning while the game is paused).
-// The texture follows the image's size on screen. Hiding the view's object hides the camera too:
-// nothing is drawn for a screen that is not shown.
+// The texture follows the image's size on screen (times resolutionScale). Hiding the view's object hides the
+// camera too: nothing is drawn for a screen that is not shown.
 
 #include <memory>
 
@@ -31,12 +31,15 @@ class ModelView : public Component {
   public:
     float spinSpeed = 40.0f;    // degrees per second about the model's up axis; 0 holds it still
     float yaw = 200.0f;         // degrees the model is turned now (0 shows its back to the camera)
-    float pitch = 16.0f;        // degrees the camera looks down on the model, -80..80
+    float pitch = 22.0f;        // degrees the camera looks down on the model, -80..80
     float fieldOfView = 30.0f;  // vertical, degrees
     float padding = 1.08f;      // 1..3: room around the model's bounding sphere
     // The view's clear colour; clear by default so the panel behind shows through.
     Color background = Color::clear();
     CameraLighting lighting;
+    // Texture pixels per screen pixel, 1..4: 2 draws the model at twice the size and lets the
+    // image's filtering smooth its edges, which a render texture without multisampling needs.
+    float resolutionScale = 2.0f;
     // Most pixels the texture gets on a side, whatever the image's size on screen.
     int maxTextureSize = 1024;
 

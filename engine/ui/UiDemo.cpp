@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
@@ -56,9 +57,38 @@ const Color kPanel = Color::FromHex(0x1F3A5F);
 const Color kAccent = Color::FromHex(0xFF8F1F);
 const Color kSea = Color::FromHex(0x2EC4D6);
 
+// A live 3D model in a card of its own canvas, between the demo below and a badge above, with a
+// row of the game's icons: the boat collection and unlocked-boat popups in miniature.
+void AddModelShowcase(const UiDemoContent& content) {
+    Canvas* canvas = Canvas::Create("ModelShowcaseCanvas", 1);
+    RectTransform& card = Place(CreateUiObject("ModelShowcase", canvas->gameObject()), {0.5f, 0}, {0, 48},
+                                {984, 270}, {0.5f, 0});
+    AddImage(card, "panel", Color::FromHex(0x2B5080))->raycastTarget = false;
+    RectTransform& stage =
+        Place(CreateUiObject("Stage", card.gameObject()), {0, 0.5f}, {200, -70}, {300, 70});
+    AddImage(stage, "circle", Color(0, 0, 0, 0.22f))->raycastTarget = false;
+    RectTransform& view = Place(CreateUiObject("Boat", card.gameObject()), {0, 0.5f}, {200, 0}, {380, 260});
+    ModelView* model = view.gameObject()->AddComponent<ModelView>();
+    if (content.buildModel) model->SetModel(content.buildModel());
+    for (size_t i = 0; i < content.icons.size() && i < 8; ++i) {
+        Vector2 at{440.0f + static_cast<float>(i % 4) * 128.0f, i < 4 ? 62.0f : -62.0f};
+        RectTransform& icon =
+            Place(CreateUiObject(content.icons[i], card.gameObject()), {0, 0.5f}, at, {104, 104});
+        Image* img = AddImage(icon, content.icons[i].c_str(), Color::white());
+        img->preserveAspect = true;
+        img->raycastTarget = false;
+    }
+    Canvas* badges = Canvas::Create("ModelShowcaseBadges", 2);
+    RectTransform& badge =
+        Place(CreateUiObject("New", badges->gameObject()), {0.5f, 0}, {-210, 290}, {150, 60});
+    AddImage(badge, "button", Color::FromHex(0xFF4D5E))->raycastTarget = false;
+    Label(badge.gameObject(), "Label", "<b>NEW</b>", 38, {0.5f, 0.5f}, {0, 3}, {150, 56},
+          TextAnchor::MiddleCenter);
+}
+
 }  // namespace
 
-Canvas* BuildUiDemo() {
+Canvas* BuildUiDemo(const UiDemoContent& lent) {
     Engine::BuildScope scope;
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Canvas* canvas = Canvas::Create("UiDemoCanvas", 0);
@@ -167,11 +197,13 @@ Canvas* BuildUiDemo() {
     barFill.Stretch();
     Image* fillImg = AddImage(barFill, "bar", Color::FromHex(0xFFD54F));
     fillImg->fillAmount = 0.4f;
+
+    AddModelShowcase(lent);
     return canvas;
 }
 
-void RegisterUiDemoScene() {
-    SceneManager::Register(kUiDemoScene, [] { BuildUiDemo(); });
+void RegisterUiDemoScene(UiDemoContent content) {
+    SceneManager::Register(kUiDemoScene, [content = std::move(content)] { BuildUiDemo(content); });
 }
 
 }  // namespace engine

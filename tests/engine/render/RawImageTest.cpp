@@ -206,7 +206,7 @@ TEST_F(RawImageGl, AModelViewShowsItsModelAloneInsideThePanelAndTurnsInUnscaledT
     Step(3);
     for (View& v : views) {
         ASSERT_TRUE(v.view->texture());
-        EXPECT_EQ(v.view->texture()->width(), 60) << "the texture follows the image's pixels";
+        EXPECT_EQ(v.view->texture()->width(), 120) << "the texture follows the image's pixels, twice over";
         EXPECT_TRUE(Near(At(540, v.y), v.colour)) << "each view shows its own model only";
         EXPECT_TRUE(Near(At(540 - 280, v.y + 280), Color(0, 0, 1))) << "the panel shows round the model";
     }
@@ -236,6 +236,12 @@ TEST_F(RawImageGl, AModelViewShowsItsModelAloneInsideThePanelAndTurnsInUnscaledT
     EXPECT_EQ(RenderSystem::instance()->lastStats().texturePasses, 1);
     EXPECT_TRUE(Near(At(540, 1300), Color::white()));
     EXPECT_TRUE(Near(At(540, 620), Color(0, 0, 1)));
+
+    // With no model the view's camera rests and the panel shows.
+    views[0].view->SetModel(nullptr);
+    Step(2);
+    EXPECT_EQ(RenderSystem::instance()->lastStats().texturePasses, 0);
+    EXPECT_TRUE(Near(At(540, 1300), Color(0, 0, 1)));
 }
 
 }  // namespace
