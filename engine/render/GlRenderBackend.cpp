@@ -453,10 +453,6 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     return true;
 }
 
-}  // namespace engine
-
-namespace engine {
-
 bool GlRenderBackend::ReadPixels(const RenderTexture& texture, std::vector<uint8_t>& rgba, int& w, int& h) {
     if (!ok_) return false;
     GLuint fbo = TargetFramebuffer(texture);
