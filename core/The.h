@@ -24,8 +24,13 @@ class LuckyFindScreen;
 class ShopMenu;
 class ResourceManager;
 namespace ui {
-class EconomyListener;
-}
+class MissionsListener;
+class ShopListener;
+class SpecialBoatListener;
+class StoreListener;
+class UpgradesListener;
+class StreakListener;
+}  // namespace ui
 
 struct The {
     static inline engine::Ref<Background> background;
@@ -46,6 +51,12 @@ struct The {
     static inline engine::Ref<LuckyFindScreen> luckyFindScreen;
     static inline engine::Ref<ShopMenu> shopMenu;
     static inline engine::Ref<ResourceManager> resources;
-    // The economy's side of the interface; its owner clears it when it goes.
-    static inline ui::EconomyListener* economy = nullptr;
+    // The economy's side of the interface (ui/EconomyListeners.h); each owner clears its entry
+    // when it goes.
+    static inline ui::MissionsListener* missions = nullptr;
+    static inline ui::ShopListener* shop = nullptr;
+    static inline ui::SpecialBoatListener* specialBoat = nullptr;
+    static inline ui::StoreListener* store = nullptr;
+    static inline ui::UpgradesListener* upgrades = nullptr;
+    static inline ui::StreakListener* streak = nullptr;
 };

@@ -20,7 +20,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/CanvasGroup.h"
 #include "text/Lang.h"
-#include "ui/EconomyListener.h"
+#include "ui/EconomyListeners.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
 #include "util/Math.h"
@@ -94,12 +94,12 @@ void GuiControl::Awake() {
         Var::bestEndOfRunScore = 0;
         Var::SaveShopData();
     }
-    if (ui::EconomyListener* economy = The::economy) economy->GenerateMissions();
+    if (The::missions) The::missions->GenerateMissions();
     EnableInteractivity();
 }
 
 void GuiControl::Start() {
-    if (ui::EconomyListener* economy = The::economy) economy->CheckNewMissions();
+    if (The::missions) The::missions->CheckNewMissions();
     if (Var::firstRunInSession) ShowLoadingScreen(2.0f);
 
     if (Var::tutorialCompleted) {
@@ -133,8 +133,7 @@ void GuiControl::Start() {
         GameLogic* logic = Logic();
         ShipSkin* skin = logic ? logic->GetSkinByName(Var::triedShipName) : nullptr;
         // Missions are the first thing a returning player sees; their content decides when all are done.
-        ui::EconomyListener* economy = The::economy;
-        const bool missionsOpen = missionScreen && economy && !economy->AllMissionsComplete();
+        const bool missionsOpen = missionScreen && The::missions && !The::missions->AllMissionsComplete();
         if (Var::firstRunInSession && missionsOpen) {
             MenuScreen::Open(missionScreen.get(), true);
             EnableInteractivity();
@@ -154,7 +153,7 @@ void GuiControl::Start() {
         } else {
             ShowBackgroundFadeImmediately();
             Var::needsSpecialBoatPopup = false;
-            if (economy) economy->SetSpecialBoat(Var::triedShipName);
+            if (The::specialBoat) The::specialBoat->SetSpecialBoat(Var::triedShipName);
             MenuScreen::Open(specialBoatPopup.get(), true);
             EnableInteractivity();
             Var::triedShipName.clear();
@@ -203,8 +202,7 @@ engine::Sequence GuiControl::LoadingScreen(float loadingTime) {
     }
     if (loadingScreen) loadingScreen->SetActive(false);
     loadingScreenEnabled = false;
-    if (Var::firstRunInSession)
-        if (ui::EconomyListener* economy = The::economy) economy->SetDaysInARow();
+    if (Var::firstRunInSession && The::streak) The::streak->SetDaysInARow();
 }
 
 void GuiControl::Update() {
@@ -278,28 +276,28 @@ void GuiControl::StartGame() {
 void GuiControl::Refresh() {
     if (oldScore < Var::totalScore && primaryCurrencyAnimator) primaryCurrencyAnimator->SetTrigger("Flash");
     RefreshCurrency();
-    ui::EconomyListener* economy = The::economy;
-    if (economy) economy->RefreshUpgradeButtons();
+    if (The::upgrades) The::upgrades->RefreshUpgradeButtons();
     oldScore = Var::totalScore;
     RefreshLevel();
 
     GameLogic* logic = Logic();
-    if (logic && economy) {
+    ui::ShopListener* shop = The::shop;
+    if (logic && shop) {
         for (const ShipSkinEntry& entry : logic->shipSkins) {
             if (!entry.skin) continue;
             const bool owned = std::find(Var::boughtShips.begin(), Var::boughtShips.end(), entry.name) !=
                                Var::boughtShips.end();
             if (!owned && entry.skin->price <= Var::secondCurrency) {
-                economy->SetHasNewShips();
+                shop->SetHasNewShips();
                 break;
             }
         }
     }
     if (mainScreen) {
-        if (mainScreen->shopExclamationMark) mainScreen->shopExclamationMark->SetActive(economy && economy->HasNewShips());
+        if (mainScreen->shopExclamationMark) mainScreen->shopExclamationMark->SetActive(shop && shop->HasNewShips());
         if (mainScreen->storeExclamationMark)
-            mainScreen->storeExclamationMark->SetActive(economy &&
-                                                        economy->TimedGemsWaitTimeHours() >= Var::freeGemsWaitTime);
+            mainScreen->storeExclamationMark->SetActive(
+                The::store && The::store->TimedGemsWaitTimeHours() >= Var::freeGemsWaitTime);
     }
 }
 

@@ -16,7 +16,7 @@
 #include "tests/support/EngineFixture.h"
 #include "text/Lang.h"
 #include "tests/support/ScratchDataFolder.h"
-#include "ui/EconomyListener.h"
+#include "ui/EconomyListeners.h"
 #include "ui/GuiControl.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
@@ -33,16 +33,14 @@ class CountingPawn : public PawnBase {
     int started = 0;
 };
 
-class FakeEconomy : public ui::EconomyListener {
+// The economy's screens as the interface sees them.
+class FakeEconomy : public ui::MissionsListener, public ui::ShopListener, public ui::SpecialBoatListener {
   public:
     void GenerateMissions() override { ++generated; }
     void CheckNewMissions() override { ++checked; }
     bool AllMissionsComplete() const override { return missionsDone; }
-    void RefreshUpgradeButtons() override {}
     bool HasNewShips() const override { return newShips; }
     void SetHasNewShips() override { newShips = true; }
-    double TimedGemsWaitTimeHours() const override { return 0; }
-    void SetDaysInARow() override {}
     void SetSpecialBoat(const std::string& name) override { specialBoat = name; }
     bool missionsDone = true, newShips = false;
     int generated = 0, checked = 0;
@@ -60,7 +58,9 @@ class GuiControlTest : public testing_support::EngineTest {
         EngineTest::SetUp();
         MenuScreen::ClearRegistry();
         data_ = std::make_unique<testing_support::ScratchDataFolder>("gui");
-        The::economy = &economy_;
+        The::missions = &economy_;
+        The::shop = &economy_;
+        The::specialBoat = &economy_;
         // Loading the (absent) saved progress resets Var, so the test's values come after it.
         logic_ = GameObject::Create("Game Logic")->AddComponent<GameLogic>();
         Lang::Instance().isCn = false;
@@ -85,7 +85,9 @@ class GuiControlTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         Lang::Instance().isCn = true;
-        The::economy = nullptr;
+        The::missions = nullptr;
+        The::shop = nullptr;
+        The::specialBoat = nullptr;
         MenuScreen::ClearRegistry();
         EngineTest::TearDown();
         data_.reset();
