@@ -166,11 +166,11 @@ void GuiControl::CreateCoinAddEffect(double value) {
     copy->transform().setLocalRotation(engine::Quaternion::identity());
     currentCoinAddEffect = copy;
     auto* effect = copy->GetComponent<CoinAddEffect>();
-    if (effect && effect->text) {
-        std::ostringstream os;
-        os << "+" << std::nearbyint(value);
-        effect->text->text = os.str();
-    }
+    std::ostringstream os;
+    os << "+" << std::nearbyint(value);
+    if (effect && effect->text) effect->text->text = os.str();
+    // On the interface canvas the amount is a label rather than a text mesh.
+    if (auto* label = copy->GetComponentInChildren<engine::Text>(true)) label->text = os.str();
     if (effect) effect->FixedUpdate();
     if (effect && effect->worldToCanvasRect) effect->worldToCanvasRect->LateUpdate();
     copy->SetActive(true);
