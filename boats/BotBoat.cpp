@@ -21,6 +21,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
 #include "util/Math.h"
+#include "util/Names.h"
 
 using engine::Mathf;
 using engine::Quaternion;
@@ -46,12 +47,6 @@ bool InGameplay() {
 
 bool Contains(const std::string& haystack, const char* needle) {
     return haystack.find(needle) != std::string::npos;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // The player's boat. PlayerControl sets IsPlayer; looking it up by that keeps bots independent of
@@ -85,11 +80,6 @@ void BotBoat::ResetUsedSkins() {
 
 void BotBoat::ResetDifficulty() {
     difficultyLevel = 0;
-}
-
-void BotBoat::InstallGameLogicHooks() {
-    GameLogic::hooks.resetBotMemory = &BotBoat::ResetUsedSkins;
-    GameLogic::hooks.resetBotDifficulty = &BotBoat::ResetDifficulty;
 }
 
 void BotBoat::Start() {
@@ -146,7 +136,7 @@ void BotBoat::GenerateSkin() {
         return;
     }
 
-    const std::string player = Lower(Var::selectedShipName);
+    const std::string& player = Var::selectedShipName;
     const bool earlyInRun = std::find(usedSkins.begin(), usedSkins.end(), -1) != usedSkins.end();
     // Rules from the strictest down: a short model list gives up the sailing rule first, then the
     // memory of recent bots, then the player's model, so a bot always gets some model.
@@ -155,7 +145,7 @@ void BotBoat::GenerateSkin() {
         for (int i = 0; i < static_cast<int>(racers.size()); ++i) {
             const ShipSkinEntry& e = racers[static_cast<size_t>(i)];
             if (!e.skin) continue;
-            if (strictness >= 1 && Lower(e.name) == player) continue;
+            if (strictness >= 1 && Brindle::Names::SameIgnoringCase(e.name, player)) continue;
             if (strictness >= 2 && std::find(usedSkins.begin(), usedSkins.end(), i) != usedSkins.end())
                 continue;
             if (strictness >= 3 && earlyInRun && Contains(e.name, "SailingBoat")) continue;

@@ -29,11 +29,10 @@ class BotBoat : public Pawn {
     // Level number the bots' top speed grows with; 0 until the first bot of a scene starts.
     static inline int difficultyLevel = 0;
 
-    // Fresh memory for a new scene: four empty slots, difficulty 0.
+    // Fresh memory for a new scene: four empty slots, difficulty 0. The racer spawner runs both
+    // whenever a race scene is created.
     static void ResetUsedSkins();
     static void ResetDifficulty();
-    // Lets GameLogic run the two resets above whenever a "Game" scene is created.
-    static void InstallGameLogicHooks();
 
     void Start() override;
     void FixedUpdate() override;

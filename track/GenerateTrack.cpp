@@ -17,6 +17,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/StaticBatching.h"
 #include "track/Background.h"
+#include "track/CoinItem.h"
 
 using engine::Vector3;
 
@@ -49,15 +50,21 @@ void GenerateTrack::Awake() {
     const Vector3 start = trackParent ? trackParent->position() : Vector3::zero();
     endPoint = start;
     envEndPoint = start + Vector3(0, -1.5f, 0);
-    PlayerControl::links.finishPosition = [gen = engine::Ref<GenerateTrack>(this)]() -> std::optional<float> {
-        GenerateTrack* g = gen.get();
-        if (!g || std::isinf(g->finishPosition)) return std::nullopt;
-        return g->finishPosition;
-    };
+    The::courseListener.Register(*this);
 }
 
 void GenerateTrack::OnDestroy() {
     if (The::generateTrack.get() == this) The::generateTrack = nullptr;
+    The::courseListener.Unregister(*this);
+}
+
+std::optional<float> GenerateTrack::FinishLineZ() const {
+    if (std::isinf(finishPosition)) return std::nullopt;
+    return finishPosition;
+}
+
+void GenerateTrack::AttractCoins(const Vector3& position, float radius) {
+    CoinItem::AttractCoins(position, radius);
 }
 
 int GenerateTrack::RacerCount() const {

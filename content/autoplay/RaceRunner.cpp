@@ -103,16 +103,7 @@ bool RaceRunner::AfterFrame() {
         Finish(logic->gameOverType == GameOverType::WinRace ? "win" : "lose");
         return true;
     }
-    // Without a finish line object the course's own end stands in for it.
-    std::optional<float> finish;
-    if (PlayerControl::links.finishLineZ) finish = PlayerControl::links.finishLineZ();
-    if (!finish && PlayerControl::links.finishPosition) finish = PlayerControl::links.finishPosition();
-    if (!finish && settings_.fallbackFinishZ > 0.0f) finish = settings_.fallbackFinishZ;
-    if (finish && player->transform().position().z >= *finish && !player->crashed) {
-        Finish(player->racePosition <= 1 ? "win" : "lose");
-        return true;
-    }
-    if (player->crashed || logic->gameOverType == GameOverType::Crash) {
+    if (logic->gameOverType == GameOverType::Crash) {
         if (crashTime_ < 0) crashTime_ = now;
         if (now - crashTime_ >= settings_.crashLingerSeconds) Finish("crash");
         return over_;

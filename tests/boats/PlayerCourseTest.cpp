@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boats/PlayerControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/boats/BoatCatalogue.h"
 #include "core/GameLogic.h"
@@ -38,7 +39,7 @@ class PlayerCourseTest : public testing_support::EngineTest {
         PlayerWorld::ResetGlobals();
         Var::levelCompleteDistance = 0;
         player =
-            content::TestCourse::MakeBoat<PlayerControl>({0, content::TestCourse::kHullRadius, 0}, "Player");
+            content::BoatAssembly::MakeBoat<PlayerControl>({0, content::BoatAssembly::kHullRadius, 0}, "Player");
         Step(1, kStep);
         logic->gameState = GameState::Gameplay;
         player->StartMoving();

@@ -45,7 +45,7 @@ CourseRun Drive(CountingPawn* boat, float seconds) {
 }
 
 TEST_F(TestCourseTest, TheRampLaunchesABoatHighAndItLandsAndDrivesOn) {
-    auto* boat = Boat({0, TestCourse::kHullRadius, 0});
+    auto* boat = Boat({0, BoatAssembly::kHullRadius, 0});
     boat->MakePlayer();
     Steps(1);
     const CourseRun r = Drive(boat, 20.0f);
@@ -60,7 +60,7 @@ TEST_F(TestCourseTest, TheRampLaunchesABoatHighAndItLandsAndDrivesOn) {
 }
 
 TEST_F(TestCourseTest, TheObstacleShovesABoatBackWithoutWreckingIt) {
-    auto* boat = Boat({TestCourse::kObstacleX, TestCourse::kHullRadius, TestCourse::kObstacleZ - 60});
+    auto* boat = Boat({TestCourse::kObstacleX, BoatAssembly::kHullRadius, TestCourse::kObstacleZ - 60});
     Steps(1);
     const CourseRun r = Drive(boat, 3.0f);
     EXPECT_LT(r.minVz, 0.0f);  // thrown back at least once
@@ -73,7 +73,7 @@ TEST_F(TestCourseTest, TheObstacleShovesABoatBackWithoutWreckingIt) {
 std::vector<Vector3> SeededRace() {
     std::vector<CountingPawn*> boats;
     for (int i = 0; i < 3; ++i)
-        boats.push_back(TestCourse::MakeBoat<CountingPawn>({-4.0f + 4.0f * i, TestCourse::kHullRadius, 0}));
+        boats.push_back(BoatAssembly::MakeBoat<CountingPawn>({-4.0f + 4.0f * i, BoatAssembly::kHullRadius, 0}));
     engine::Engine::Get().Frame(kStep);
     for (CountingPawn* b : boats) {
         b->StartMoving();
@@ -105,7 +105,7 @@ TEST_F(TestCourseTest, ASeededRaceEndsTheSameEveryTime) {
 TEST_F(TestCourseTest, TheSceneBuildsTheCourseWithItsRacersAndTheCameraFollows) {
     CountingPawn* racer = nullptr;
     TestCourse::RegisterScene([&racer](TestCourse&, GameLogic&) {
-        racer = TestCourse::MakeBoat<CountingPawn>({0, TestCourse::kHullRadius, 0});
+        racer = BoatAssembly::MakeBoat<CountingPawn>({0, BoatAssembly::kHullRadius, 0});
     });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(TestCourse::kSceneName));
     ASSERT_NE(racer, nullptr);

@@ -8,6 +8,7 @@
 
 #include "boats/PlayerControl.h"
 #include "boats/RacingControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
@@ -94,7 +95,7 @@ class TrackPieceTest : public GenerateTrackTest {
   protected:
     void SetUp() override {
         GenerateTrackTest::SetUp();
-        player = content::TestCourse::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
+        player = content::BoatAssembly::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
         player->rb->setIsKinematic(true);
     }
 

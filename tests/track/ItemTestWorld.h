@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boats/PlayerControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/boats/BoatCatalogue.h"
 #include "core/GameLogic.h"
@@ -47,7 +48,7 @@ class ItemWorld : public testing_support::EngineTest {
         camera->setPosition({0, 5, -20});
 
         Var::selectedShipName = startingBoat();
-        player = content::TestCourse::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
+        player = content::BoatAssembly::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
         player->rb->setIsKinematic(true);
         player->rb->setUseGravity(false);
         Step(1, kStep);
