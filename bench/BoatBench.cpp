@@ -25,6 +25,7 @@
 
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 

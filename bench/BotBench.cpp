@@ -32,6 +32,7 @@
 
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 

@@ -87,7 +87,6 @@ class BotWorldTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameLogic::hooks = {};
         saved_ = {Pawn::baseNormalSpeed, Var::tutorialCompleted, Var::startingLevel, Var::selectedShipName};
 
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
@@ -130,7 +129,6 @@ class BotWorldTest : public testing_support::EngineTest {
         BotBoat::ResetUsedSkins();
         BotBoat::ResetDifficulty();
         BotBoat::started = false;
-        GameLogic::hooks = {};
     }
 
     // Places a bot on the water at `z` and lets it start (its first frame).

@@ -16,6 +16,7 @@
 namespace boats_test {
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Collider;
 using engine::Collision;
@@ -321,7 +322,7 @@ TEST_F(PawnCollisionTest, TheCeilingProbeSinksAnUpsideDownBoatAndWrecksABuriedOn
         engine::GameObject* roof = nullptr;
         if (c.roof) {
             roof = engine::GameObject::Create("roof");
-            roof->layer = kTrackLayer;
+            roof->layer = content::kTrackLayer;
             roof->transform().setPosition({0, kR + kR + 0.05f + 0.5f, 40});
             roof->AddComponent<engine::BoxCollider>()->setSize({4, 1, 4});
         }

@@ -14,6 +14,7 @@
 namespace boats_test {
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 

@@ -75,7 +75,6 @@ class BoatWorldTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::setFixedDeltaTime(kStep);
-        GameLogic::hooks = {};
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
         course = content::TestCourse::Build(logic);
         Var::levelCompleteDistance = 0;

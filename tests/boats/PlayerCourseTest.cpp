@@ -16,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Screen.h"
 #include "tests/boats/PlayerTestWorld.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
@@ -46,7 +47,7 @@ class PlayerCourseTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
 

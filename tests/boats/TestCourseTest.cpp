@@ -5,12 +5,16 @@
 #include <cmath>
 #include <vector>
 
+#include "camera/CameraTarget.h"
+#include "camera/GameCamera.h"
+#include "core/The.h"
 #include "engine/core/SceneManager.h"
 #include "tests/boats/PawnTestWorld.h"
 
 namespace boats_test {
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
@@ -102,10 +106,16 @@ TEST_F(TestCourseTest, ASeededRaceEndsTheSameEveryTime) {
     EXPECT_GT(first[0].z, 150.0f);  // they did race
 }
 
+// A racer the game's camera follows, as it follows the player's boat.
+class FollowedPawn : public CountingPawn, public CameraTarget {
+  public:
+    Vector3 CameraFollowPoint() const override { return transform().position(); }
+};
+
 TEST_F(TestCourseTest, TheSceneBuildsTheCourseWithItsRacersAndTheCameraFollows) {
-    CountingPawn* racer = nullptr;
+    FollowedPawn* racer = nullptr;
     TestCourse::RegisterScene([&racer](TestCourse&, GameLogic&) {
-        racer = BoatAssembly::MakeBoat<CountingPawn>({0, BoatAssembly::kHullRadius, 0});
+        racer = BoatAssembly::MakeBoat<FollowedPawn>({0, BoatAssembly::kHullRadius, 0});
     });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(TestCourse::kSceneName));
     ASSERT_NE(racer, nullptr);
@@ -116,7 +126,12 @@ TEST_F(TestCourseTest, TheSceneBuildsTheCourseWithItsRacersAndTheCameraFollows) 
     EXPECT_GT(racer->transform().position().z, 60.0f);
     engine::GameObject* cam = engine::GameObject::Find("Main Camera");
     ASSERT_NE(cam, nullptr);
-    EXPECT_NEAR(cam->transform().position().z, racer->transform().position().z - 13.0f, 6.0f);
+    ASSERT_EQ(The::gameCamera.get(), cam->GetComponent<GameCamera>()) << "the game's own camera";
+    // Behind and above the boat, about ten units back along its framing.
+    const float behind = racer->transform().position().z - cam->transform().position().z;
+    EXPECT_GT(behind, 5.0f);
+    EXPECT_LT(behind, 15.0f);
+    EXPECT_GT(cam->transform().position().y, racer->transform().position().y + 1.0f);
 }
 
 }  // namespace

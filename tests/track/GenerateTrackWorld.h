@@ -19,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "track/GenerateTrack.h"
 
@@ -45,7 +46,7 @@ class GenerateTrackTest : public testing_support::EngineTest {
 
     void SetUp() override {
         EngineTest::SetUp();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         Var::tutorialCompleted = true;
         Var::startingLevel = 0;
         Var::timesUpgradedInLevel = 0;
@@ -56,7 +57,7 @@ class GenerateTrackTest : public testing_support::EngineTest {
         obstacle = Piece("Obstacle", PT::Obstacle, 1);
     }
     void TearDown() override {
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
 

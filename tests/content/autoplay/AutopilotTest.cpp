@@ -18,12 +18,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
 using content::Autopilot;
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
@@ -263,7 +265,7 @@ class AutopilotCourseTest : public testing_support::EngineTest {
     void TearDown() override {
         engine::InputSystem::Uninstall();
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
     PlayerControl* Start(const Vector3& at) {
