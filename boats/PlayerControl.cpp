@@ -14,6 +14,7 @@
 #include "boats/TutorialListener.h"
 #include "camera/GameCamera.h"
 #include "camera/GameEffect.h"
+#include "camera/LevelColors.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
@@ -422,8 +423,8 @@ void PlayerControl::MakeTintedEffect(const engine::TemplatePtr& prefab, const Ve
     if (!prefab) return;
     engine::GameObject* obj =
         prefab->Instantiate(pos, Quaternion::Euler(0.0f, direction, 0.0f), gameObject());
-    if (!obj || !ParticleGradient::levelGradient) return;
-    const std::optional<ParticleGradient> tint = ParticleGradient::levelGradient();
+    if (!obj) return;
+    const std::optional<ParticleGradient> tint = LevelColors::Current();
     if (!tint) return;
     for (GameEffect* effect : obj->GetComponentsInChildren<GameEffect>(true))
         effect->SetParticleColor(*tint);

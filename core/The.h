@@ -34,6 +34,8 @@ class RunListener;
 class PlayerListener;
 class TutorialListener;
 class CourseListener;
+class LevelColors;
+class PowerIcons;
 
 struct The {
     static inline engine::Ref<Background> background;
@@ -63,6 +65,9 @@ struct The {
         "tutorial listener (the tutorial): practice hints are not shown, crashes restart in place"};
     static inline Listener<CourseListener> courseListener{
         "course listener (the track): no finish line for the boat, the coin magnet pulls nothing"};
+    static inline Listener<LevelColors> levelColors{
+        "level colours (the track): effects and sprays keep their authored colours"};
+    static inline Listener<PowerIcons> powerIcons{"power icons (the shop): boat power lines show no icon"};
 
     // The name of every empty listener slot, in the order above.
     static std::vector<const char*> MissingListeners() {
@@ -71,6 +76,8 @@ struct The {
         if (!playerListener) missing.push_back(playerListener.name());
         if (!tutorialListener) missing.push_back(tutorialListener.name());
         if (!courseListener) missing.push_back(courseListener.name());
+        if (!levelColors) missing.push_back(levelColors.name());
+        if (!powerIcons) missing.push_back(powerIcons.name());
         return missing;
     }
 };

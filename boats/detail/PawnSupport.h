@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "audio/GameSound.h"
-#include "camera/ParticleGradient.h"
+#include "camera/LevelColors.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -37,8 +37,7 @@ inline int ProbeMask(int configured, bool haveLogic, int ownLayer) {
 
 // The current level's spray colours, or none while no track has set them.
 inline std::optional<ParticleGradient> LevelGradient() {
-    if (!ParticleGradient::levelGradient) return std::nullopt;
-    return ParticleGradient::levelGradient();
+    return LevelColors::Current();
 }
 
 }  // namespace pawn_detail

@@ -129,9 +129,7 @@ void RaceRunner::Finish(const char* result) {
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;
-    if (piecesLaid)
-        record_.piecesLaid = piecesLaid();
-    else if (GenerateTrack* track = The::generateTrack.get())
+    if (GenerateTrack* track = The::generateTrack.get())
         record_.piecesLaid = track->pieceCount;
     engine::Log::Info("RaceRunner: race ", record_.race, " ended: ", record_.result);
 }

@@ -39,9 +39,6 @@ class RaceRunner {
         float maxRaceSeconds = 240.0f;    // simulated seconds before a race counts as a timeout
         float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
     };
-    // Track pieces laid so far; when empty, the scene's track generator's count, if it has one.
-    static inline std::function<std::optional<int>()> piecesLaid;
-
     explicit RaceRunner(Settings settings) : settings_(std::move(settings)) {}
 
     // Loads the scene for race `index` and reseeds the random source with `seed`. False (with a log

@@ -174,18 +174,20 @@ TEST_F(GameLogicTest, AFullGameSceneLogsEachMissingListenerOnceItHasStarted) {
     struct Case {
         const char* name;
         bool fullScene;
-        bool withInterface;  // run and player listeners
+        bool withInterface;  // run and player listeners, the shop's power icons
         bool withTutorial;
-        bool withCourse;
+        bool withCourse;  // course listener and level colours
         std::vector<std::string> logged;
     };
     const std::string run = std::string("GameLogic: no ") + The::runListener.name();
     const std::string player = std::string("GameLogic: no ") + The::playerListener.name();
     const std::string tutorial = std::string("GameLogic: no ") + The::tutorialListener.name();
     const std::string course = std::string("GameLogic: no ") + The::courseListener.name();
+    const std::string colors = std::string("GameLogic: no ") + The::levelColors.name();
+    const std::string icons = std::string("GameLogic: no ") + The::powerIcons.name();
     const Case cases[] = {
-        {"bare game scene", true, false, false, false, {run, player, tutorial, course}},
-        {"only the track", true, false, false, true, {run, player, tutorial}},
+        {"bare game scene", true, false, false, false, {run, player, tutorial, course, colors, icons}},
+        {"only the track", true, false, false, true, {run, player, tutorial, icons}},
         {"all but the tutorial", true, true, false, true, {tutorial}},
         {"everything", true, true, true, true, {}},
         {"a test scene is not checked", false, false, false, false, {}},
@@ -201,9 +203,13 @@ TEST_F(GameLogicTest, AFullGameSceneLogsEachMissingListenerOnceItHasStarted) {
             if (c.withInterface) {
                 testing_support::MakeListener<testing_support::FakeRunListener>();
                 testing_support::MakeListener<testing_support::FakePlayerListener>();
+                testing_support::MakeListener<testing_support::FakePowerIcons>();
             }
             if (c.withTutorial) testing_support::MakeListener<testing_support::FakeTutorialListener>();
-            if (c.withCourse) testing_support::MakeListener<testing_support::FakeCourseListener>();
+            if (c.withCourse) {
+                testing_support::MakeListener<testing_support::FakeCourseListener>();
+                testing_support::MakeListener<testing_support::FakeLevelColors>();
+            }
         }
         EXPECT_TRUE(missingLines().empty()) << "nothing is judged before the scene has started";
         Step(3);

@@ -3,13 +3,16 @@
 // answers its questions from plain fields and registers itself when it wakes, as the real
 // interface controller, tutorial and track do. Make one with MakeListener<Fake...>().
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "boats/CourseListener.h"
+#include "camera/LevelColors.h"
 #include "boats/PlayerListener.h"
+#include "boats/PowerIcons.h"
 #include "boats/TutorialListener.h"
 #include "core/RunListener.h"
 #include "core/The.h"
@@ -92,7 +95,25 @@ inline void ClearListeners() {
     The::playerListener.Clear();
     The::tutorialListener.Clear();
     The::courseListener.Clear();
+    The::levelColors.Clear();
+    The::powerIcons.Clear();
 }
+
+class FakeLevelColors : public engine::Component, public LevelColors {
+  public:
+    std::optional<ParticleGradient> gradient;
+
+    void Awake() override { The::levelColors.Register(*this); }
+    std::optional<ParticleGradient> LevelGradient() const override { return gradient; }
+};
+
+class FakePowerIcons : public engine::Component, public PowerIcons {
+  public:
+    std::shared_ptr<engine::Texture> icon;  // for every type
+
+    void Awake() override { The::powerIcons.Register(*this); }
+    std::shared_ptr<engine::Texture> PowerIcon(BoatPower::Type) const override { return icon; }
+};
 
 template <class Fake>
 Fake* MakeListener() {

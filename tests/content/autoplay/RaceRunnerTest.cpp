@@ -41,7 +41,6 @@ class RaceRunnerTest : public testing_support::EngineTest {
         engine::InputSystem::Uninstall();
         engine::Input::Reset();
         testing_support::ClearListeners();
-        RaceRunner::piecesLaid = {};
         EngineTest::TearDown();
     }
     // What a new process starts with; the bots keep some of it for the app's whole life.
@@ -110,7 +109,6 @@ TEST_F(RaceRunnerTest, TheRaceStartsAsTheInterfaceWouldAndEndsAtACrash) {
     RaceRunner::Settings s = CourseSettings();
     s.settleSeconds = 0.25f;
     RaceRunner runner(s);
-    RaceRunner::piecesLaid = [] { return std::optional<int>(12); };
     ASSERT_TRUE(runner.BeginRace(3, 5));
     // Before the settle time: still on the start line in the main menu.
     Step(5);
@@ -133,7 +131,8 @@ TEST_F(RaceRunnerTest, TheRaceStartsAsTheInterfaceWouldAndEndsAtACrash) {
     ASSERT_TRUE(runner.AfterFrame());
     EXPECT_EQ(runner.record().result, "crash");
     EXPECT_EQ(runner.record().race, 3);
-    EXPECT_EQ(runner.record().piecesLaid, 12);
+    EXPECT_EQ(The::gameLogic->gameOverType, GameOverType::Crash) << "the game ended the run, the runner recorded it";
+    EXPECT_FALSE(runner.record().piecesLaid.has_value()) << "the test course has no generator";
 }
 
 TEST_F(RaceRunnerTest, NoOneDrivingTimesOutAndAMissingSceneIsRefused) {
