@@ -10,6 +10,7 @@
 
 namespace engine {
 class TextMesh;
+class Transform;
 }
 
 class BotBoat : public Pawn {
@@ -58,6 +59,13 @@ class BotBoat : public Pawn {
     bool canChangeDirNow() const { return canChangeDir; }
 
   private:
+    // The fixed step's parts, in the order FixedUpdate runs them.
+    void TrackEndStep();
+    void DetailStep(const engine::Transform* cam);
+    void AirDampingStep(float dt);
+    void SteeringStep();
+    void AttitudeStep(float dt);
+    void CheapModeStep(const engine::Transform* cam);
     void TweenDirection(float to);
     void SetLabelVisible(bool visible);
     void UpdateLabel();

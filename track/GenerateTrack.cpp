@@ -5,6 +5,7 @@
 
 #include "boats/PlayerControl.h"
 #include "boats/RacingControl.h"
+#include "camera/GameCamera.h"
 #include "core/The.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/StaticBatching.h"
 #include "track/Background.h"
+#include "track/CoinArc.h"
 #include "track/CoinItem.h"
 
 using engine::Vector3;
@@ -331,4 +333,22 @@ const std::vector<ShipSkinEntry>& GenerateTrack::RegularRacers() const {
 
 const ShipSkinEntry* GenerateTrack::BossRacer() const {
     return currentlevel && currentlevel->bossRacer.skin ? &currentlevel->bossRacer : nullptr;
+}
+
+// The operations that scene bindings call: the coin arc and the animated change of look.
+
+void GenerateTrack::GenerateCoinJump() {
+    engine::StopSequence(coinJump_);
+    coinJump_ = CoinArc::Start(this, CoinArc::Content{coinPrefab, coinShapes, &previousCoinShapeName});
+}
+
+void GenerateTrack::ChangeLevelColors() {
+    if (!currentlevel) return;
+    Var::SaveData();
+    if (GameCamera* cam = The::gameCamera.get()) cam->CreateEffect(cam->levelUpEffect);
+    if (PlayerControl* player = The::playerControl.get()) {
+        Var::levelDistanceStart = player->transform().position().z;
+        Var::levelCompleteDistance = player->distance + static_cast<double>(Var::tileLength) * levelLength;
+    }
+    if (Background* sky = The::background.get()) sky->TweenToLook(LookOf(*currentlevel));
 }

@@ -29,6 +29,12 @@ inline engine::AudioSource* SourceOf(GameSound& sound) {
     return sound.GetComponent<engine::AudioSource>();
 }
 
+// A played clip's distance at which it starts to fade; nothing for a clip that did not play.
+inline void SetMinDistance(const engine::Ref<GameSound>& sound, float minDistance) {
+    if (GameSound* s = sound.get())
+        if (engine::AudioSource* src = SourceOf(*s)) src->minDistance = minDistance;
+}
+
 // Without a GameLogic (a bare test scene) a boat probes every layer but its own, so its rays never
 // stop on its own hull.
 inline int ProbeMask(int configured, bool haveLogic, int ownLayer) {
