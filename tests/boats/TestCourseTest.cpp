@@ -8,6 +8,7 @@
 #include "camera/CameraTarget.h"
 #include "camera/GameCamera.h"
 #include "core/The.h"
+#include "track/JumpRamp.h"
 #include "engine/core/SceneManager.h"
 #include "tests/boats/PawnTestWorld.h"
 
@@ -53,6 +54,12 @@ TEST_F(TestCourseTest, TheRampLaunchesABoatHighAndItLandsAndDrivesOn) {
     boat->MakePlayer();
     Steps(1);
     const CourseRun r = Drive(boat, 20.0f);
+    // The course's ramp is the track's own: it threw this boat, as hard as half its world height.
+    auto* ramp = course.ramp->GetComponent<JumpRamp>();
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_TRUE(ramp->HasUsed(*boat));
+    const float height = std::sin(15.0f * 3.14159265f / 180.0f) * 8.0f + std::cos(15.0f * 3.14159265f / 180.0f) * 0.5f;
+    EXPECT_NEAR(ramp->pushMultiplier, height * 0.5f, 0.02f);
     EXPECT_TRUE(r.airborneOverRamp);
     EXPECT_TRUE(r.jumpedFastEnoughToFlip);
     EXPECT_GT(r.maxY, 5.0f);
