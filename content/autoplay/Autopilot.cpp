@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "track/CoinItem.h"
 
 namespace content {
 
@@ -195,13 +196,12 @@ Autopilot::Situation Autopilot::Observe() {
         for (JumpRampBase* r : engine.FindObjectsOfType<JumpRampBase>())
             ramps_.push_back(Footprint(*r->gameObject(), 2.0f));
         // Coins come from the run's own list, seen the way the boat's magnet sees them.
-        if (The::gameLogic && PlayerControl::links.coinView)
+        if (The::gameLogic)
             for (const engine::Ref<CoinItem>& ref : The::gameLogic->generatedCoins) {
-                CoinItem* coin = ref.get();
-                if (!coin) continue;
-                const std::optional<PlayerControl::CoinView> view = PlayerControl::links.coinView(*coin);
-                if (view && !view->flyingToPlayer)
-                    coins_.push_back({view->position.x, view->position.z, 0.5f});
+                const CoinItem* coin = ref.get();
+                if (!coin || coin->Gone() || coin->distanceCollecting) continue;
+                const Vector3 at = coin->transform().position();
+                coins_.push_back({at.x, at.z, 0.5f});
             }
     }
     const float reach = std::max(settings_.minLookAhead, std::max(0.0f, s.velocity.z) * settings_.lookAhead);

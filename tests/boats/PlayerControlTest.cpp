@@ -95,13 +95,13 @@ TEST_F(PlayerControlTest, WhatBlocksInput) {
         {"console open",
          [pointer](PlayerWorld& w) {
              pointer(w);
-             PlayerControl::links.consoleEnabled = [] { return true; };
+             testing_support::MakeListener<testing_support::FakePlayerListener>()->console = true;
          },
          false},
         {"shop open",
          [pointer](PlayerWorld& w) {
              pointer(w);
-             PlayerControl::links.blockingScreenOpen = [] { return true; };
+             testing_support::MakeListener<testing_support::FakePlayerListener>()->blockingScreen = true;
          },
          false},
         {"cannot move",
@@ -120,7 +120,7 @@ TEST_F(PlayerControlTest, WhatBlocksInput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         TouchControls::elementsUnder = nullptr;
         player->canMove = true;
         player->crashed = false;
@@ -212,13 +212,12 @@ TEST_F(PlayerControlTest, StuckRescueAfterTwoAndAHalfSecondsOfHolding) {
 }
 
 TEST_F(PlayerControlTest, DistanceCounterAdvancesOneStepAtATime) {
-    std::vector<float> told;
-    PlayerControl::links.addDistance = [&told](float d) { told.push_back(d); };
+    auto* ui = testing_support::MakeListener<testing_support::FakePlayerListener>();
     player->rb->setPosition(Vector3(0.0f, 0.5f, 1000.0f));
     Fixed(3);
     EXPECT_EQ(player->distance, 3);
     EXPECT_EQ(Var::totalDistance, 30);
-    EXPECT_EQ(told, (std::vector<float>{10.0f, 20.0f, 30.0f}));
+    EXPECT_EQ(ui->distances, (std::vector<float>{10.0f, 20.0f, 30.0f}));
 }
 
 TEST_F(PlayerControlTest, FocusChangeEndsTheHoldWithoutAJumpInHeading) {
@@ -237,13 +236,12 @@ TEST_F(PlayerControlTest, FocusChangeEndsTheHoldWithoutAJumpInHeading) {
 }
 
 TEST_F(PlayerControlTest, ResetSequencePutsTheBoatBackAndBlocksASecondReset) {
-    std::vector<std::string> calls;
-    PlayerControl::links.fade = [&calls](const char* t) { calls.emplace_back(t); };
-    PlayerControl::links.resetCamPosition = [&calls] { calls.emplace_back("camera"); };
-    PlayerControl::links.showHoldHand = [&calls] { calls.emplace_back("hand"); };
-    PlayerControl::links.showTutorialText = [&calls] { calls.emplace_back("text"); };
-    int failed = 2;
-    PlayerControl::links.jumpsFailed = [&failed] { return failed; };
+    auto* ui = testing_support::MakeListener<testing_support::FakePlayerListener>();
+    auto* tutorial = testing_support::MakeListener<testing_support::FakeTutorialListener>();
+    tutorial->jumpsFailed = 2;
+    // The camera sits below the boats: the boat snaps it directly.
+    auto* camera = engine::GameObject::Create("Camera")->AddComponent<GameCamera>();
+    camera->SetTarget(player);
     Var::tutorialCompleted = false;
 
     player->crashed = true;
@@ -260,18 +258,20 @@ TEST_F(PlayerControlTest, ResetSequencePutsTheBoatBackAndBlocksASecondReset) {
     EXPECT_EQ(player->flipCount, 0);
     EXPECT_NEAR(player->transform().position().z, 50.0f, 1e-3f);
     EXPECT_NEAR(player->transform().position().x, 0.0f, 1e-3f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"FadeToBlack", "FadeToGame", "camera", "hand"}))
-        << "the text hint waits for the third failed jump";
+    EXPECT_EQ(ui->fades, (std::vector<std::string>{"FadeToBlack", "FadeToGame"}));
+    EXPECT_EQ(tutorial->calls, std::vector<std::string>{"hand"}) << "the text hint waits for the third failed jump";
+    EXPECT_NEAR(camera->target.z, 50.0f, 1e-3f) << "the camera snapped onto the boat where it was put back";
     EXPECT_FALSE(player->canMove);
     Fixed(26);
     EXPECT_FALSE(player->reviving);
     EXPECT_TRUE(player->canMove);
 
-    failed = 3;
-    calls.clear();
+    tutorial->jumpsFailed = 3;
+    tutorial->calls.clear();
     player->ResetPlayer(60.0f);
     Fixed(12);
-    EXPECT_EQ(calls.back(), "text");
+    EXPECT_EQ(tutorial->calls, (std::vector<std::string>{"hand", "text"}));
+    EXPECT_NEAR(camera->target.z, 60.0f, 1e-3f);
 }
 
 TEST_F(PlayerControlTest, ResetIsIgnoredOutsideGameplay) {
@@ -318,7 +318,7 @@ TEST_F(PlayerControlTest, RunOutAfterACrashOrTheEndOfTheRace) {
          130, cut, 0},
         {"racing", GameState::Gameplay, GameOverType::None, false, Pawn::CrashType::None, 50, 10, 5},
     };
-    PlayerControl::links.finishLineZ = [] { return std::optional<float>(100.0f); };
+    testing_support::MakeListener<testing_support::FakeCourseListener>()->finishLineZ = 100.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logic->gameState = c.state;
@@ -403,7 +403,7 @@ TEST_F(PlayerControlTest, WindPlaysOnlyInTheAirAndTheEngineFollowsItsLoudness) {
 }
 
 TEST_F(PlayerControlTest, AfterTheFinishTheBoatRightsItselfOnTheWater) {
-    PlayerControl::links.finishPosition = [] { return std::optional<float>(10.0f); };
+    testing_support::MakeListener<testing_support::FakeCourseListener>()->finishLineZ = 10.0f;
     logic->gameState = GameState::GameOver;
     logic->gameOverType = GameOverType::WinRace;
     struct Case {

@@ -11,6 +11,7 @@
 #include "boats/PlayerControl.h"
 #include "camera/GameCamera.h"
 #include "camera/GameEffect.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
@@ -192,7 +193,7 @@ TEST_F(GameCameraTest, ResetSnapsTheFollowOntoTheBoat) {
 TEST_F(GameCameraTest, FindsAndFollowsThePlayersBoatByItself) {
     engine::Object::Destroy(boatObject);
     Step(1);
-    auto* player = content::TestCourse::MakeBoat<PlayerControl>(Vector3(4, 0.5f, 30), "Player");
+    auto* player = content::BoatAssembly::MakeBoat<PlayerControl>(Vector3(4, 0.5f, 30), "Player");
     GameCamera* gc = MakeCamera();
     Step(1);
     ASSERT_EQ(gc->GetTarget(), static_cast<CameraTarget*>(player));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boats/PlayerControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/boats/BoatCatalogue.h"
@@ -17,12 +18,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
 using content::Autopilot;
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
@@ -262,11 +265,11 @@ class AutopilotCourseTest : public testing_support::EngineTest {
     void TearDown() override {
         engine::InputSystem::Uninstall();
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
     PlayerControl* Start(const Vector3& at) {
-        PlayerControl* p = TestCourse::MakeBoat<PlayerControl>(at, "Player");
+        PlayerControl* p = BoatAssembly::MakeBoat<PlayerControl>(at, "Player");
         Step(1);
         logic->gameState = GameState::Gameplay;
         p->StartMoving();
@@ -280,7 +283,7 @@ class AutopilotCourseTest : public testing_support::EngineTest {
 };
 
 TEST_F(AutopilotCourseTest, FlipsOverTheRampAndLandsUpright) {
-    PlayerControl* player = Start({0, TestCourse::kHullRadius, 0});
+    PlayerControl* player = Start({0, BoatAssembly::kHullRadius, 0});
     bool flewOverRamp = false;
     for (int i = 0; i < 60 * 14 && !player->crashed; ++i) {
         Step(1);
@@ -294,7 +297,7 @@ TEST_F(AutopilotCourseTest, FlipsOverTheRampAndLandsUpright) {
 
 TEST_F(AutopilotCourseTest, SteersAroundTheObstacleInsteadOfHittingIt) {
     PlayerControl* player =
-        Start({TestCourse::kObstacleX, TestCourse::kHullRadius, TestCourse::kObstacleZ - 70.0f});
+        Start({TestCourse::kObstacleX, BoatAssembly::kHullRadius, TestCourse::kObstacleZ - 70.0f});
     float minVz = 1e9f, xAtObstacle = TestCourse::kObstacleX;
     for (int i = 0; i < 60 * 5 && !player->crashed; ++i) {
         Step(1);

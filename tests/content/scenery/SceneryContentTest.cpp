@@ -27,6 +27,7 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "track/Background.h"
 #include "track/Cloud.h"
@@ -50,7 +51,7 @@ class SceneryContentTest : public testing_support::EngineTest {
         Screen::SetSize(kW, kH);
     }
     void TearDown() override {
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
         if (gl) RenderSystem::Uninstall();
         window.reset();
@@ -145,19 +146,17 @@ TEST_F(SceneryContentTest, CloudsAndDockAreWholeTemplates) {
     EXPECT_TRUE(dock->GetComponent<WaterDock>());
 }
 
-TEST_F(SceneryContentTest, TheBoatsCameraLinksReachTheCameraAndGoQuietWithIt) {
+TEST_F(SceneryContentTest, TheBuiltCameraIsTheOneTheBoatsBoostAndGoesWithItsObject) {
     GameObject* camGo = scenery::BuildGameCamera({0, 4, -9});
     auto* gc = camGo->GetComponent<GameCamera>();
-    ASSERT_TRUE(PlayerControl::links.resetCamPosition);
-    ASSERT_TRUE(PlayerControl::links.boostParticles);
-    PlayerControl::links.boostParticles(3);
+    ASSERT_EQ(The::gameCamera.get(), gc);
+    The::gameCamera->BoostParticles(3);
     EXPECT_TRUE(gc->boostEffect3->activeSelf());
     EXPECT_FALSE(gc->boostEffect1->activeSelf());
     EXPECT_TRUE(gc->speedUpRunning());
     Object::Destroy(camGo);
     Step(1);
-    PlayerControl::links.boostParticles(2);  // the camera is gone: nothing happens, no crash
-    PlayerControl::links.resetCamPosition();
+    EXPECT_FALSE(The::gameCamera) << "a camera that is gone reads as none to the boats";
 }
 
 TEST_F(SceneryContentTest, DressingASceneAddsTheSkyCameraAndTheCameraParts) {
@@ -182,7 +181,6 @@ TEST_F(SceneryContentTest, DressingASceneAddsTheSkyCameraAndTheCameraParts) {
     EXPECT_FALSE(gc->boostEffect1->activeSelf() || gc->boostEffect2->activeSelf() ||
                  gc->boostEffect3->activeSelf());
     EXPECT_TRUE(gc->finishlineEffect && gc->levelUpEffect && gc->challengeCompleteEffect);
-    EXPECT_TRUE(PlayerControl::links.boostParticles);
 
     scenery::DressScene(nullptr, nullptr);  // logged, nothing else
 }
