@@ -18,6 +18,7 @@
 #include "engine/platform/GameService.h"
 #include "engine/platform/LocalGameService.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +43,7 @@ class GameLogicTest : public testing_support::EngineTest {
         EngineTest::SetUp();
         engine::GameService::ResetForTests();
         GameLogic::hooks = {};
-        dir_ = fs::temp_directory_path() / ("wakeflip-gl-" + std::to_string(::getpid()));
+        dir_ = testing_support::NewScratchPath("gl");
         fs::remove_all(dir_);
         engine::DataFolder::SetOverride(dir_.string());
         Var::loggedIn = false;

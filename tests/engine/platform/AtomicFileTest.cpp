@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/platform/AtomicFile.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using engine::AtomicFile;
 namespace fs = std::filesystem;
@@ -21,7 +22,7 @@ std::span<const uint8_t> Span(const std::string& s) {
 }
 
 TEST(AtomicFile, OldContentSurvivesUntilTheRename) {
-    fs::path dir = fs::temp_directory_path() / ("wakeflip-atomic-" + std::to_string(::getpid()));
+    fs::path dir = testing_support::NewScratchPath("atomic");
     fs::remove_all(dir);
     fs::create_directories(dir);
     std::string path = (dir / "saveData.bin").string();

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using engine::DataFolder;
 using engine::KeyValueStore;
@@ -20,9 +21,7 @@ class KeyValueStoreTest : public ::testing::Test {
     std::vector<std::string> errors;
     int listener = 0;
     void SetUp() override {
-        dir = (fs::temp_directory_path() / ("wakeflip-kv-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
+        dir = testing_support::NewScratchPath("kv").string();
         fs::remove_all(dir);
         fs::create_directories(dir);
         DataFolder::SetOverride(dir);
