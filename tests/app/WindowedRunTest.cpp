@@ -68,12 +68,12 @@ TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
 }
 
 // A window with --frame-time steps every frame by exactly that much simulated time, however long
-// the machine takes to draw it (on the clock, 6 quick frames are far less than 0.3 s).
+// the machine takes to draw it (on the clock, 5 quick frames take far less than a second).
 TEST(WindowedRun, FrameTimeGivesFixedStepsInAWindow) {
     const testing_support::ScratchFolder scratch("app");
     app::CommandLine o;
     std::string err;
-    ASSERT_TRUE(o.Parse({"--frames", "6", "--seed", "1", "--size", "108x192", "--frame-time", "0.05",
+    ASSERT_TRUE(o.Parse({"--frames", "5", "--seed", "1", "--size", "108x192", "--frame-time", "0.2",
                          "--data-dir", scratch.file("data")},
                         err))
         << err;
@@ -83,7 +83,7 @@ TEST(WindowedRun, FrameTimeGivesFixedStepsInAWindow) {
     const int code = app::GameApp(o).Run();
     engine::Log::Unsubscribe(sub);
     ASSERT_EQ(code, 0);
-    EXPECT_NEAR(SimulatedSeconds(lines), 0.3, 1e-4);
+    EXPECT_NEAR(SimulatedSeconds(lines), 1.0, 1e-4);
 }
 
 TEST(WindowedRun, ScreenshotOptionNeedsAFileAndHeadlessIgnoresIt) {
