@@ -10,9 +10,9 @@ namespace app {
 
 struct CommandLine {
     bool headless = false;
-    int64_t frames = -1;             // stop after this many frames; -1 runs until quit
-    std::optional<uint64_t> seed;    // random seed; a fresh one per launch when absent
-    std::string dataDir;             // overrides the save folder
+    int64_t frames = -1;           // stop after this many frames; -1 runs until quit
+    std::optional<uint64_t> seed;  // random seed; a fresh one per launch when absent
+    std::string dataDir;           // overrides the save folder
     // Simulated seconds per frame. Headless runs always step by it; a window steps by it only when
     // --frame-time is given (fixedFrameTime) and otherwise follows the wall clock.
     float frameTime = 1.0f / 60.0f;

@@ -61,12 +61,14 @@ int GameApp::Run() {
     if (options_.dataDir.empty() && options_.autoplay) {
         scratch = MakeScratchFolder();
         if (scratch.empty()) {
-            Log::Error("Autoplay: no scratch folder could be made in the temporary folder; give one with "
-                       "--data-dir DIR (never your own save folder unless you mean it)");
+            Log::Error(
+                "Autoplay: no scratch folder could be made in the temporary folder; give one with "
+                "--data-dir DIR (never your own save folder unless you mean it)");
             return 1;
         }
         Log::Info("Autoplay: playing in the fresh scratch folder \"", scratch,
-                  "\", removed at exit; your own progress is not touched (--data-dir DIR plays on the saves in DIR)");
+                  "\", removed at exit; your own progress is not touched (--data-dir DIR plays on the saves "
+                  "in DIR)");
         DataFolder::SetOverride(scratch);
     }
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
@@ -92,9 +94,9 @@ int GameApp::Run() {
     PlatformServices::Stop();
     InputSystem::Uninstall();
     RenderSystem::Uninstall();
+    // The folder stays the data folder: anything written this late goes there, never to the player's.
     if (!scratch.empty()) {
         KeyValueStore::CloseShared();
-        DataFolder::ResetForTests();
         std::error_code ignored;
         std::filesystem::remove_all(scratch, ignored);
     }
@@ -142,7 +144,8 @@ int GameApp::RunHeadless() {
             std::this_thread::sleep_until(next);
         }
     }
-    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames, ", Time::unscaledTimeAsDouble(), " s simulated");
+    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames, ", Time::unscaledTimeAsDouble(),
+              " s simulated");
     return races && races->failed() ? 1 : 0;
 }
 
@@ -191,7 +194,8 @@ int GameApp::RunWindowed() {
     for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         auto now = Clock::now();
         // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
-        float dt = fixed ? options_.frameTime : std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+        float dt =
+            fixed ? options_.frameTime : std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
         last = now;
         if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
         engine.Frame(dt);
@@ -206,10 +210,12 @@ int GameApp::RunWindowed() {
         // With a target frame rate, or when the swap does not wait for the display, sleep off the rest.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 240;
         const double frameSeconds = paceFixed ? std::max<double>(options_.frameTime, 1.0 / fps) : 1.0 / fps;
-        auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+        auto due =
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
-    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames, ", Time::unscaledTimeAsDouble(), " s simulated");
+    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames, ", Time::unscaledTimeAsDouble(),
+              " s simulated");
     // Quit hooks and freeing the scene happen while the context is still there for GPU copies.
     engine.NotifyQuit();
     engine.Reset();

@@ -10,6 +10,7 @@
 #include "core/Var.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace fs = std::filesystem;
@@ -34,6 +35,7 @@ class AutoplayRunTest : public ::testing::Test {
     void SetUp() override {
         setenv("XDG_DATA_HOME", home.path().c_str(), 1);
         setenv("TMPDIR", tmp.path().c_str(), 1);
+        engine::DataFolder::ResetForTests();
         sub = engine::Log::Subscribe([this](engine::LogLevel, const std::string& l) { lines.push_back(l); });
         Var::tutorialCompleted = false;
     }
@@ -41,6 +43,7 @@ class AutoplayRunTest : public ::testing::Test {
         engine::Log::Unsubscribe(sub);
         unsetenv("TMPDIR");
         unsetenv("XDG_DATA_HOME");
+        engine::DataFolder::ResetForTests();
         Var::tutorialCompleted = false;
     }
     int Run(std::vector<std::string> args) {
@@ -60,7 +63,8 @@ class AutoplayRunTest : public ::testing::Test {
 
 TEST_F(AutoplayRunTest, WithoutDataDirPlaysInAScratchFolderAndLeavesThePlayersSavesAlone) {
     ASSERT_EQ(Run({"--headless", "--autoplay", "--frames", "30", "--seed", "4"}), 0);
-    EXPECT_TRUE(IsEmptyOrMissing(home.path() / "wakeflip")) << "the computer wrote into the player's save folder";
+    EXPECT_TRUE(IsEmptyOrMissing(home.path() / "wakeflip"))
+        << "the computer wrote into the player's save folder";
     // One line says where it played; that folder was under the temporary folder and is gone now.
     const auto said = LinesWith("scratch folder");
     ASSERT_EQ(said.size(), 1u);
@@ -71,7 +75,8 @@ TEST_F(AutoplayRunTest, WithoutDataDirPlaysInAScratchFolderAndLeavesThePlayersSa
 
 TEST_F(AutoplayRunTest, WithDataDirPlaysOnTheSavesItNames) {
     const fs::path asked = tmp.path() / "asked";
-    ASSERT_EQ(Run({"--headless", "--autoplay", "--frames", "30", "--seed", "4", "--data-dir", asked.string()}), 0);
+    ASSERT_EQ(
+        Run({"--headless", "--autoplay", "--frames", "30", "--seed", "4", "--data-dir", asked.string()}), 0);
     EXPECT_TRUE(fs::exists(asked / "saveData.bin")) << "autoplay saves where it was told to";
     EXPECT_TRUE(LinesWith("scratch folder").empty());
     EXPECT_TRUE(IsEmptyOrMissing(home.path() / "wakeflip"));

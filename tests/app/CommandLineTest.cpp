@@ -20,8 +20,8 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     EXPECT_EQ(demo.screenshot, "ui.png");
     struct Bad {
         std::vector<std::string> args;
-    } bad[] = {{{"--frames"}},        {{"--frames", "-3"}},    {{"--frames", "12x"}},     {{"--seed", "abc"}},
-               {{"--size", "10x10"}}, {{"--bogus"}}};
+    } bad[] = {{{"--frames"}},      {{"--frames", "-3"}},  {{"--frames", "12x"}},
+               {{"--seed", "abc"}}, {{"--size", "10x10"}}, {{"--bogus"}}};
     for (auto& b : bad) {
         app::CommandLine d;
         std::string e;
@@ -66,12 +66,24 @@ TEST(CommandLine, FrameTimeIsBoundedOnBothSides) {
     struct Case {
         const char* value;
         bool ok;
-    } cases[] = {{"0.001", true}, {"0.016667", true}, {"0.05", true}, {"0.25", true},
+    } cases[] = {{"0.001", true},
+                 {"0.016667", true},
+                 {"0.05", true},
+                 {"0.25", true},
                  // A frame so short that a race never ends in any time a person would wait...
-                 {"1e-30", false}, {"0.0009", false}, {"1e-45", false}, {"1e-50", false},
+                 {"1e-30", false},
+                 {"0.0009", false},
+                 {"1e-45", false},
+                 {"1e-50", false},
                  // ...one longer than the engine steps in one frame, and what is no time at all.
-                 {"0.26", false}, {"1", false}, {"0", false}, {"-0.01", false}, {"nan", false},
-                 {"inf", false}, {"", false}, {"0.01s", false}};
+                 {"0.26", false},
+                 {"1", false},
+                 {"0", false},
+                 {"-0.01", false},
+                 {"nan", false},
+                 {"inf", false},
+                 {"", false},
+                 {"0.01s", false}};
     for (const Case& c : cases) {
         app::CommandLine o;
         std::string e;

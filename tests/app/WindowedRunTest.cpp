@@ -78,7 +78,8 @@ TEST(WindowedRun, FrameTimeGivesFixedStepsInAWindow) {
                         err))
         << err;
     std::vector<std::string> lines;
-    const int sub = engine::Log::Subscribe([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
+    const int sub =
+        engine::Log::Subscribe([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
     engine::SceneManager::ClearRegistry();
     const int code = app::GameApp(o).Run();
     engine::Log::Unsubscribe(sub);
@@ -92,8 +93,8 @@ TEST(WindowedRun, ScreenshotOptionNeedsAFileAndHeadlessIgnoresIt) {
     std::string err;
     EXPECT_FALSE(o.Parse({"--screenshot"}, err));
     EXPECT_FALSE(app::CommandLine().Parse({"--screenshot", ""}, err));
-    ASSERT_TRUE(o.Parse({"--headless", "--frames", "3", "--screenshot", scratch.file("never.png"), "--data-dir",
-                         scratch.file("data")},
+    ASSERT_TRUE(o.Parse({"--headless", "--frames", "3", "--screenshot", scratch.file("never.png"),
+                         "--data-dir", scratch.file("data")},
                         err));
     engine::SceneManager::ClearRegistry();
     EXPECT_EQ(app::GameApp(o).Run(), 0);

@@ -37,10 +37,10 @@ inline std::string CurrentTestName() {
 // A new, empty folder, unique per test, per process and per machine (mkdtemp picks the last part).
 // The caller removes it; ScratchFolder does that on its own.
 inline std::filesystem::path NewScratchPath(const std::string& name) {
-    std::string pattern = (std::filesystem::temp_directory_path() /
-                           ("wakeflip-" + name + "-" + CurrentTestName() + "-" + std::to_string(::getpid()) +
-                            "-XXXXXX"))
-                              .string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() /
+         ("wakeflip-" + name + "-" + CurrentTestName() + "-" + std::to_string(::getpid()) + "-XXXXXX"))
+            .string();
     std::vector<char> buf(pattern.begin(), pattern.end());
     buf.push_back('\0');
     if (!::mkdtemp(buf.data())) throw std::runtime_error("no scratch folder at " + pattern);
