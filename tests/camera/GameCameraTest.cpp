@@ -22,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -48,7 +49,7 @@ class GameCameraTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::setFixedDeltaTime(kStep);
-        dataDir_ = std::filesystem::temp_directory_path() / ("wakeflip-camera-" + std::to_string(::getpid()));
+        dataDir_ = testing_support::NewScratchPath("camera");
         std::filesystem::remove_all(dataDir_);
         engine::DataFolder::SetOverride(dataDir_.string());
         engine::Screen::SetSize(1080, 1920);

@@ -21,6 +21,7 @@
 #include "tests/engine/platform/LocalHttpServer.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/FakeListeners.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +45,7 @@ class GameLogicTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::GameService::ResetForTests();
-        dir_ = fs::temp_directory_path() / ("wakeflip-gl-" + std::to_string(::getpid()));
+        dir_ = testing_support::NewScratchPath("gl");
         fs::remove_all(dir_);
         engine::DataFolder::SetOverride(dir_.string());
         Var::loggedIn = false;

@@ -23,6 +23,7 @@
 #include "engine/render/Camera.h"
 #include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace collect_test {
 
@@ -33,8 +34,7 @@ class ItemWorld : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::setFixedDeltaTime(kStep);
-        dataDir_ =
-            std::filesystem::temp_directory_path() / ("wakeflip-collect-" + std::to_string(::getpid()));
+        dataDir_ = testing_support::NewScratchPath("collect");
         std::filesystem::remove_all(dataDir_);
         engine::DataFolder::SetOverride(dataDir_.string());
         testing_support::ClearListeners();

@@ -32,6 +32,7 @@
 #include "track/Background.h"
 #include "track/Cloud.h"
 #include "track/WaterDock.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 
@@ -200,8 +201,7 @@ TEST_F(SceneryContentTest, StartOfARunShowsSkyGradientWaterDockAndClouds) {
     Color low = Pixel(px, kW / 2, 20);
     EXPECT_GT(low.b, low.r + 0.1f);
 
-    std::filesystem::path shot = std::filesystem::temp_directory_path() / "wakeflip-scenery-start.png";
-    EXPECT_TRUE(Screenshot::WritePng(shot.string(), px, kW, kH));
+    EXPECT_TRUE(Screenshot::WritePng(testing_support::GalleryPicture("wakeflip-scenery-start.png"), px, kW, kH));
 
     // The dock stands at the boat's left: removing it changes that part of the picture.
     for (GameObject* go : GameObject::FindGameObjectsWithTag("Untagged"))
@@ -221,7 +221,7 @@ TEST_F(SceneryContentTest, StartOfARunShowsSkyGradientWaterDockAndClouds) {
     for (int i = 0; i < 12; ++i)
         boosted = Frame();
     EXPECT_TRUE(Screenshot::WritePng(
-        (std::filesystem::temp_directory_path() / "wakeflip-scenery-boost.png").string(), boosted, kW, kH));
+        testing_support::GalleryPicture("wakeflip-scenery-boost.png"), boosted, kW, kH));
     int streaks = 0;
     for (int y = 0; y < kH; y += 2)
         for (int x = 0; x < kW; x += 2)
