@@ -168,6 +168,7 @@ void PlayerControl::FixedUpdate() {
     switch (CurrentState()) {
         case GameState::Gameplay:
             GameplayStep(dt);
+            ProgressRescueStep(dt);
             break;
         case GameState::GameOverCoinsCollected:
             autoAlignDirection = true;
@@ -194,6 +195,22 @@ void PlayerControl::FixedUpdate() {
         engineGameSound->volume = engineVolume * Time::timeScale();
         if (engine::AudioSource* source = SourceOf(*engineGameSound))
             source->pitch = enginePitch * Time::timeScale();
+    }
+}
+
+void PlayerControl::ProgressRescueStep(float dt) {
+    // The rescue above needs a slow boat; one that drifts sideways along a net, circles in a dead
+    // end or rocks on a ramp's lip keeps its speed and would be stuck for good. Getting no further
+    // down the track for a few seconds, held or not, puts it back as the stuck rescue does.
+    const float z = transform().position().z;
+    if (crashed || reviving || !canMove) {
+        progressWatch.Restart(z);
+        return;
+    }
+    if (progressWatch.Step(z, dt)) {
+        engine::Log::Info("PlayerControl: no progress down the track for ", ProgressWatch::kSeconds,
+                          " s; putting the boat back");
+        ResetPlayer(z - 15.0f);
     }
 }
 

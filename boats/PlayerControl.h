@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "boats/Pawn.h"
+#include "boats/ProgressWatch.h"
 #include "camera/CameraTarget.h"
 #include "core/GameOverType.h"
 #include "engine/core/Vector2.h"
@@ -91,6 +92,7 @@ class PlayerControl : public Pawn, public CameraTarget {
     static inline float boostMultiplier = 5.0f;      // from the flip-boost upgrade, set by StartMoving
     engine::TweenId boostID = kNoBoostCall;          // pending end-of-boost call
     float stuckTimer = 0.0f;                         // seconds held without moving forward
+    ProgressWatch progressWatch;                     // how long since the boat last got further
     engine::Ref<GameSound> engineGameSound;
     float engineVolume = 0.0f;     // 0 .. about 1.5
     float enginePitch = 0.0f;      // 0 .. about 1
@@ -129,6 +131,7 @@ class PlayerControl : public Pawn, public CameraTarget {
 
   private:
     void GameplayStep(float dt);
+    void ProgressRescueStep(float dt);
     void FlipCountStep();
     void WindStep();
     void RunOutStep(float dt);

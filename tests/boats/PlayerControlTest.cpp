@@ -211,6 +211,80 @@ TEST_F(PlayerControlTest, StuckRescueAfterTwoAndAHalfSecondsOfHolding) {
     EXPECT_GT(player->transform().position().y, 4.0f);
 }
 
+TEST_F(PlayerControlTest, ABoatThatGetsNoFurtherIsRescuedWhateverItsSpeed) {
+    // Each case moves the boat by hand every step, t seconds after the start; the boat is never
+    // slow along the track for long, so only its progress can tell it is stuck.
+    struct Case {
+        std::string name;
+        bool holding;
+        std::function<Vector3(float t)> place;  // where the boat is at t
+        bool rescued;                           // within 6 s
+    };
+    auto circle = [](float t) {
+        return Vector3(5.0f * std::cos(2.0f * t), 0.5f, 100.0f + 5.0f * std::sin(2.0f * t));
+    };
+    auto rocking = [](float t) {  // back and forth on a ramp's lip
+        return Vector3(0.0f, 0.8f, 100.0f + 1.5f * std::sin(4.0f * t));
+    };
+    auto sideways = [](float t) {  // along a net, to and fro
+        return Vector3(6.0f * std::sin(1.5f * t), 0.5f, 100.0f + 0.3f * std::sin(9.0f * t));
+    };
+    auto slowButOn = [](float t) { return Vector3(0.0f, 0.5f, 100.0f + 0.8f * t); };
+    auto racing = [](float t) { return Vector3(3.0f * std::sin(t), 0.5f, 100.0f + 30.0f * t); };
+    const std::vector<Case> cases = {
+        {"circling, held", true, circle, true},
+        {"rocking on a lip, held", true, rocking, true},
+        {"drifting along a net, let go", false, sideways, true},
+        {"slow but getting further", true, slowButOn, false},
+        {"racing and weaving", true, racing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Input::Reset();
+        player->reviving = false;
+        player->canMove = true;
+        player->stuckTimer = 0.0f;
+        player->progressWatch = ProgressWatch{};
+        player->rb->setConstraints(engine::RigidbodyConstraints::None);
+        if (c.holding) PointerDown(Vector2(500.0f, 500.0f));
+        float rescuedAt = -1.0f, zBefore = 0.0f;
+        for (int i = 0; i < 300 && rescuedAt < 0.0f; ++i) {
+            const float t = static_cast<float>(i) * player_test::kStep;
+            const Vector3 here = c.place(t), next = c.place(t + player_test::kStep);
+            player->rb->setPosition(here);
+            player->rb->setVelocity((next - here) / player_test::kStep);
+            zBefore = here.z;
+            Fixed();
+            if (player->reviving) rescuedAt = t;
+        }
+        EXPECT_EQ(rescuedAt >= 0.0f, c.rescued) << "rescued at " << rescuedAt;
+        if (!c.rescued || rescuedAt < 0.0f) continue;
+        // Counted from the best place reached, which each case reaches within its first second.
+        EXPECT_GE(rescuedAt, ProgressWatch::kSeconds);
+        EXPECT_LT(rescuedAt, ProgressWatch::kSeconds + 1.0f);
+        player->rb->setPosition(Vector3(0.0f, 0.5f, zBefore));
+        Fixed(12);  // the reset drops the boat 15 behind where it was
+        EXPECT_NEAR(player->transform().position().z, zBefore - 15.0f, 0.5f);
+        Fixed(30);
+        EXPECT_FALSE(player->reviving);
+    }
+}
+
+TEST_F(PlayerControlTest, NoProgressRescueWaitsOutResetsAndCrashes) {
+    // Held in place while being put back or wrecked: the count starts again afterwards.
+    player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
+    player->crashed = true;
+    Fixed(250);  // 5 s as a wreck
+    EXPECT_FALSE(player->reviving);
+    EXPECT_FLOAT_EQ(player->progressWatch.idle(), 0.0f);
+    player->crashed = false;
+    Fixed(150);  // 3 s more, not held: not yet
+    EXPECT_FALSE(player->reviving);
+    Fixed(55);
+    EXPECT_TRUE(player->reviving);
+}
+
 TEST_F(PlayerControlTest, DistanceCounterAdvancesOneStepAtATime) {
     std::vector<float> told;
     PlayerControl::links.addDistance = [&told](float d) { told.push_back(d); };
