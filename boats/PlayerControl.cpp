@@ -530,10 +530,12 @@ void PlayerControl::Crash(CrashType targetType, bool modifyCrashType) {
         }
         Haptics::Notification(HapticNotification::Error);
         if (TutorialRunning() && !reviving) {
-            const float resetZ = links.getResetPoint ? links.getResetPoint() : transform().position().z;
+            // The checkpoint is read when the reset runs: the wreck may drift past one meanwhile.
             engine::Ref<PlayerControl> self(this);
-            engine::Tween::DelayedCall(gameObject(), delay, [self, resetZ] {
-                if (self) self->ResetPlayer(resetZ);
+            engine::Tween::DelayedCall(gameObject(), delay, [self] {
+                if (!self) return;
+                self->ResetPlayer(links.getResetPoint ? links.getResetPoint()
+                                                      : self->transform().position().z);
             });
             if (links.hideHoldHand) links.hideHoldHand(false);
             if (links.countFailedJump) links.countFailedJump();
