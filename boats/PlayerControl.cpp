@@ -207,10 +207,24 @@ void PlayerControl::ProgressRescueStep(float dt) {
         progressWatch.Restart(z);
         return;
     }
-    if (progressWatch.Step(z, dt)) {
-        engine::Log::Info("PlayerControl: no progress down the track for ", ProgressWatch::kSeconds,
-                          " s; putting the boat back");
-        ResetPlayer(z - 15.0f);
+    switch (progressWatch.Step(z, dt)) {
+        case ProgressWatch::Rescue::None:
+            break;
+        case ProgressWatch::Rescue::Back:
+            engine::Log::Info("PlayerControl: no progress down the track for ", ProgressWatch::kSeconds,
+                              " s; putting the boat back");
+            ResetPlayer(z - 15.0f);
+            break;
+        case ProgressWatch::Rescue::Beyond: {
+            // Put back once already and never got past this spot: the spot is hopeless, so the
+            // boat goes on past it, though never over the finish line.
+            float to = progressWatch.best() + kBeyondStuckSpot;
+            if (const auto finish = links.finishPosition ? links.finishPosition() : std::nullopt)
+                to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+            engine::Log::Info("PlayerControl: stuck at z ", progressWatch.best(), " again; putting the boat past it");
+            ResetPlayer(to);
+            break;
+        }
     }
 }
 

@@ -102,6 +102,8 @@ class PlayerControl : public Pawn, public CameraTarget {
     float maxAngularVelocity = 7.0f;  // radians per second
 
     static constexpr engine::TweenId kNoBoostCall = static_cast<engine::TweenId>(-1);
+    // World units past a spot that held the boat twice where the no-progress rescue drops it.
+    static constexpr float kBeyondStuckSpot = 15.0f;
 
     PlayerControl();
 

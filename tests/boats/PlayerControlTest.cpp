@@ -270,6 +270,37 @@ TEST_F(PlayerControlTest, ABoatThatGetsNoFurtherIsRescuedWhateverItsSpeed) {
     }
 }
 
+TEST_F(PlayerControlTest, ASpotThatHoldsTheBoatTwiceIsPassedTheSecondTime) {
+    // A net the boat cannot get round: put back behind it, the boat runs into it again.
+    auto pinAt = [this](float z) {
+        player->rb->setConstraints(engine::RigidbodyConstraints::None);
+        player->rb->setPosition(Vector3(0.0f, 0.5f, z));
+        Fixed();
+        player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    };
+    auto rescueDrop = [this] {
+        for (int i = 0; i < 300 && !player->reviving; ++i)
+            Fixed();
+        EXPECT_TRUE(player->reviving);
+        Fixed(12);
+        return player->transform().position().z;
+    };
+    pinAt(100.0f);
+    EXPECT_NEAR(rescueDrop(), 85.0f, 0.5f);
+    Fixed(30);
+    pinAt(100.5f);  // up against the same net
+    EXPECT_NEAR(rescueDrop(), 100.5f + PlayerControl::kBeyondStuckSpot, 0.5f);
+    Fixed(30);
+    // Further on, a new spot: back behind it first, as before.
+    pinAt(300.0f);
+    EXPECT_NEAR(rescueDrop(), 285.0f, 0.5f);
+    Fixed(30);
+    // Never past the finish line.
+    PlayerControl::links.finishPosition = [] { return std::optional<float>(305.0f); };
+    pinAt(300.0f);
+    EXPECT_NEAR(rescueDrop(), 300.0f, 0.5f);
+}
+
 TEST_F(PlayerControlTest, NoProgressRescueWaitsOutResetsAndCrashes) {
     // Held in place while being put back or wrecked: the count starts again afterwards.
     player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
