@@ -207,25 +207,25 @@ void PlayerControl::ProgressRescueStep(float dt) {
         progressWatch.Restart(z);
         return;
     }
-    switch (progressWatch.Step(z, dt)) {
-        case ProgressWatch::Rescue::None:
-            break;
-        case ProgressWatch::Rescue::Back:
-            engine::Log::Info("PlayerControl: no progress down the track for ", ProgressWatch::kSeconds,
-                              " s; putting the boat back");
-            ResetPlayer(z - 15.0f);
-            break;
-        case ProgressWatch::Rescue::Beyond: {
-            // Put back once already and never got past this spot: the spot is hopeless, so the
-            // boat goes on past it, though never over the finish line.
-            float to = progressWatch.best() + kBeyondStuckSpot;
-            if (const auto finish = links.finishPosition ? links.finishPosition() : std::nullopt)
-                to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
-            engine::Log::Info("PlayerControl: stuck at z ", progressWatch.best(), " again; putting the boat past it");
-            ResetPlayer(to);
-            break;
-        }
+    const ProgressWatch::Rescue rescue = progressWatch.Step(z, dt);
+    if (rescue == ProgressWatch::Rescue::None) return;
+    engine::Log::Info("PlayerControl: no progress down the track for ", ProgressWatch::kSeconds, " s");
+    RescueStuckBoat(rescue);
+}
+
+void PlayerControl::RescueStuckBoat(ProgressWatch::Rescue rescue) {
+    const float z = transform().position().z;
+    if (rescue != ProgressWatch::Rescue::Beyond) {
+        ResetPlayer(z - 15.0f);
+        return;
     }
+    // Put back once already and never got past this spot: the spot is hopeless, so the boat goes
+    // on past it, though never over the finish line.
+    float to = progressWatch.best() + kBeyondStuckSpot;
+    if (const auto finish = links.finishPosition ? links.finishPosition() : std::nullopt)
+        to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+    engine::Log::Info("PlayerControl: stuck at z ", progressWatch.best(), " again; putting the boat past it");
+    ResetPlayer(to);
 }
 
 void PlayerControl::WindStep() {
@@ -247,7 +247,7 @@ void PlayerControl::GameplayStep(float dt) {
             stuckTimer += dt;
             if (stuckTimer > 2.5f) {
                 stuckTimer = 0.0f;
-                ResetPlayer(transform().position().z - 15.0f);
+                RescueStuckBoat(progressWatch.Rescued());
             }
         } else {
             stuckTimer = 0.0f;

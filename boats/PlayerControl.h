@@ -134,6 +134,8 @@ class PlayerControl : public Pawn, public CameraTarget {
   private:
     void GameplayStep(float dt);
     void ProgressRescueStep(float dt);
+    // Puts a stuck boat back behind where it is, or past a spot that held it before.
+    void RescueStuckBoat(ProgressWatch::Rescue rescue);
     void FlipCountStep();
     void WindStep();
     void RunOutStep(float dt);

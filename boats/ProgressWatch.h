@@ -38,9 +38,14 @@ class ProgressWatch {
         }
         idle_ += dt;
         if (idle_ <= kSeconds) return Rescue::None;
+        Restart(z);
+        return Rescued();
+    }
+    // A rescue is made now, by this watch or by another rule: Back, or Beyond when the boat got no
+    // further than it had at the last rescue.
+    Rescue Rescued() {
         const Rescue rescue = best_ < bestAtRescue_ + kGain ? Rescue::Beyond : Rescue::Back;
         bestAtRescue_ = best_;
-        Restart(z);
         return rescue;
     }
     // Seconds since the last progress.

@@ -301,6 +301,30 @@ TEST_F(PlayerControlTest, ASpotThatHoldsTheBoatTwiceIsPassedTheSecondTime) {
     EXPECT_NEAR(rescueDrop(), 300.0f, 0.5f);
 }
 
+TEST_F(PlayerControlTest, TheHeldStuckRescueAlsoPassesASpotThatHoldsTheBoatTwice) {
+    // Holding against a net: the slow-boat rescue fires first, and it shares the memory of where
+    // the boat was put back.
+    player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
+    PointerDown(Vector2(500.0f, 500.0f));
+    std::vector<float> drops;
+    for (int i = 0; i < 1000 && drops.size() < 2; ++i) {
+        Fixed();
+        if (player->reviving) {
+            Fixed(12);
+            drops.push_back(player->transform().position().z);
+            Fixed(30);
+            player->rb->setConstraints(engine::RigidbodyConstraints::None);
+            player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));  // back up against it
+            Fixed();
+            player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+        }
+    }
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_NEAR(drops[0], 85.0f, 0.5f);
+    EXPECT_NEAR(drops[1], 100.0f + PlayerControl::kBeyondStuckSpot, 0.5f);
+}
+
 TEST_F(PlayerControlTest, NoProgressRescueWaitsOutResetsAndCrashes) {
     // Held in place while being put back or wrecked: the count starts again afterwards.
     player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
