@@ -216,16 +216,41 @@ void PlayerControl::ProgressRescueStep(float dt) {
 void PlayerControl::RescueStuckBoat(ProgressWatch::Rescue rescue) {
     const float z = transform().position().z;
     if (rescue != ProgressWatch::Rescue::Beyond) {
-        ResetPlayer(z - 15.0f);
+        engine::Log::Info("PlayerControl: stuck at z ", z, "; putting the boat back");
+        ResetPlayer(ClearDropZ(z - 15.0f, -kDropStep));
         return;
     }
     // Put back once already and never got past this spot: the spot is hopeless, so the boat goes
     // on past it, though never over the finish line.
     float to = progressWatch.best() + kBeyondStuckSpot;
-    if (const auto finish = links.finishPosition ? links.finishPosition() : std::nullopt)
-        to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+    const auto finish = links.finishPosition ? links.finishPosition() : std::nullopt;
+    if (finish) to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+    to = ClearDropZ(to, kDropStep);
+    if (finish) to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
     engine::Log::Info("PlayerControl: stuck at z ", progressWatch.best(), " again; putting the boat past it");
     ResetPlayer(to);
+}
+
+float PlayerControl::ClearDropZ(float z, float step) const {
+    // The boat drops in centred across the track. Onto a net or a buoy it would bounce off and be
+    // stuck again at once, so the drop moves along by `step` until nothing of that kind stands
+    // under the hull (a few tries; the last one is taken as it is).
+    const float halfLength =
+        capsuleCollider ? capsuleCollider->height() * 0.5f + 0.5f : 1.8f;
+    auto blocked = [this, halfLength](float at) {
+        for (const float dx : {-0.6f, 0.0f, 0.6f})
+            for (const float dz : {-halfLength, -halfLength * 0.5f, 0.0f, halfLength * 0.5f, halfLength}) {
+                engine::RaycastHit hit;
+                if (!engine::Physics::Raycast(Vector3(dx, 20.0f, at + dz), Vector3::down(), hit, 40.0f))
+                    continue;
+                engine::GameObject* hitObject = hit.gameObject();
+                if (hitObject && hitObject->GetComponentInParent<ObstacleBase>()) return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < 8 && blocked(z); ++i)
+        z += step;
+    return z;
 }
 
 void PlayerControl::WindStep() {

@@ -104,6 +104,7 @@ class PlayerControl : public Pawn, public CameraTarget {
     static constexpr engine::TweenId kNoBoostCall = static_cast<engine::TweenId>(-1);
     // World units past a spot that held the boat twice where the no-progress rescue drops it.
     static constexpr float kBeyondStuckSpot = 15.0f;
+    static constexpr float kDropStep = 3.0f;  // world units a rescue's drop moves off an obstacle
 
     PlayerControl();
 
@@ -136,6 +137,8 @@ class PlayerControl : public Pawn, public CameraTarget {
     void ProgressRescueStep(float dt);
     // Puts a stuck boat back behind where it is, or past a spot that held it before.
     void RescueStuckBoat(ProgressWatch::Rescue rescue);
+    // `z`, or the nearest place from it in steps of `step` where no obstacle stands under the hull.
+    float ClearDropZ(float z, float step) const;
     void FlipCountStep();
     void WindStep();
     void RunOutStep(float dt);

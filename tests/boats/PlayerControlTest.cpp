@@ -10,6 +10,7 @@
 
 #include "audio/GameSound.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/boats/PlayerTestWorld.h"
 
 using engine::Vector2;
@@ -323,6 +324,25 @@ TEST_F(PlayerControlTest, TheHeldStuckRescueAlsoPassesASpotThatHoldsTheBoatTwice
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_NEAR(drops[0], 85.0f, 0.5f);
     EXPECT_NEAR(drops[1], 100.0f + PlayerControl::kBeyondStuckSpot, 0.5f);
+}
+
+TEST_F(PlayerControlTest, ARescueNeverDropsTheBoatOntoAnObstacle) {
+    // A net across the middle of the track exactly where the drop would be.
+    engine::GameObject* net = engine::GameObject::Create("Net");
+    net->transform().setPosition(Vector3(0.0f, 1.0f, 85.0f));
+    net->AddComponent<engine::BoxCollider>()->setSize({6.0f, 2.6f, 0.9f});
+    net->AddComponent<ObstacleBase>();
+    Fixed();
+    player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
+    for (int i = 0; i < 300 && !player->reviving; ++i)
+        Fixed();
+    ASSERT_TRUE(player->reviving);
+    Fixed(12);
+    const float z = player->transform().position().z;
+    // Behind it, clear of it by the hull's half length, and not much further.
+    EXPECT_LT(z, 85.0f - 0.45f - 1.25f);
+    EXPECT_GT(z, 85.0f - 12.0f);
 }
 
 TEST_F(PlayerControlTest, NoProgressRescueWaitsOutResetsAndCrashes) {
