@@ -180,6 +180,7 @@ void PlayerControl::FixedUpdate() {
     switch (CurrentState()) {
         case GameState::Gameplay:
             GameplayStep(dt);
+            ProgressRescueStep(dt);
             break;
         case GameState::GameOverCoinsCollected:
             autoAlignDirection = true;
@@ -209,6 +210,61 @@ void PlayerControl::FixedUpdate() {
     }
 }
 
+void PlayerControl::ProgressRescueStep(float dt) {
+    // The rescue above needs a slow boat; one that drifts sideways along a net, circles in a dead
+    // end or rocks on a ramp's lip keeps its speed and would be stuck for good. Getting no further
+    // down the track for a few seconds, held or not, puts it back as the stuck rescue does.
+    const float z = transform().position().z;
+    if (crashed || reviving || !canMove) {
+        progressWatch.Restart(z);
+        return;
+    }
+    const ProgressWatch::Rescue rescue = progressWatch.Step(z, dt);
+    if (rescue == ProgressWatch::Rescue::None) return;
+    engine::Log::Info("PlayerControl: no progress down the track for ", ProgressWatch::kSeconds, " s");
+    RescueStuckBoat(rescue);
+}
+
+void PlayerControl::RescueStuckBoat(ProgressWatch::Rescue rescue) {
+    const float z = transform().position().z;
+    if (rescue != ProgressWatch::Rescue::Beyond) {
+        engine::Log::Info("PlayerControl: stuck at z ", z, "; putting the boat back");
+        ResetPlayer(ClearDropZ(z - 15.0f, -kDropStep));
+        return;
+    }
+    // Put back once already and never got past this spot: the spot is hopeless, so the boat goes
+    // on past it, though never over the finish line.
+    float to = progressWatch.best() + kBeyondStuckSpot;
+    const std::optional<float> finish = CourseFinishZ();
+    if (finish) to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+    to = ClearDropZ(to, kDropStep);
+    if (finish) to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+    engine::Log::Info("PlayerControl: stuck at z ", progressWatch.best(), " again; putting the boat past it");
+    ResetPlayer(to);
+}
+
+float PlayerControl::ClearDropZ(float z, float step) const {
+    // The boat drops in centred across the track. Onto a net or a buoy it would bounce off and be
+    // stuck again at once, so the drop moves along by `step` until nothing of that kind stands
+    // under the hull (a few tries; the last one is taken as it is).
+    const float halfLength =
+        capsuleCollider ? capsuleCollider->height() * 0.5f + 0.5f : 1.8f;
+    auto blocked = [this, halfLength](float at) {
+        for (const float dx : {-0.6f, 0.0f, 0.6f})
+            for (const float dz : {-halfLength, -halfLength * 0.5f, 0.0f, halfLength * 0.5f, halfLength}) {
+                engine::RaycastHit hit;
+                if (!engine::Physics::Raycast(Vector3(dx, 20.0f, at + dz), Vector3::down(), hit, 40.0f))
+                    continue;
+                engine::GameObject* hitObject = hit.gameObject();
+                if (hitObject && hitObject->GetComponentInParent<ObstacleBase>()) return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < 8 && blocked(z); ++i)
+        z += step;
+    return z;
+}
+
 void PlayerControl::WindStep() {
     if (!midAirSource) return;
     engine::AudioSource* source = SourceOf(*midAirSource);
@@ -228,7 +284,7 @@ void PlayerControl::GameplayStep(float dt) {
             stuckTimer += dt;
             if (stuckTimer > 2.5f) {
                 stuckTimer = 0.0f;
-                ResetPlayer(transform().position().z - 15.0f);
+                RescueStuckBoat(progressWatch.Rescued());
             }
         } else {
             stuckTimer = 0.0f;
@@ -516,10 +572,12 @@ void PlayerControl::Crash(CrashType targetType, bool modifyCrashType) {
         Haptics::Notification(HapticNotification::Error);
         if (TutorialRunning() && !reviving) {
             TutorialListener* tutorial = RunningTutorial();
-            const float resetZ = tutorial ? tutorial->GetResetPoint() : transform().position().z;
+            // The checkpoint is read when the reset runs: the wreck may drift past one meanwhile.
             engine::Ref<PlayerControl> self(this);
-            engine::Tween::DelayedCall(gameObject(), delay, [self, resetZ] {
-                if (self) self->ResetPlayer(resetZ);
+            engine::Tween::DelayedCall(gameObject(), delay, [self] {
+                if (!self) return;
+                TutorialListener* t = self->RunningTutorial();
+                self->ResetPlayer(t ? t->GetResetPoint() : self->transform().position().z);
             });
             if (tutorial) {
                 tutorial->HideHoldHand(false);

@@ -12,6 +12,7 @@
 
 #include "boats/Pawn.h"
 #include "boats/PlayerListener.h"
+#include "boats/ProgressWatch.h"
 #include "camera/CameraTarget.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
@@ -39,6 +40,7 @@ class PlayerControl : public Pawn, public CameraTarget {
     static inline float boostMultiplier = 5.0f;      // from the flip-boost upgrade, set by StartMoving
     engine::TweenId boostID = kNoBoostCall;          // pending end-of-boost call
     float stuckTimer = 0.0f;                         // seconds held without moving forward
+    ProgressWatch progressWatch;                     // how long since the boat last got further
     engine::Ref<GameSound> engineGameSound;
     float engineVolume = 0.0f;     // 0 .. about 1.5
     float enginePitch = 0.0f;      // 0 .. about 1
@@ -48,6 +50,9 @@ class PlayerControl : public Pawn, public CameraTarget {
     float maxAngularVelocity = 7.0f;  // radians per second
 
     static constexpr engine::TweenId kNoBoostCall = static_cast<engine::TweenId>(-1);
+    // World units past a spot that held the boat twice where the no-progress rescue drops it.
+    static constexpr float kBeyondStuckSpot = 15.0f;
+    static constexpr float kDropStep = 3.0f;  // world units a rescue's drop moves off an obstacle
 
     PlayerControl();
 
@@ -77,6 +82,11 @@ class PlayerControl : public Pawn, public CameraTarget {
 
   private:
     void GameplayStep(float dt);
+    void ProgressRescueStep(float dt);
+    // Puts a stuck boat back behind where it is, or past a spot that held it before.
+    void RescueStuckBoat(ProgressWatch::Rescue rescue);
+    // `z`, or the nearest place from it in steps of `step` where no obstacle stands under the hull.
+    float ClearDropZ(float z, float step) const;
     void FlipCountStep();
     void WindStep();
     void RunOutStep(float dt);

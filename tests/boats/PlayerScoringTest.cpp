@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "audio/Sound.h"
+#include "content/sounds/SoundLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Quaternion.h"
 #include "tests/boats/PlayerTestWorld.h"
 
@@ -170,6 +173,32 @@ TEST_F(PlayerScoringTest, LandingCountsDoubleAndTripleFlipsAndPicksTheMessage) {
         (std::vector<std::pair<M, int>>{
             {M::Landing, 2}, {M::Landing, 3}, {M::Landing, 3}, {M::LandingPerfect, 10}, {M::Landing, 9}}));
     EXPECT_EQ(hidden, 5) << "every boosted landing reached the camera";
+}
+
+TEST_F(PlayerScoringTest, WithTheGamesSoundsATripleFlipReachesTheTopBoostLevel) {
+    // The boost level is capped by the boost-start sounds the game ships: the table must hold one
+    // per level or the biggest effect never shows.
+    Sound* table = content::sounds::CreateSoundObject();
+    ASSERT_EQ(The::sound.get(), table);
+    std::vector<int> camera;
+    PlayerControl::links.boostParticles = [&camera](int l) { camera.push_back(l); };
+    logic->perfectBoostValues = {0, 1, 1, 1, 1, 1};
+    std::vector<engine::AudioClipPtr> heard;
+    for (int flips : {1, 2, 3, 5}) {
+        LandAfter(flips);
+        engine::AudioClipPtr last;
+        for (auto& go : engine::Engine::Get().objects())
+            if (go->name == "TempAudio" && !go->isDestroying())
+                if (auto* src = go->GetComponent<engine::AudioSource>()) last = src->clip;
+        heard.push_back(last);
+        for (auto& go : engine::Engine::Get().objects())
+            if (go->name == "TempAudio") engine::Object::Destroy(go.get());
+        Fixed();
+    }
+    EXPECT_EQ(camera, (std::vector<int>{1, 2, 3, 3}));
+    ASSERT_GE(table->boostStartSounds.size(), 4u);
+    EXPECT_EQ(heard, (std::vector<engine::AudioClipPtr>{table->boostStartSounds[1], table->boostStartSounds[2],
+                                                         table->boostStartSounds[3], table->boostStartSounds[3]}));
 }
 
 TEST_F(PlayerScoringTest, PerfectStreakBreaksOnANoseDownLandingButTheBoostStays) {
@@ -345,6 +374,21 @@ TEST_F(PlayerScoringTest, TutorialCrashPutsTheBoatBackInsteadOfEndingTheRun) {
         EXPECT_TRUE(run->gameOvers.empty());
         EXPECT_EQ(logic->gameState, GameState::Gameplay);
     }
+}
+
+TEST_F(PlayerScoringTest, TutorialResetPointIsReadWhenTheResetRuns) {
+    // The practice checkpoint depends on where the boat is; a wreck drifts on after the crash,
+    // so the point is taken when the boat is put back, not when it crashed.
+    Var::tutorialCompleted = false;
+    float checkpoint = 300.0f;
+    PlayerControl::links.getResetPoint = [&checkpoint] { return checkpoint; };
+    player->Crash(CrashType::Sinking, false);
+    Fixed(50);
+    checkpoint = 580.0f;  // it drifted past the next one meanwhile
+    Fixed(80);
+    ASSERT_TRUE(player->reviving);
+    Fixed(20);
+    EXPECT_NEAR(player->transform().position().z, 580.0f, 1e-3f);
 }
 
 TEST_F(PlayerScoringTest, UnsinkableBoatFlipsOverOnceInsteadOfSinking) {

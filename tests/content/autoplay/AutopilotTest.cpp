@@ -183,6 +183,75 @@ TEST(AutopilotPlan, AFlipLetGoCannotSteerUntilTheHullIsDown) {
     EXPECT_FALSE(std::isinf(pilot.SecondsToContact(s, 3.0f)));
 }
 
+// Two rows of nets across the track, 18 apart, each leaving one gap: the maze of the later cycles.
+void AddNetMaze(Autopilot::Situation& s, float z, float gap1, float gap2) {
+    for (const float x : {-6.0f, 0.0f, 6.0f}) {
+        if (x != gap1) s.obstacles.push_back({x, z, 3.0f, 0.45f});
+        if (x != gap2) s.obstacles.push_back({x, z + 18.0f, 3.0f, 0.45f});
+    }
+}
+
+TEST(AutopilotPlan, AMazeWithItsGapsApartTakesOneLaneToEachGap) {
+    Autopilot pilot;
+    Autopilot::Situation s = OnWater(0.0f);
+    s.velocity = {0, 0, 25};
+    s.cruise = 25.0f;
+    s.idleCruise = 2.0f;
+    AddNetMaze(s, 50.0f, 0.0f, 6.0f);
+    // No one lane passes both rows.
+    for (float x = -5.0f; x <= 5.0f; x += 0.5f)
+        EXPECT_FALSE(std::isinf(pilot.SecondsToContact(s, x))) << x;
+    // Through the middle of the first row, then across to the right.
+    const Autopilot::LanePlan plan = pilot.PlanLanes(s);
+    EXPECT_TRUE(plan.clear);
+    EXPECT_LT(std::fabs(plan.lane), 2.5f);
+    EXPECT_GT(plan.laterLane, 3.5f);
+    EXPECT_GT(plan.switchZ, 50.0f);
+    EXPECT_LT(plan.switchZ, 68.0f);
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(s, plan)));
+    // Steering follows the plan: the first lane before the switch, the second after it.
+    EXPECT_EQ(plan.SteerFor(plan.switchZ - 1.0f), plan.lane);
+    EXPECT_EQ(plan.SteerFor(plan.switchZ + 1.0f), plan.laterLane);
+}
+
+TEST(AutopilotPlan, TheForecastDrivesUpToCruisingSpeed) {
+    Autopilot pilot;
+    // Nearly at rest, a crate 20 ahead on the keel line. Kept at its speed the boat would take
+    // many seconds to reach it; driven up to its cruise it is there within about a second.
+    Autopilot::Situation s = OnWater(0.0f);
+    s.velocity = {0, 0, 1};
+    s.obstacles.push_back({0.0f, 20.0f, 1.0f});
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(s, 0.0f)));
+    s.cruise = 40.0f;
+    const float t = pilot.SecondsToContact(s, 0.0f);
+    EXPECT_GT(t, 0.5f);
+    EXPECT_LT(t, 1.5f);
+}
+
+TEST(AutopilotDecide, ADropInAheadOfAShutRowComesDownWithoutThrottle) {
+    Autopilot pilot;
+    // Put back on the track: in the air, too low to flip, just past a maze's first row.
+    Autopilot::Situation s = OnWater(0.0f, 100.0f);
+    s.inAir = true;
+    s.canFlip = false;
+    s.secondsToLanding = 0.6f;
+    s.velocity = {0, -3, 0};
+    s.cruise = 40.0f;
+    s.idleCruise = 3.0f;
+    Autopilot::LanePlan shut;
+    shut.clear = false;
+    EXPECT_TRUE(Autopilot::Coasting(s, shut));
+    Autopilot::LanePlan open;
+    EXPECT_FALSE(Autopilot::Coasting(s, open));
+    // A row of nets with one gap far to the side, near ahead: the throttle waits for the water.
+    for (const float x : {-6.0f, 0.0f})
+        s.obstacles.push_back({x, 112.0f, 3.0f, 0.45f});
+    EXPECT_FALSE(pilot.Decide(s).hold);
+    // Nothing ahead: hold on to steer on the way down.
+    s.obstacles.clear();
+    EXPECT_TRUE(pilot.Decide(s).hold);
+}
+
 TEST(AutopilotPlan, FallsLastLongerAgainstTheDrag) {
     // No drag: the parabola, to within a step.
     const float g = 9.81f, dt = 0.02f;
