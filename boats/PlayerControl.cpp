@@ -576,7 +576,7 @@ void PlayerControl::Crash(CrashType targetType, bool modifyCrashType) {
             engine::Ref<PlayerControl> self(this);
             engine::Tween::DelayedCall(gameObject(), delay, [self] {
                 if (!self) return;
-                TutorialListener* t = self->RunningTutorial();
+                TutorialListener* t = RunningTutorial();
                 self->ResetPlayer(t ? t->GetResetPoint() : self->transform().position().z);
             });
             if (tutorial) {
