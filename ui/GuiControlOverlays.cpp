@@ -317,8 +317,13 @@ void GuiControl::GoogleLogin() { GameLogic::SocialLogIn(false); }
 
 void GuiControl::GoogleLeaderboards() { ShowLeaderboard(); }
 
-void GuiControl::ResetGame() {
-    // The end of a run (booking, results, reload) extends this.
-    Var::SaveData();
-    engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName());
+void GuiControl::CloseScreenIfOpen(const std::string& screenName) {
+    if (MenuScreen::IsOpen(screenName)) MenuScreen::Close(screenName, false, true);
+}
+
+void GuiControl::Fade(const char* trigger) { Trigger(fadeAnimator, trigger); }
+
+bool GuiControl::BlockingScreenOpen() const {
+    return (shopMenu && shopMenu->isOpen()) || (optionsMenu && optionsMenu->isOpen()) ||
+           (chellangeCompletePopup && chellangeCompletePopup->isOpen());
 }

@@ -104,10 +104,9 @@ engine::TemplatePtr CoinAddEffectTemplate(const ScreenContext& c) {
         UiKit::AddText(rt, "+0", style);
         auto* follow = go->AddComponent<WorldToCanvasRect>();
         follow->followType = WorldToCanvasRect::FollowType::Vector3;
-        follow->anchored = true;
         auto* effect = go->AddComponent<CoinAddEffect>();
         effect->worldToCanvasRect = follow;
-        effect->lifeTime = 1.0f;
+        effect->lifetime = 1.0f;
         return go;
     });
 }
