@@ -20,6 +20,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/CanvasGroup.h"
 #include "text/Lang.h"
+#include "ui/DuckyPopup.h"
 #include "ui/EconomyListener.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
@@ -154,6 +155,7 @@ void GuiControl::Start() {
         } else {
             ShowBackgroundFadeImmediately();
             Var::needsSpecialBoatPopup = false;
+            if (auto* ducky = dynamic_cast<ui::DuckyPopup*>(specialBoatPopup.get())) ducky->SetBoat(Var::triedShipName);
             if (economy) economy->SetSpecialBoat(Var::triedShipName);
             MenuScreen::Open(specialBoatPopup.get(), true);
             EnableInteractivity();

@@ -316,9 +316,3 @@ void GuiControl::ShowLeaderboard() {
 void GuiControl::GoogleLogin() { GameLogic::SocialLogIn(false); }
 
 void GuiControl::GoogleLeaderboards() { ShowLeaderboard(); }
-
-void GuiControl::ResetGame() {
-    // The end of a run (booking, results, reload) extends this.
-    Var::SaveData();
-    engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName());
-}
