@@ -50,15 +50,16 @@ void DuckyPopup::BuyButton() {
         return;
     }
     bought_ = true;
+    const std::string name = boat->ModelName().empty() ? boatName_ : boat->ModelName();
     Var::secondCurrency -= boat->price;
     EconomyListener* economy = The::economy;
-    if (!economy || !economy->BuySkin(boatName_)) {
+    if (!economy || !economy->BuySkin(name)) {
         // No shop to take the purchase: the collection records the boat itself.
-        if (std::find(Var::boughtShips.begin(), Var::boughtShips.end(), boatName_) == Var::boughtShips.end())
-            Var::boughtShips.push_back(boatName_);
+        if (std::find(Var::boughtShips.begin(), Var::boughtShips.end(), name) == Var::boughtShips.end())
+            Var::boughtShips.push_back(name);
         Var::SaveShopData();
     }
-    Var::selectedShipName = boatName_;
+    Var::selectedShipName = name;
     Var::SaveData();
     if (buyEffect) buyEffect->SetActive(true);
     engine::Tween::DelayedCall(gameObject(), 2.0f, [this] { CloseButton(); }).SetUseRealTime();
