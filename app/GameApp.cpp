@@ -10,6 +10,7 @@
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/TestCourseRace.h"
+#include "core/RemoteTuning.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -21,11 +22,13 @@
 #include "engine/input/InputSystem.h"
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiDemo.h"
+#include "ui/UiStyle.h"
 
 namespace app {
 
@@ -34,13 +37,16 @@ int GameApp::Run() {
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
-    // Background services read and write the data folder, so they start once it is settled.
+    if (!DataFolderLock::ClaimForThisProcess()) return 1;  // another copy is saving into this folder
+    // Background services read and write the data folder, so they start once it is settled. The
+    // tuning rules go first: a reply is judged by them before it may replace the cached one.
+    RemoteTuning::InstallRules();
     PlatformServices::Start(PlatformServices::Settings::FromEnvironment());
     // Headless runs never touch a sound card (no ALSA noise, same bookkeeping).
     AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
     content::RegisterScenes();
     content::RegisterTestCourseRace();
-    RegisterUiDemoScene();
+    RegisterUiDemoScene(ui::Theme());
     // The computer plays the races proper, not the first-launch practice run. Loading the scene
     // reads the progress file, and without one it is a first launch with the practice run: so a
     // fresh data folder gets the progress file the first scene would have written, tutorial done.

@@ -1,8 +1,6 @@
 #include "core/SaveFiles.h"
 
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 #include "core/Prefs.h"
 #include "core/SaveCodec.h"
@@ -21,6 +19,8 @@ bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes, const 
         Log::Error("Save: ", what, " could not be encoded; \"", name, "\" is left as it was");
         return false;
     }
+    // A file held unreadable is refused with one line for the launch, not one for every save.
+    if (DataFolder::IsHeld(name)) return DataFolder::WriteFile(name, bytes);
     if (!DataFolder::WriteFile(name, bytes)) {
         Log::Error("Save: writing the ", what, " \"", name, "\" failed; the previous file is unchanged");
         return false;
@@ -28,14 +28,41 @@ bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes, const 
     return true;
 }
 
-// Reads a progress or shop file; an unusable one is moved aside.
+// The file whole, or nothing with the reason logged. A file that is there but cannot be read is
+// left alone (the data folder refuses to write over it); one far too large was moved aside unread.
+std::optional<std::vector<uint8_t>> ReadWhole(std::string_view name, const char* what, bool* unusable) {
+    engine::FileRead file = DataFolder::Read(name);
+    *unusable = file.state != engine::FileState::Missing && file.state != engine::FileState::Loaded;
+    switch (file.state) {
+        case engine::FileState::Loaded:
+            return std::move(file.bytes);
+        case engine::FileState::Missing:
+            break;
+        case engine::FileState::Unreadable:
+            Log::Error("Save: the ", what, " \"", DataFolder::FullPath(name),
+                       "\" cannot be read: ", file.problem,
+                       ". It stays where it is and this launch does not save over it");
+            break;
+        case engine::FileState::TooLarge:
+            Log::Error("Save: the ", what, " \"", DataFolder::FullPath(name),
+                       "\" is too large to be a save: ", file.problem);
+            break;
+    }
+    return std::nullopt;
+}
+
+// Reads a progress or shop file; one that cannot be decoded is moved aside.
 template <class Record, class Decode>
 SaveFileRead ReadGuarded(std::string_view name, const char* what, Record& out, Decode&& decode) {
-    if (!DataFolder::Exists(name)) return SaveFileRead::Absent;
-    auto bytes = DataFolder::ReadFile(name);
-    std::string error = "the file cannot be read";
-    std::optional<Record> record;
-    if (bytes) record = decode(*bytes, &error);
+    bool unusable = false;
+    auto bytes = ReadWhole(name, what, &unusable);
+    if (!bytes) {
+        if (!unusable) return SaveFileRead::Absent;
+        Log::Warning("Save: playing on from defaults without the ", what);
+        return SaveFileRead::Damaged;
+    }
+    std::string error;
+    std::optional<Record> record = decode(*bytes, &error);
     if (record) {
         out = std::move(*record);
         return SaveFileRead::Loaded;
@@ -81,28 +108,20 @@ bool SaveFiles::WriteMissions(const CurrentMissions& record) {
 }
 
 std::optional<CurrentMissions> SaveFiles::ReadMissions() {
-    if (!DataFolder::Exists(Var::missionSaveString)) return std::nullopt;
-    auto bytes = DataFolder::ReadFile(Var::missionSaveString);
-    std::string error = "the file cannot be read";
-    std::optional<CurrentMissions> record;
-    if (bytes) record = SaveCodec::DecodeCurrentMissions(*bytes, &error);
+    bool unusable = false;
+    auto bytes = ReadWhole(Var::missionSaveString, "mission file", &unusable);
+    if (!bytes) {
+        if (unusable) Log::Warning("Save: new missions will be drawn for this launch");
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<CurrentMissions> record = SaveCodec::DecodeCurrentMissions(*bytes, &error);
     if (!record) Log::Warning("Save: the mission file is unusable (", error, "); new missions will be drawn");
     return record;
 }
 
 std::string SaveFiles::MoveAside(std::string_view name) {
-    std::string from = DataFolder::FullPath(name);
-    if (from.empty()) return {};
-    std::error_code ec;
-    for (int n = 1; n < 1000; ++n) {
-        std::string to = from + ".damaged" + (n == 1 ? std::string() : "." + std::to_string(n));
-        if (std::filesystem::exists(to, ec)) continue;
-        std::filesystem::rename(from, to, ec);
-        if (ec) break;
-        return to;
-    }
-    Log::Error("Save: cannot move \"", from, "\" aside", ec ? " (" + ec.message() + ")" : std::string());
-    return {};
+    return DataFolder::MoveAside(name);
 }
 
 void SaveFiles::ImportOlderKeys() {

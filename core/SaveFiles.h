@@ -2,9 +2,11 @@
 // The three save files in the data folder, with results the Var operations turn into log lines.
 //
 // Writes replace a file whole and only after the new content is on the disk, so an interrupted save
-// leaves the previous progress readable. A progress or shop file that exists but cannot be decoded
-// is moved aside ("saveData.bin.damaged", then ".damaged.2", ...) before it is treated as absent, so
-// a later save never overwrites the only copy support staff could still recover.
+// leaves the previous progress readable. A progress or shop file that exists but cannot be decoded,
+// or that is far larger than any save, is moved aside ("saveData.bin.damaged", then ".damaged.2",
+// ...) before it is treated as absent, so a later save never overwrites the only copy support staff
+// could still recover. A file that cannot be read at all (another user's, a disk error) is not
+// damaged: it stays in place, the log says how to fix it, and no save of this launch replaces it.
 
 #include <optional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "core/SaveData.h"
 #include "core/ShopData.h"
 
+// Damaged: the file is there but gave no record (moved aside, or held in place when unreadable).
 enum class SaveFileRead { Absent, Loaded, Damaged };
 
 class SaveFiles {

@@ -209,14 +209,31 @@ class Var {
 
     // --- Saved progress: defined with the save files, not here ---
     static void SaveData();
+    // Also brings every loaded value back into what play can reach (ClampLoadedValues).
     static void LoadData();
     static void ResetData();
     static void SaveShopData();
     static void LoadShopData();
     // The missions screen passes its three slots; false (logged) when the file cannot be written.
     static bool SaveMissionData(const CurrentMissions& missions);
-    // nullopt when there is no usable mission file.
+    // nullopt when there is no usable mission file; rewards and targets come back clamped.
     static std::optional<CurrentMissions> LoadMissionData();
+    // Clamps the saved values to the bounds below, one log line per value changed; returns how
+    // many changed. A damaged or edited file must not reach the formulas and counters: a speed
+    // level of -1 gives NaN speeds, and a counter at INT_MAX overflows at the next flip.
+    static int ClampLoadedValues();
+
+    // Bounds of loaded values: well past what any player reaches, and far enough below INT_MAX
+    // that a whole session of += cannot overflow a counter.
+    static constexpr int kMaxCounter = 1'000'000'000;
+    static constexpr int kMaxLevel = 100'000;        // races won
+    static constexpr int kMaxUpgradeLevel = 10'000;  // 10^10 coins of upgrades
+    static constexpr int kMaxSpeedLevel = 100;       // older versions sold it; nothing raises it now
+    static constexpr int kMaxGems = 1'000'000'000;
+    static constexpr double kMaxCoins = 1e15;     // doubles still count single coins exactly
+    static constexpr double kMaxDistance = 1e15;  // world units
+    static constexpr float kMaxControlSensitivity = 20000;
+    static constexpr int kMaxMissionReward = 10'000;  // gems, of a stored mission
 
     // --- Remote tuning: defined with the remote-configuration code, not here ---
     // Waits up to Timeout seconds (game time since startTime) for the configuration, then copies it.

@@ -27,6 +27,9 @@ using Clock = std::chrono::steady_clock;
 using nlohmann::json;
 
 constexpr size_t kMaxQueued = 10000;  // events held in memory while the thread is busy or absent
+// Real seconds an exit may spend on the last upload. Kept under a second with room for the HTTP
+// workers' own shutdown, which follows.
+constexpr double kExitNetworkSeconds = 0.75;
 
 std::string NowIso() {
     auto now = std::chrono::system_clock::now();
@@ -118,6 +121,11 @@ class Service {
             std::lock_guard<std::mutex> lock(mutex_);
             if (!thread_.joinable()) return;
             stop_ = true;
+            // An upload under way is given up at once: its lines stay in the file for the next
+            // launch, and a slow server must not hold the exit for a whole request time-out.
+            cancel_ = true;
+            stopDeadline_ = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                               std::chrono::duration<double>(kExitNetworkSeconds));
         }
         wake_.notify_all();
         thread_.join();
@@ -159,6 +167,8 @@ class Service {
             uint64_t servingRound = flushRequests_;
             forceUpload_ = false;
             bool stopping = stop_;
+            // Stop raised it to abort the upload that was running; the last one gets its own try.
+            if (stopping) cancel_ = false;
             lock.unlock();
 
             size_t lines = Append(batch);
@@ -199,9 +209,19 @@ class Service {
         return lines.size() - drop;
     }
 
-    // Sends the file's lines in batches until it is empty or the server fails.
+    // Sends the file's lines in batches until it is empty or the server fails; when stopping, only
+    // until the exit's network time is spent.
     void UploadAll(bool stopping) {
         for (int rounds = 0; rounds < 1000; ++rounds) {
+            float seconds = config_.requestTimeoutSeconds;
+            if (stopping) {
+                seconds =
+                    std::min(seconds, std::chrono::duration<float>(stopDeadline_ - Clock::now()).count());
+                if (seconds < 0.05f) {
+                    Log::Info("Analytics: no time left at exit; the events wait for the next launch");
+                    return;
+                }
+            }
             auto lines = ReadLines(path_);
             // Lines a crash cut short are not events; drop them rather than send garbage forever.
             size_t before = lines.size();
@@ -223,8 +243,7 @@ class Service {
             req.url = config_.uploadUrl;
             req.body = std::move(body);
             req.contentType = "application/x-ndjson";
-            req.timeoutSeconds =
-                stopping ? std::min(config_.requestTimeoutSeconds, 2.0f) : config_.requestTimeoutSeconds;
+            req.timeoutSeconds = seconds;
             req.connectTimeoutSeconds = std::min(req.timeoutSeconds, 5.0f);
             req.maxReplyBytes = 16 * 1024;
             HttpResponse res = HttpClient::Perform(req, &cancel_);
@@ -249,6 +268,7 @@ class Service {
     std::string session_;
     uint64_t recorded_ = 0, written_ = 0, flushRequests_ = 0, flushesServed_ = 0;
     bool stop_ = false, forceUpload_ = false, overflowLogged_ = false;
+    Clock::time_point stopDeadline_{};
     std::atomic<bool> cancel_{false};
 };
 

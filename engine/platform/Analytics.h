@@ -34,7 +34,8 @@ class Analytics {
     // thread. Events recorded before Start wait in memory and are written then.
     static void Start();
     static void Start(Config config);
-    // Writes what is queued, makes one last bounded upload attempt, and stops the thread.
+    // Writes what is queued, gives up an upload under way, makes one last upload attempt within
+    // 0.75 s of real time, and stops the thread. Lines not taken by the server stay in the file.
     static void Stop();
     // Waits (at most `seconds` of real time) until every event recorded so far is in the file and,
     // with an upload address, has been offered to the server. Returns false on time-out.

@@ -31,10 +31,54 @@ size_t OnData(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
+bool Cancelled(const Transfer& t) {
+    return (t.cancel && t.cancel->load()) || (t.stopping && t.stopping->load());
+}
+
 int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    auto* t = static_cast<Transfer*>(user);
-    bool abort = (t->cancel && t->cancel->load()) || (t->stopping && t->stopping->load());
-    return abort ? 1 : 0;
+    return Cancelled(*static_cast<Transfer*>(user)) ? 1 : 0;
+}
+
+// How often a transfer that is waiting on the network looks at its cancel flags. libcurl's own
+// progress callback slows to about once a second while nothing arrives, which is what a slow server
+// gives; an exit must not wait that long for a transfer it has already given up on.
+constexpr int kCancelPollMs = 25;
+
+// Runs the transfer on a multi handle so the wait for the network wakes every kCancelPollMs.
+CURLcode RunCancellable(CURL* curl, const Transfer& t) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK) {
+        curl_multi_cleanup(multi);
+        return CURLE_FAILED_INIT;
+    }
+    CURLcode rc = CURLE_OK;
+    bool done = false;
+    for (;;) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            rc = CURLE_RECV_ERROR;
+            break;
+        }
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left))
+            if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) {
+                rc = msg->data.result;
+                done = true;
+            }
+        if (done || running == 0) break;
+        if (Cancelled(t)) {
+            rc = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        if (curl_multi_poll(multi, nullptr, 0, kCancelPollMs, nullptr) != CURLM_OK) {
+            rc = CURLE_RECV_ERROR;
+            break;
+        }
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return rc;
 }
 
 std::string Escape(CURL* curl, const std::string& s) {
@@ -102,13 +146,15 @@ HttpResponse PerformWith(const HttpRequest& req, const std::atomic<bool>* cancel
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     }
 
-    CURLcode rc = curl_easy_perform(curl);
+    CURLcode rc = RunCancellable(curl, t);
     if (rc == CURLE_OK) {
         res.transportOk = true;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &res.status);
         res.body = std::move(t.body);
     } else if (t.overflow) {
         res.error = "reply larger than " + std::to_string(req.maxReplyBytes) + " bytes";
+    } else if (rc == CURLE_ABORTED_BY_CALLBACK) {
+        res.error = "cancelled";
     } else {
         res.error = errbuf[0] ? std::string(errbuf) : std::string(curl_easy_strerror(rc));
     }

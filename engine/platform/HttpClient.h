@@ -50,7 +50,8 @@ class HttpClient {
     bool Send(HttpRequest request, Callback done);
 
     // The transfer itself, blocking the calling thread. For worker threads only (never the main
-    // thread). `cancel`, when given and set, aborts the transfer early.
+    // thread). `cancel`, when given and set, aborts the transfer within a few hundredths of a second,
+    // also while it waits on a server that does not answer.
     static HttpResponse Perform(const HttpRequest& request, const std::atomic<bool>* cancel = nullptr);
 
     // Requests queued or running.

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -43,9 +44,36 @@ class Statement {
     sqlite3_stmt* stmt_ = nullptr;
 };
 
+struct OpenError {
+    int code = SQLITE_OK;  // primary result code
+    int systemErrno = 0;   // what the system said, when it said anything
+    std::string message;
+    bool damage = false;  // the file's content is at fault, not the system or another program
+};
+
+// The table the store reads and writes, exactly: a renamed or missing column leaves a database
+// SQLite is happy with, but one where every read gives the default and every write fails.
+bool TableIsIntact(sqlite3* db) {
+    sqlite3_stmt* info = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs')", -1, &info, nullptr) !=
+        SQLITE_OK)
+        return false;
+    bool key = false, value = false;
+    int columns = 0;
+    while (sqlite3_step(info) == SQLITE_ROW) {
+        ++columns;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(info, 0));
+        std::string_view n = name ? name : "";
+        if (n == "key" && sqlite3_column_int(info, 1) == 1) key = true;
+        if (n == "value") value = true;
+    }
+    sqlite3_finalize(info);
+    return columns == 2 && key && value;
+}
+
 // Opens the file and proves it is a usable database by creating the table and reading from it;
 // SQLite only notices a damaged or foreign file on first access.
-sqlite3* OpenChecked(const std::string& path, std::string& error) {
+sqlite3* OpenChecked(const std::string& path, OpenError& error) {
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
     int rc = sqlite3_open_v2(path.empty() ? ":memory:" : path.c_str(), &db, flags, nullptr);
@@ -54,6 +82,7 @@ sqlite3* OpenChecked(const std::string& path, std::string& error) {
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr);
+    std::string finding;
     if (rc == SQLITE_OK) {
         // quick_check reads every page, so damage past the first page is found now, not mid-game.
         sqlite3_stmt* check = nullptr;
@@ -61,50 +90,106 @@ sqlite3* OpenChecked(const std::string& path, std::string& error) {
         if (rc == SQLITE_OK) {
             rc = sqlite3_step(check);
             const unsigned char* text = rc == SQLITE_ROW ? sqlite3_column_text(check, 0) : nullptr;
-            if (rc == SQLITE_ROW && text && std::string_view(reinterpret_cast<const char*>(text)) == "ok")
+            if (rc == SQLITE_ROW && text && std::string_view(reinterpret_cast<const char*>(text)) == "ok") {
                 rc = SQLITE_OK;
-            else if (rc == SQLITE_ROW)
+            } else if (rc == SQLITE_ROW) {
+                finding = text ? "quick check: " + std::string(reinterpret_cast<const char*>(text))
+                               : "quick check failed";
                 rc = SQLITE_CORRUPT;
+            }
         }
         sqlite3_finalize(check);
     }
+    if (rc == SQLITE_OK && !TableIsIntact(db)) {
+        finding = "the settings table has lost its columns";
+        rc = SQLITE_CORRUPT;
+    }
     if (rc != SQLITE_OK) {
-        error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-        if (error == "not an error") error = sqlite3_errstr(rc);
+        error.code = rc & 0xFF;
+        error.systemErrno = db ? sqlite3_system_errno(db) : 0;
+        if (!finding.empty()) {
+            error.message = finding;
+        } else {
+            error.message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+            if (error.message == "not an error") error.message = sqlite3_errstr(rc);
+            error.code = db ? (sqlite3_errcode(db) & 0xFF) : error.code;
+            if (error.code == SQLITE_OK) error.code = rc & 0xFF;
+        }
+        // Only what SQLite calls corrupt or foreign is damage. Locked, busy, unopenable, full,
+        // read-only, an I/O error: the file may be perfectly good and holds the player's settings.
+        error.damage = error.code == SQLITE_CORRUPT || error.code == SQLITE_NOTADB;
         sqlite3_close(db);
         return nullptr;
     }
     return db;
 }
 
-void MoveAside(const std::string& path) {
-    namespace fs = std::filesystem;
+// The settings a store that cannot be opened for writing still holds, copied into memory so this
+// launch plays with them; empty when even that is impossible.
+sqlite3* MemoryCopyOf(const std::string& path) {
+    OpenError ignored;
+    sqlite3* memory = OpenChecked("", ignored);
+    if (!memory) return nullptr;
     std::error_code ec;
-    fs::rename(path, path + ".damaged", ec);
-    if (ec) {
-        Log::Error("Key-value store: cannot move \"", path, "\" aside (", ec.message(), "); removing it");
-        fs::remove(path, ec);
+    if (!std::filesystem::is_regular_file(path, ec)) return memory;
+    sqlite3* file = nullptr;
+    // immutable: no lock is taken and nothing is written, not even a journal
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+            uri += hex;
+        } else {
+            uri += c;
+        }
     }
-    for (const char* side : {"-wal", "-shm"})
-        fs::remove(path + side, ec);
+    uri += "?immutable=1";
+    if (sqlite3_open_v2(uri.c_str(), &file, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+        if (sqlite3_backup* copy = sqlite3_backup_init(memory, "main", file, "main")) {
+            sqlite3_backup_step(copy, -1);
+            sqlite3_backup_finish(copy);
+        }
+    }
+    sqlite3_close(file);
+    if (!TableIsIntact(memory)) {  // a copy that went wrong: start empty instead
+        sqlite3_close(memory);
+        memory = OpenChecked("", ignored);
+    }
+    return memory;
 }
 
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)), db_(std::make_unique<Db>()) {
-    std::string error;
+    OpenError error;
     db_->handle = OpenChecked(path_, error);
     db_->persistent = db_->handle && !path_.empty();
     std::error_code ec;
-    if (!db_->handle && !path_.empty() && std::filesystem::exists(path_, ec)) {
-        Log::Error("Key-value store \"", path_, "\" is unreadable (", error, "); moved to \"", path_,
-                   ".damaged\", starting a fresh store");
-        MoveAside(path_);
-        db_->handle = OpenChecked(path_, error);
-        db_->persistent = db_->handle != nullptr;
+    const bool there = !path_.empty() && std::filesystem::exists(path_, ec);
+    if (!db_->handle && there && error.damage) {
+        std::string aside = DataFolder::MoveAsidePath(path_, {"-wal"});
+        std::filesystem::remove(path_ + "-shm", ec);  // an index SQLite rebuilds; it belongs to no one now
+        Log::Error("Key-value store \"", path_, "\" is damaged (", error.message, "); ",
+                   aside.empty() ? std::string("it could not be moved aside") : "kept as \"" + aside + "\"",
+                   ", starting a fresh store");
+        if (!aside.empty()) {
+            db_->handle = OpenChecked(path_, error);
+            db_->persistent = db_->handle != nullptr;
+        }
+    } else if (!db_->handle && there) {
+        std::string why = error.message;
+        if (error.systemErrno != 0) why += "; " + DataFolder::DescribeProblem(path_, error.systemErrno);
+        Log::Error("Key-value store \"", path_, "\" cannot be used (", why,
+                   "); it stays as it is and this launch keeps its settings in memory only");
+        db_->handle = MemoryCopyOf(path_);
+        db_->persistent = false;
     }
     if (!db_->handle) {
-        Log::Error("Key-value store cannot be opened (", error, "); settings last only for this launch");
+        std::string why = error.message;
+        if (error.systemErrno != 0 && !path_.empty())
+            why += "; " + DataFolder::DescribeProblem(path_, error.systemErrno);
+        Log::Error("Key-value store cannot be opened (", why, "); settings last only for this launch");
         db_->handle = OpenChecked("", error);
         db_->persistent = false;
     }

@@ -3,10 +3,12 @@
 // one SQLite database in the data folder.
 //
 // Every Set is committed at once, so a crash loses nothing already set; Flush() also folds the
-// write-ahead log back into the database file. A database file that SQLite cannot read is moved
-// aside (to "<name>.damaged") with a log line and a fresh store takes its place; when no file can be
-// opened at all the store lives in memory for this launch. Reads never fail: an absent key, or a key
-// holding the other kind of value, gives the caller's default.
+// write-ahead log back into the database file. A database that SQLite reports as corrupt or as no
+// database, or whose table has lost its shape, is moved aside (to "<name>.damaged", then
+// ".damaged.2", ...) with a log line and a fresh store takes its place. Any other failure (locked,
+// another user's file, no free inodes...) says nothing about the file: it is left as it is and the
+// store lives in memory for this launch, starting from what the file still lets us read. Reads
+// never fail: an absent key, or a key holding the other kind of value, gives the caller's default.
 
 #include <cstdint>
 #include <memory>

@@ -29,28 +29,48 @@ std::string DefaultDisplayName() {
     return user && *user ? std::string(user) : std::string("Player");
 }
 
-// DataFolder::ReadText lets a stream error escape when the name is a folder; a service answers with
-// a failure instead of throwing into the frame loop.
-std::optional<std::string> ReadTextSafely(const char* name) {
-    try {
-        return DataFolder::ReadText(name);
-    } catch (const std::exception& e) {
-        Log::Warning("GameService: cannot read \"", name, "\": ", e.what());
-        return std::nullopt;
+// A profile is a few dozen bytes and a board a line per player: anything near these sizes is not ours.
+constexpr uint64_t kProfileLimit = uint64_t{1} << 20;
+constexpr uint64_t kBoardLimit = uint64_t{16} << 20;
+
+// The file's text; nullopt when it is missing or unusable, with `unreadable` set (and the reason
+// logged) when it is there but cannot be read, which makes the data folder refuse to replace it.
+std::optional<std::string> ReadService(const char* name, uint64_t limit, bool* unreadable) {
+    FileRead file = DataFolder::Read(name, limit);
+    *unreadable = file.state == FileState::Unreadable;
+    switch (file.state) {
+        case FileState::Loaded:
+            return std::string(file.bytes.begin(), file.bytes.end());
+        case FileState::Missing:
+            break;
+        case FileState::Unreadable:
+            Log::Error("GameService: \"", DataFolder::FullPath(name), "\" cannot be read: ", file.problem,
+                       ". It stays as it is and is not replaced in this launch");
+            break;
+        case FileState::TooLarge:
+            Log::Warning("GameService: \"", DataFolder::FullPath(name), "\" is too large: ", file.problem);
+            break;
     }
+    return std::nullopt;
 }
 
-// The board file as a JSON object, or an empty one. A damaged file is kept aside under another name
-// so nobody's scores vanish silently.
+// Keeps a damaged file under a numbered ".damaged" name, so no copy of anybody's data is lost.
+std::string KeepAside(const char* name) {
+    std::string aside = DataFolder::MoveAside(name);
+    return aside.empty() ? std::string("it could not be moved aside") : "kept as \"" + aside + "\"";
+}
+
+// The board file as a JSON object, or an empty one.
 json ReadBoards() {
-    std::optional<std::string> text = ReadTextSafely(LocalGameService::kLeaderboardFile);
+    bool unreadable = false;
+    std::optional<std::string> text =
+        ReadService(LocalGameService::kLeaderboardFile, kBoardLimit, &unreadable);
     if (!text) return json::object();
     json doc = json::parse(*text, nullptr, false);
     if (doc.is_discarded() || !doc.is_object() || !doc.contains("leaderboards") ||
         !doc["leaderboards"].is_object()) {
-        Log::Warning(
-            "GameService: leaderboard file is damaged; kept as leaderboards.damaged.json, starting afresh");
-        DataFolder::WriteText("/leaderboards.damaged.json", *text);
+        Log::Warning("GameService: leaderboard file is damaged; ",
+                     KeepAside(LocalGameService::kLeaderboardFile), ", starting afresh");
         return json::object();
     }
     return doc;
@@ -79,7 +99,8 @@ bool LocalGameService::SignInNow() {
         return false;
     }
     std::string id, name;
-    if (std::optional<std::string> text = ReadTextSafely(kProfileFile)) {
+    bool unreadable = false;
+    if (std::optional<std::string> text = ReadService(kProfileFile, kProfileLimit, &unreadable)) {
         json doc = json::parse(*text, nullptr, false);
         if (!doc.is_discarded() && doc.is_object() && doc.contains("playerId") &&
             doc["playerId"].is_string() && !doc["playerId"].get<std::string>().empty()) {
@@ -87,8 +108,14 @@ bool LocalGameService::SignInNow() {
             if (doc.contains("displayName") && doc["displayName"].is_string())
                 name = doc["displayName"].get<std::string>();
         } else {
-            Log::Warning("GameService: local profile is damaged; making a new one");
+            Log::Warning("GameService: local profile is damaged; ", KeepAside(kProfileFile),
+                         ", making a new one");
         }
+    }
+    if (unreadable) {
+        // The player's id is in there: a new one would orphan their scores.
+        authenticated_ = false;
+        return false;
     }
     if (id.empty()) {
         id = NewPlayerId();

@@ -1,7 +1,9 @@
 #pragma once
 // The desktop game service: everything stays on this machine. Signing in reads (or, the first time,
 // makes) a local profile; scores go to a leaderboard file; the leaderboard "screen" writes the best
-// scores to the log until the interface shows its own list. Both files live in the data folder.
+// scores to the log until the interface shows its own list. Both files live in the data folder; a
+// damaged one is kept under a numbered ".damaged" name before a fresh one replaces it, and a profile
+// that cannot be read fails the sign-in rather than being replaced by a new player id.
 // Requests are answered on the main thread at the start of the next frame, as a platform would.
 
 #include <cstdint>

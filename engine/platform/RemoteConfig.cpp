@@ -2,9 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <set>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -22,6 +25,8 @@ struct State {
     bool known = false;
     bool fetching = false;
     uint64_t generation = 0;  // replies of an earlier Fetch or test case are ignored
+    std::vector<RemoteConfig::Rule> rules;
+    std::set<std::string, std::less<>> warned;  // keys whose read was refused once this launch
 };
 
 State& S() {
@@ -30,6 +35,40 @@ State& S() {
 }
 
 constexpr size_t kMaxReplyBytes = 64 * 1024;
+
+std::string Number(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+// The members the rules accept, each inside its range; every member as it is without rules.
+Values Screen(const Values& in) {
+    const auto& rules = S().rules;
+    if (rules.empty()) return in;
+    Values out;
+    std::string unknown, refused;
+    for (const auto& [key, value] : in) {
+        auto rule = std::find_if(rules.begin(), rules.end(), [&](const auto& r) { return r.key == key; });
+        if (rule == rules.end()) {
+            unknown += (unknown.empty() ? "" : ", ") + key;
+            continue;
+        }
+        if (rule->whole && value != std::floor(value)) {
+            refused += (refused.empty() ? "" : ", ") + key;
+            continue;
+        }
+        double clamped = std::clamp(value, rule->min, rule->max);
+        if (clamped != value)
+            Log::Warning("Remote config: \"", key, "\" = ", Number(value), " is outside ", Number(rule->min),
+                         "..", Number(rule->max), "; using ", Number(clamped));
+        out[key] = clamped;
+    }
+    if (!unknown.empty()) Log::Info("Remote config: ignoring settings this game does not read: ", unknown);
+    if (!refused.empty())
+        Log::Warning("Remote config: ignoring fractions for whole-number settings: ", refused);
+    return out;
+}
 
 std::optional<Values> LoadCache() {
     auto text = DataFolder::ReadText(RemoteConfig::kCacheFile);
@@ -47,6 +86,15 @@ void SaveCache(const Values& values) {
         Log::Warning("Remote config: cannot keep the settings for offline starts");
 }
 
+void UseCache(Values cached) {
+    State& s = S();
+    Values values = Screen(cached);
+    if (values.empty()) return;  // nothing usable kept: no settings, as without a cache
+    s.values = std::move(values);
+    s.known = true;
+    Log::Info("Remote config: using ", s.values.size(), " settings from the last good reply");
+}
+
 void Take(uint64_t generation, const HttpResponse& res, std::optional<Values> cached) {
     State& s = S();
     if (generation != s.generation) return;
@@ -61,15 +109,27 @@ void Take(uint64_t generation, const HttpResponse& res, std::optional<Values> ca
         if (!fresh) Log::Warning("Remote config: reply is not a JSON object; ignoring it");
     }
     if (fresh) {
+        fresh = Screen(*fresh);
+        // An empty or wholly refused reply says nothing about the settings: it must not replace
+        // the last good ones, here or in the cache.
+        if (fresh->empty()) {
+            Log::Warning("Remote config: reply holds no usable settings; ignoring it");
+            fresh.reset();
+        }
+    }
+    if (fresh) {
         s.values = std::move(*fresh);
         s.known = true;
         SaveCache(s.values);
         Log::Info("Remote config: ", s.values.size(), " settings received");
     } else if (cached) {
-        s.values = std::move(*cached);
-        s.known = true;
-        Log::Info("Remote config: using ", s.values.size(), " settings from the last good reply");
+        UseCache(std::move(*cached));
     }
+}
+
+// The game reads its settings again at every scene load; a refused one is reported once.
+bool FirstRefusal(std::string_view key) {
+    return S().warned.emplace(key).second;
 }
 
 const double* Find(std::string_view key) {
@@ -103,6 +163,7 @@ void RemoteConfig::Fetch(std::string url, float timeoutSeconds) {
     State& s = S();
     uint64_t generation = ++s.generation;
     s.values.clear();
+    s.warned.clear();
     s.known = false;
     s.fetching = false;
     if (url.empty()) {
@@ -118,10 +179,11 @@ void RemoteConfig::Fetch(std::string url, float timeoutSeconds) {
     req.maxReplyBytes = kMaxReplyBytes;
     s.fetching = HttpClient::Get().Send(
         std::move(req), [generation, cached](const HttpResponse& res) { Take(generation, res, cached); });
-    if (!s.fetching && cached) {
-        s.values = std::move(*cached);
-        s.known = true;
-    }
+    if (!s.fetching && cached) UseCache(std::move(*cached));
+}
+
+void RemoteConfig::SetRules(std::vector<Rule> rules) {
+    S().rules = std::move(rules);
 }
 
 int RemoteConfig::GetSettingsCount() {
@@ -134,8 +196,9 @@ int RemoteConfig::GetInt(std::string_view key, int defaultValue) {
     if (!v) return defaultValue;
     if (*v != std::floor(*v) || *v < std::numeric_limits<int>::min() ||
         *v > std::numeric_limits<int>::max()) {
-        Log::Warning("Remote config: \"", key, "\" = ", *v, " is not a whole number in range; keeping ",
-                     defaultValue);
+        if (FirstRefusal(key))
+            Log::Warning("Remote config: \"", key, "\" = ", Number(*v),
+                         " is not a whole number in range; keeping ", defaultValue);
         return defaultValue;
     }
     return static_cast<int>(*v);
@@ -145,7 +208,9 @@ float RemoteConfig::GetFloat(std::string_view key, float defaultValue) {
     const double* v = Find(key);
     if (!v) return defaultValue;
     if (std::fabs(*v) > std::numeric_limits<float>::max()) {
-        Log::Warning("Remote config: \"", key, "\" = ", *v, " is out of range; keeping ", defaultValue);
+        if (FirstRefusal(key))
+            Log::Warning("Remote config: \"", key, "\" = ", Number(*v), " is out of range; keeping ",
+                         defaultValue);
         return defaultValue;
     }
     return static_cast<float>(*v);
@@ -159,6 +224,8 @@ void RemoteConfig::ResetForTests() {
     State& s = S();
     ++s.generation;
     s.values.clear();
+    s.warned.clear();
+    s.rules.clear();
     s.known = false;
     s.fetching = false;
 }

@@ -242,6 +242,20 @@ TweenBuilder Tween::Value(GameObject* owner, const Vector3& from, const Vector3&
     return MakeLerp(owner, from, to, duration, std::move(set));
 }
 
+TweenBuilder Tween::Value(GameObject* owner, const Vector2& from, const Vector2& to, float duration,
+                          std::function<void(const Vector2&)> set) {
+    return MakeLerp(owner, from, to, duration, std::move(set));
+}
+
+TweenBuilder Tween::Run(GameObject* owner, float duration, std::function<void()> begin,
+                        std::function<void(float)> apply) {
+    TweenState& t = TweenRunner::Get().Add(owner);
+    t.duration = duration;
+    t.begin = std::move(begin);
+    t.apply = std::move(apply);
+    return TweenBuilder(t.id);
+}
+
 TweenBuilder Tween::Scale(GameObject* owner, const Vector3& to, float duration) {
     return MakeTransformTween(owner, to, duration, &Transform::localScale, &Transform::setLocalScale);
 }

@@ -14,6 +14,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
@@ -34,6 +35,13 @@ class Tween {
                               std::function<void(const Color&)> set);
     static TweenBuilder Value(GameObject* owner, const Vector3& from, const Vector3& to, float duration,
                               std::function<void(const Vector3&)> set);
+    static TweenBuilder Value(GameObject* owner, const Vector2& from, const Vector2& to, float duration,
+                              std::function<void(const Vector2&)> set);
+    // The general form the others are built on: `begin` runs once when the delay is over (to read
+    // start values then, not when the tween is made), `apply` gets the eased progress 0..1 every
+    // frame (OutBack goes a little past 1).
+    static TweenBuilder Run(GameObject* owner, float duration, std::function<void()> begin,
+                            std::function<void(float)> apply);
     // The owner's local scale, from its value when the tween starts (after any delay).
     static TweenBuilder Scale(GameObject* owner, const Vector3& to, float duration);
     // The owner's local position, from its value when the tween starts.

@@ -25,12 +25,37 @@ Canvas* Canvas::Create(std::string name, int sortOrder) {
     return c;
 }
 
+Canvas* Canvas::CreateNested(GameObject* parent, std::string name, int sortOrder) {
+    RectTransform& rt = CreateUiObject(std::move(name), parent);
+    rt.Stretch();
+    GameObject* go = rt.gameObject();
+    Canvas* c = go->AddComponent<Canvas>();
+    c->sortOrder = sortOrder;
+    c->overrideSorting = true;
+    go->AddComponent<CanvasRenderer>();
+    CanvasRenderer::EnsureOverlayCamera();
+    return c;
+}
+
+const Canvas* Canvas::rootCanvas() const {
+    RectTransform* rt = rectTransform();
+    if (!rt) return this;
+    Canvas* outer = rt->canvas();
+    return outer ? outer : this;
+}
+
+bool Canvas::drawsApart() const {
+    if (isRootCanvas()) return true;
+    return overrideSorting && rootCanvas() != this;
+}
+
 Vector2 Canvas::screenSize() {
     return {static_cast<float>(std::max(1, Screen::width())),
             static_cast<float>(std::max(1, Screen::height()))};
 }
 
 float Canvas::scaleFactor() const {
+    if (const Canvas* root = rootCanvas(); root != this) return root->scaleFactor();
     Vector2 ref{std::max(referenceResolution.x, 1.0f), std::max(referenceResolution.y, 1.0f)};
     Vector2 screen = screenSize();
     float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
@@ -38,6 +63,7 @@ float Canvas::scaleFactor() const {
 }
 
 Vector2 Canvas::canvasSize() const {
+    if (const Canvas* root = rootCanvas(); root != this) return root->canvasSize();
     return screenSize() / scaleFactor();
 }
 
@@ -56,8 +82,7 @@ void Canvas::BuildDrawList(UiMesh& mesh) const {
     mesh.sortOrder = sortOrder;
     float scale = scaleFactor();
     Affine2 toPixels{scale, 0, 0, scale, 0, 0};
-    detail::WalkState start;
-    start.toCanvas = root->localToParent();
+    detail::WalkState start = detail::StateAbove(*root);
     detail::WalkTree(*root, start, [&](RectTransform& rt, const detail::WalkState& st) {
         if (st.alpha <= 0.0f) return;
         mesh.clipping = st.clipped;
@@ -81,6 +106,39 @@ std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder() {
         if (c->isRootCanvas()) out.push_back(c);
     std::stable_sort(out.begin(), out.end(),
                      [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return out;
+}
+
+std::vector<Canvas*> Canvas::CanvasesInDrawOrder() {
+    // Every renderer asks this each frame: one pass over the canvases and a sort, no tree walks.
+    struct Entry {
+        Canvas* canvas;
+        int sortOrder;
+        size_t rootRank;  // the root's place among the roots
+        bool nested;
+        size_t created;
+    };
+    std::vector<Canvas*> roots = RootCanvasesInDrawOrder();
+    std::vector<Entry> all;
+    size_t created = 0;
+    for (Canvas* c : Engine::Get().FindObjectsOfType<Canvas>()) {
+        ++created;
+        if (!c->drawsApart()) continue;
+        const Canvas* root = c->rootCanvas();
+        size_t rank = static_cast<size_t>(std::find(roots.begin(), roots.end(), root) - roots.begin());
+        if (rank == roots.size()) continue;  // under an inactive root: not drawn
+        all.push_back({c, c->sortOrder, rank, root != c, created});
+    }
+    std::sort(all.begin(), all.end(), [](const Entry& a, const Entry& b) {
+        if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+        if (a.rootRank != b.rootRank) return a.rootRank < b.rootRank;
+        if (a.nested != b.nested) return !a.nested;
+        return a.created < b.created;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(all.size());
+    for (const Entry& e : all)
+        out.push_back(e.canvas);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasRenderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 
@@ -85,8 +86,11 @@ Camera* CanvasRenderer::EnsureOverlayCamera() {
 bool CanvasRenderer::Prepare(const Camera& camera, RenderDraw& out) {
     if (&camera != overlayCamera()) return false;
     Canvas* canvas = GetComponent<Canvas>();
-    if (!canvas || !canvas->isRootCanvas()) return false;
-    sortingOrder = canvas->sortOrder;
+    if (!canvas || !canvas->drawsApart()) return false;
+    // The place in the canvases' draw order, not the raw sortOrder: among equal sort orders the
+    // renderer would fall back to distance, and a nested canvas must still draw after its root.
+    auto order = Canvas::CanvasesInDrawOrder();
+    sortingOrder = static_cast<int>(std::find(order.begin(), order.end(), canvas) - order.begin());
 
     ui_.Clear();
     canvas->BuildDrawList(ui_);

@@ -66,14 +66,13 @@ void EventSystem::OnDisable() {
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     std::vector<RaycastResult> out;
-    auto canvases = Canvas::RootCanvasesInDrawOrder();
+    auto canvases = Canvas::CanvasesInDrawOrder();
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         Canvas* canvas = *it;
         RectTransform* root = canvas->rectTransform();
         Vector2 p = canvas->ScreenToCanvas(screenPoint);
         std::vector<RaycastResult> hits;
-        detail::WalkState start;
-        start.toCanvas = root->localToParent();
+        detail::WalkState start = detail::StateAbove(*root);
         detail::WalkTree(*root, start, [&](RectTransform& rt, const detail::WalkState& st) {
             if (!st.blocksRaycasts) return;
             if (st.clipped && !st.clip.Contains(p)) return;

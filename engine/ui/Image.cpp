@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/core/Mathf.h"
 #include "engine/ui/RectTransform.h"
@@ -13,13 +14,24 @@ void Image::SetSprite(std::string_view name) {
 }
 
 namespace {
+// The colour at a height of the rectangle: one colour, or the blend from bottom to top.
+struct Shade {
+    Color top, bottom;
+    float y0 = 0, height = 1;
+    Color At(float y) const {
+        return Color::LerpUnclamped(bottom, top, Mathf::Clamp01((y - y0) / std::max(height, 1e-4f)));
+    }
+};
+
 void Quad(UiMesh& mesh, const GraphicContext& ctx, const AtlasPage* page, float x0, float y0, float x1,
-          float y1, float u0, float v0, float u1, float v1, const Color& c) {
+          float y1, float u0, float v0, float u1, float v1, const Shade& c) {
     if (x1 <= x0 || y1 <= y0) return;
     const Affine2& m = ctx.toPixels;
+    Color lo = c.At(y0), hi = c.At(y1);
     // v grows downwards on the page while y grows upwards on screen.
     mesh.AddQuad(page, {m.Apply({x0, y0}), m.Apply({x0, y1}), m.Apply({x1, y1}), m.Apply({x1, y0})},
-                 {Vector2{u0, v1}, Vector2{u0, v0}, Vector2{u1, v0}, Vector2{u1, v1}}, c);
+                 {Vector2{u0, v1}, Vector2{u0, v0}, Vector2{u1, v0}, Vector2{u1, v1}},
+                 std::array<Color, 4>{lo, hi, hi, lo});
 }
 }  // namespace
 
@@ -28,7 +40,12 @@ void Image::Populate(UiMesh& mesh, const GraphicContext& ctx) {
     if (!rt) return;
     const Sprite* s = sprite ? sprite : SpriteAtlas::Get().white();
     Rect r = rt->rect();
-    Color c = finalColor(ctx.alpha);
+    Color top = finalColor(ctx.alpha), bottom = top;
+    if (gradient) {
+        bottom = gradientBottom * tint;
+        bottom.a *= ctx.alpha;
+    }
+    Shade c{top, bottom, r.y, r.height};
     float fill = Mathf::Clamp01(fillAmount);
     if (fill <= 0.0f) return;
     const Rect& uv = s->uv;

@@ -1,6 +1,7 @@
 #pragma once
 // A sprite in a rectangle: stretched (Simple), nine-sliced so rounded corners keep their size
-// (Sliced), and cut from the left by fillAmount (progress bars, timers).
+// (Sliced), and cut from the left by fillAmount (progress bars, timers). With `gradient` set, color is
+// the top's colour and gradientBottom the bottom's, blended down the rectangle (button faces).
 
 #include <string_view>
 
@@ -17,6 +18,8 @@ class Image : public Graphic {
     ImageType type = ImageType::Simple;
     float fillAmount = 1.0f;      // 0..1 of the width, from the left
     bool preserveAspect = false;  // Simple only: fit the sprite inside the rectangle, centred
+    bool gradient = false;
+    Color gradientBottom = Color::white();
 
     // Looks the sprite up in the generated atlas; slices it when it has borders.
     void SetSprite(std::string_view name);

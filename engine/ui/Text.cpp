@@ -1,9 +1,11 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 
 namespace engine {
 
@@ -11,12 +13,54 @@ const TextLayoutResult& Text::Layout(float ppu) {
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
     // Colour is part of the key because runs carry their colour into the glyphs.
-    Key k{text, fontSize, lineSpacing, ppu, bold, wrap, richText, alignment, r, color};
+    Key k{text, fontSize, lineSpacing, ppu, minFontSize, bold, wrap, richText, bestFit, alignment, r, color};
     if (hasLayout_ && k == key_) return layout_;
     TextStyle base{fontSize, color, bold};
-    auto runs = richText ? ParseRichText(text, base) : PlainText(text, base);
+    const auto runs = richText ? ParseRichText(text, base) : PlainText(text, base);
     TextLayoutSettings st{r, alignment, wrap, lineSpacing, ppu};
-    layout_ = LayoutText(runs, st, FontLibrary::Get());
+    FontLibrary& fonts = FontLibrary::Get();
+    layout_ = LayoutText(runs, st, fonts);
+    shownSize_ = fontSize;
+    auto fits = [&](const TextLayoutResult& l) {
+        // Half a unit of slack: rounding glyph sizes to whole pixels must not shrink a text that fits.
+        return !l.brokeWord && l.size.x <= r.width + 0.5f && l.size.y <= r.height + 0.5f;
+    };
+    if (bestFit && !fits(layout_) && fontSize > 0.0f) {
+        // Glyphs exist only at whole pixel sizes: search those, largest first, so each size tried
+        // is one the cache keeps anyway.
+        int hiPx = std::max(1, static_cast<int>(std::floor(fontSize * ppu))) - 1;
+        int loPx = std::max(1, static_cast<int>(std::ceil(std::min(minFontSize, fontSize) * ppu)));
+        auto layoutAt = [&](int px) {
+            float k = px / (fontSize * ppu);
+            auto scaled = runs;
+            for (TextRun& run : scaled)
+                run.style.size *= k;
+            return LayoutText(scaled, st, fonts);
+        };
+        // Without wrapping the size scales about linearly with the font: start just above that guess.
+        if (!wrap && layout_.size.x > 0.0f && layout_.size.y > 0.0f) {
+            float ratio = std::min(r.width / layout_.size.x, r.height / layout_.size.y);
+            hiPx = std::clamp(static_cast<int>(std::floor(fontSize * ppu * ratio)) + 1, loPx,
+                              std::max(loPx, hiPx));
+        }
+        int best = loPx;
+        TextLayoutResult bestLayout;
+        bool found = false;
+        while (loPx <= hiPx) {
+            int mid = (loPx + hiPx + 1) / 2;
+            TextLayoutResult l = layoutAt(mid);
+            if (fits(l)) {
+                best = mid;
+                bestLayout = std::move(l);
+                found = true;
+                loPx = mid + 1;
+            } else {
+                hiPx = mid - 1;
+            }
+        }
+        layout_ = found ? std::move(bestLayout) : layoutAt(best);
+        shownSize_ = best / ppu;
+    }
     key_ = std::move(k);
     hasLayout_ = true;
     return layout_;
@@ -52,9 +96,37 @@ void Text::Populate(UiMesh& mesh, const GraphicContext& ctx) {
         c.a *= g.color.a;
         return c;
     };
-    if (shadow)
+    // Underlines are drawn as glyph-like bars, so the shadow and outline treat them like letters.
+    std::vector<LaidGlyph> bars;
+    if (underline) {
+        const Sprite* w = SpriteAtlas::Get().white();
+        Rect mid{w->uv.center().x, w->uv.center().y, 0, 0};
+        float thick = underlineThickness > 0.0f ? underlineThickness : shownFontSize() / 12.0f;
+        for (size_t i = 0; i < lay.lines.size(); ++i) {
+            const LaidLine& ln = lay.lines[i];
+            if (ln.width <= 0.0f) continue;
+            Color c = color;
+            if (underlineColor.a > 0.0f) {
+                c = underlineColor;
+            } else {
+                for (const LaidGlyph& g : lay.glyphs)
+                    if (g.line == static_cast<int>(i)) {
+                        c = g.color;
+                        break;
+                    }
+            }
+            float y = ln.baseline - ln.descent * 0.4f;
+            bars.push_back(
+                {{ln.x, y - thick * 0.5f, ln.width, thick}, mid, w->page, c, 0, static_cast<int>(i)});
+        }
+    }
+    auto each = [&](auto&& fn) {
+        for (const LaidGlyph& g : bars)
+            fn(g);
         for (const LaidGlyph& g : lay.glyphs)
-            emit(g, shadowOffset, effect(shadowColor, g));
+            fn(g);
+    };
+    if (shadow) each([&](const LaidGlyph& g) { emit(g, shadowOffset, effect(shadowColor, g)); });
     if (outline) {
         static constexpr float kDirs[8][2] = {{1, 0},
                                               {-1, 0},
@@ -64,12 +136,12 @@ void Text::Populate(UiMesh& mesh, const GraphicContext& ctx) {
                                               {-0.7071f, 0.7071f},
                                               {0.7071f, -0.7071f},
                                               {-0.7071f, -0.7071f}};
-        for (const LaidGlyph& g : lay.glyphs)
+        each([&](const LaidGlyph& g) {
             for (const auto& d : kDirs)
                 emit(g, {d[0] * outlineWidth, d[1] * outlineWidth}, effect(outlineColor, g));
+        });
     }
-    for (const LaidGlyph& g : lay.glyphs)
-        emit(g, {}, g.color * mul);
+    each([&](const LaidGlyph& g) { emit(g, {}, g.color * mul); });
 }
 
 }  // namespace engine

@@ -1,8 +1,9 @@
 #pragma once
 // A block of UTF-8 text in a rectangle, with the game's rich-text tags, an optional outline and
-// drop shadow. Glyphs rasterise at the size the canvas shows them, so text stays sharp at any window
-// size; an element's own scale (a pulse) stretches the glyphs instead. The layout is kept until
-// something that affects it changes.
+// drop shadow and an underline. With bestFit the font shrinks (never grows) until the text fits its
+// box without cutting a word, down to minFontSize; rich-text sizes shrink with it. Glyphs rasterise at the
+// size the canvas shows them, so text stays sharp at any window size; an element's own scale (a pulse)
+// stretches the glyphs instead. The layout is kept until something that affects it changes.
 
 #include <string>
 
@@ -29,6 +30,15 @@ class Text : public Graphic {
     bool shadow = false;
     Color shadowColor = Color(0, 0, 0, 0.5f);
     Vector2 shadowOffset{2.0f, -2.0f};  // canvas units
+    bool underline = false;
+    Color underlineColor = Color::clear();  // clear: the text's own colour
+    float underlineThickness = 0.0f;        // canvas units; 0: a twelfth of the font size
+
+    bool bestFit = false;
+    float minFontSize = 12.0f;  // canvas units: below this it overflows rather than turn unreadable
+
+    // The size the text is shown at: fontSize, or what best fit chose at the last layout.
+    float shownFontSize() const { return shownSize_ > 0.0f ? shownSize_ : fontSize; }
 
     // Size of the laid-out text at the canvas's current scale, canvas units.
     Vector2 preferredSize();
@@ -43,7 +53,8 @@ class Text : public Graphic {
     struct Key {
         std::string text;
         float fontSize, lineSpacing, ppu;
-        bool bold, wrap, richText;
+        float minFontSize;
+        bool bold, wrap, richText, bestFit;
         TextAnchor alignment;
         Rect rect;
         Color color;
@@ -51,6 +62,7 @@ class Text : public Graphic {
     };
     Key key_{};
     bool hasLayout_ = false;
+    float shownSize_ = 0.0f;
     TextLayoutResult layout_;
 };
 

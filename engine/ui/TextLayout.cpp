@@ -97,6 +97,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
         bool overflow = st.wrap && width + it.advance > st.rect.width + 1e-3f && !IsSpace(it.cp);
         if (overflow && i > lineStart) {
             size_t cut = lastBreak > lineStart ? lastBreak : i;
+            if (lastBreak <= lineStart) out.brokeWord = true;
             lines.push_back({lineStart, trimmedEnd(lineStart, cut)});
             lineStart = cut;
             while (lineStart < i && IsSpace(items[lineStart].cp))
@@ -157,6 +158,7 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
         float x = col == 0   ? st.rect.xMin()
                   : col == 1 ? st.rect.center().x - m.width * 0.5f
                              : st.rect.xMax() - m.width;
+        out.lines.push_back({x, baseline, m.width, m.descent});
         for (size_t k = lines[li].begin; k < lines[li].end; ++k) {
             const Item& it = items[k];
             if (it.glyph && it.glyph->page) {

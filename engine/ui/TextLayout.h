@@ -28,10 +28,19 @@ struct LaidGlyph {
     int line = 0;
 };
 
+struct LaidLine {
+    float x = 0, baseline = 0;  // left end of the line's text and its baseline, canvas units
+    float width = 0;            // without trailing spaces
+    float descent = 0;          // below the baseline, positive
+};
+
 struct TextLayoutResult {
     std::vector<LaidGlyph> glyphs;  // drawable glyphs only (no spaces)
     std::vector<float> lineWidths;  // canvas units
-    Vector2 size;                   // of the laid-out block, canvas units
+    std::vector<LaidLine> lines;
+    Vector2 size;  // of the laid-out block, canvas units
+    // A word longer than the box was cut across lines (wrapping only).
+    bool brokeWord = false;
 };
 
 TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSettings& settings,

@@ -1,6 +1,13 @@
 #pragma once
-// A showcase screen of the toolkit (panel, Chinese and English text, icons, button, slider, toggle
-// and a scrolling strip) for `--ui-demo` and for looking at the interface without the game.
+// A showcase screen of the toolkit for `--ui-demo`, for looking at the interface without the game:
+// counters, push buttons on and off, best-fit and underlined text, fill bars, a vertical list, a
+// grid, a snapping strip of cards, a slider and a toggle that freezes game time (everything here
+// moves on unscaled time and keeps moving), and coins flying on a nested canvas above the rest.
+//
+// Each section is one function that fills one element of a vertical column; a new section is a new
+// function and one line in BuildUiDemo.
+
+#include "engine/ui/UiKit.h"
 
 namespace engine {
 
@@ -9,8 +16,8 @@ class Canvas;
 inline constexpr const char* kUiDemoScene = "UiDemo";
 
 // Builds the showcase (with its own EventSystem) into the current scene and returns its canvas.
-Canvas* BuildUiDemo();
-// Registers the showcase as the scene kUiDemoScene.
-void RegisterUiDemoScene();
+Canvas* BuildUiDemo(const UiKitTheme& theme = UiKitTheme{});
+// Registers the showcase as the scene kUiDemoScene, in the given look.
+void RegisterUiDemoScene(UiKitTheme theme = UiKitTheme{});
 
 }  // namespace engine

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-bool UiMesh::Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t) const {
+bool UiMesh::Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t, std::array<Color, 4>& c) const {
     float x0 = std::min({p[0].x, p[1].x, p[2].x, p[3].x}), x1 = std::max({p[0].x, p[1].x, p[2].x, p[3].x});
     float y0 = std::min({p[0].y, p[1].y, p[2].y, p[3].y}), y1 = std::max({p[0].y, p[1].y, p[2].y, p[3].y});
     if (x1 <= clipMinX || x0 >= clipMaxX || y1 <= clipMinY || y0 >= clipMaxY) return false;
@@ -20,18 +20,30 @@ bool UiMesh::Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t) const {
     Vector2 ux = t[3] - t[0], uy = t[1] - t[0];
     Vector2 o = t[0];
     t = {o + ux * kx0 + uy * ky0, o + ux * kx0 + uy * ky1, o + ux * kx1 + uy * ky1, o + ux * kx1 + uy * ky0};
+    auto at = [&](float kx, float ky) {
+        return Color::LerpUnclamped(Color::LerpUnclamped(c[0], c[3], kx),
+                                    Color::LerpUnclamped(c[1], c[2], kx), ky);
+    };
+    c = {at(kx0, ky0), at(kx0, ky1), at(kx1, ky1), at(kx1, ky0)};
     p = {Vector2{nx0, ny0}, Vector2{nx0, ny1}, Vector2{nx1, ny1}, Vector2{nx1, ny0}};
     return true;
 }
 
 void UiMesh::AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
                      const std::array<Vector2, 4>& uvs, const Color& color) {
-    if (color.a <= 0.0f) return;  // invisible: costs the renderer fill for nothing
+    AddQuad(page, corners, uvs, std::array<Color, 4>{color, color, color, color});
+}
+
+void UiMesh::AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
+                     const std::array<Vector2, 4>& uvs, const std::array<Color, 4>& colors) {
+    // Invisible: costs the renderer fill for nothing.
+    if (colors[0].a <= 0.0f && colors[1].a <= 0.0f && colors[2].a <= 0.0f && colors[3].a <= 0.0f) return;
     std::array<Vector2, 4> p = corners, t = uvs;
-    if (clipping && !Clip(p, t)) return;
+    std::array<Color, 4> c = colors;
+    if (clipping && !Clip(p, t, c)) return;
     auto base = static_cast<uint32_t>(vertices.size());
     for (int i = 0; i < 4; ++i)
-        vertices.push_back({p[i], t[i], color});
+        vertices.push_back({p[i], t[i], c[i]});
     if (commands.empty() || commands.back().page != page)
         commands.push_back({page, static_cast<uint32_t>(indices.size()), 0});
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})

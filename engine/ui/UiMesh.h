@@ -43,10 +43,13 @@ struct UiMesh {
     // Corners in order lower-left, upper-left, upper-right, lower-right; uvs likewise.
     void AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
                  const std::array<Vector2, 4>& uvs, const Color& color);
+    // Each corner its own colour, blended across the quad (gradients); same corner order.
+    void AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
+                 const std::array<Vector2, 4>& uvs, const std::array<Color, 4>& colors);
     size_t quadCount() const { return indices.size() / 6; }
 
   private:
-    bool Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t) const;
+    bool Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t, std::array<Color, 4>& c) const;
 };
 
 }  // namespace engine

@@ -53,7 +53,7 @@ void UiRasterizer::Draw(const UiMesh& mesh) {
 }
 
 void UiRasterizer::DrawAllCanvases() {
-    for (Canvas* c : Canvas::RootCanvasesInDrawOrder()) {
+    for (Canvas* c : Canvas::CanvasesInDrawOrder()) {
         UiMesh mesh;
         c->BuildDrawList(mesh);
         Draw(mesh);

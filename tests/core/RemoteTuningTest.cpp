@@ -5,12 +5,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <mutex>
+#include <string>
 #include <variant>
+#include <vector>
 
 #include "core/RemoteTuning.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/RemoteConfig.h"
@@ -81,6 +85,7 @@ class RemoteTuningTest : public testing_support::EngineTest {
         for (const Key& k : kKeys)
             saved.push_back(Value(k));
         RemoteConfig::ResetForTests();
+        RemoteTuning::InstallRules();
         server.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex);
             res.set_content(reply, "application/json");
@@ -89,10 +94,7 @@ class RemoteTuningTest : public testing_support::EngineTest {
         owner = GameObject::Create("GameLogic")->AddComponent<Owner>();
     }
     void TearDown() override {
-        for (size_t i = 0; i < std::size(kKeys); ++i)
-            std::visit(
-                [v = saved[i]](auto* p) { *p = static_cast<std::remove_reference_t<decltype(*p)>>(v); },
-                kKeys[i].field);
+        RestoreFields();
         server.Stop();
         RemoteConfig::ResetForTests();
         EngineTest::TearDown();
@@ -107,6 +109,36 @@ class RemoteTuningTest : public testing_support::EngineTest {
         ASSERT_TRUE(PumpFramesUntil([] { return !RemoteConfig::fetching(); }));
     }
     SequenceHandle StartTuning() { return StartSequence(owner, Var::GetRemoteSettings(Time::time())); }
+    // Runs the sequence to its end (at most its 8 s of game time).
+    void Tune() {
+        SequenceHandle h = StartTuning();
+        ASSERT_TRUE(PumpFramesUntil([&] { return !h.running(); }, 10.0));
+    }
+    // A later launch: values and rules of this one are gone, the data folder (and its cache) stays.
+    static void NewLaunch() {
+        RemoteConfig::ResetForTests();
+        RemoteTuning::InstallRules();
+    }
+    void RestoreFields() {
+        for (size_t i = 0; i < std::size(kKeys); ++i)
+            std::visit(
+                [v = saved[i]](auto* p) { *p = static_cast<std::remove_reference_t<decltype(*p)>>(v); },
+                kKeys[i].field);
+    }
+};
+
+// Counts warning lines while it lives.
+struct Warnings {
+    std::vector<std::string> lines;
+    int id = Log::Subscribe([this](LogLevel l, const std::string& line) {
+        if (l >= LogLevel::Warning) lines.push_back(line);
+    });
+    ~Warnings() { Log::Unsubscribe(id); }
+    int Naming(const std::string& key) const {
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("\"" + key + "\"") != std::string::npos;
+        }));
+    }
 };
 
 TEST_F(RemoteTuningTest, OnlyTheKeysPresentChangeTheirFields) {
@@ -125,28 +157,107 @@ TEST_F(RemoteTuningTest, EveryKeySetsItsOwnField) {
     nlohmann::json config = nlohmann::json::object();
     for (size_t i = 0; i < std::size(kKeys); ++i) {
         bool isFloat = std::holds_alternative<float*>(kKeys[i].field);
-        config[kKeys[i].name] = isFloat ? 0.25 + static_cast<double>(i) : 100.0 + static_cast<double>(i);
+        config[kKeys[i].name] = isFloat ? 0.5 + 0.01 * static_cast<double>(i) : 1.0 + static_cast<double>(i);
     }
     FetchNow(config.dump());
     StartTuning();
     for (size_t i = 0; i < std::size(kKeys); ++i) {
         bool isFloat = std::holds_alternative<float*>(kKeys[i].field);
-        EXPECT_DOUBLE_EQ(Value(kKeys[i]),
-                         isFloat ? 0.25 + static_cast<double>(i) : 100.0 + static_cast<double>(i))
+        EXPECT_FLOAT_EQ(static_cast<float>(Value(kKeys[i])),
+                        isFloat ? 0.5f + 0.01f * static_cast<float>(i) : 1.0f + static_cast<float>(i))
             << kKeys[i].name;
     }
 }
 
-TEST_F(RemoteTuningTest, ValuesThatDoNotFitLeaveTheirFields) {
-    FetchNow(R"({"gems_for_ad": "30", "rate_us_level": 2.5, "mystery_box_chance": 1e12,
-                 "free_gems_wait_hours": 1e39, "gameover_offer_a_chance": 0.9, "gems_for_time": true})");
+TEST_F(RemoteTuningTest, ValuesOfTheWrongKindLeaveTheirFields) {
+    FetchNow(R"({"gems_for_ad": "30", "rate_us_level": 2.5, "gameover_offer_a_chance": 0.9,
+                 "gems_for_time": true, "gems_for_follow": null})");
     StartTuning();
     EXPECT_EQ(Var::gemsForAd, 20);
     EXPECT_EQ(Var::rateUsLevel, 1);
-    EXPECT_EQ(Var::mysteryBoxChance, 50);
-    EXPECT_FLOAT_EQ(Var::freeGemsWaitTime, 4.0f);
     EXPECT_EQ(Var::gemsForTime, 5);
+    EXPECT_EQ(Var::gemsForFollow, 10);
     EXPECT_FLOAT_EQ(Var::AdRule_adForGemsPercentage, 0.9f);
+}
+
+TEST_F(RemoteTuningTest, OutOfRangeValuesAreClampedWithOneLineEachOncePerLaunch) {
+    struct Case {
+        const char* key;
+        double sent, want;
+    };
+    const Case cases[] = {
+        {"mystery_box_chance", -2147483648.0, 0},
+        {"free_gems_wait_hours", 3.4e38, 168},
+        {"gems_for_ad", 1e12, 1000},
+        {"lucky_find_extra_gems_chance", 101, 100},
+        {"gameover_offer_c_chance", -0.5, 0},
+        {"gameover_offer_e_chance", 1e39, 1},
+        {"rate_us_level", 7, 7},  // inside its range: taken as it is
+    };
+    nlohmann::json reply = nlohmann::json::object();
+    for (const Case& c : cases)
+        reply[c.key] = c.sent;
+    Warnings fetched;
+    FetchNow(reply.dump());
+    for (const Case& c : cases)
+        EXPECT_EQ(fetched.Naming(c.key), c.sent == c.want ? 0 : 1) << c.key;
+    EXPECT_EQ(fetched.lines.size(), std::size(cases) - 1) << "one line per clamped key";
+
+    Warnings races;
+    for (int race = 0; race < 3; ++race)  // the game reads its settings at every scene load
+        Tune();
+    EXPECT_TRUE(races.lines.empty()) << races.lines.front();
+    for (const Case& c : cases) {
+        auto k = std::find_if(std::begin(kKeys), std::end(kKeys),
+                              [&](const Key& key) { return std::string(key.name) == c.key; });
+        ASSERT_NE(k, std::end(kKeys));
+        EXPECT_FLOAT_EQ(static_cast<float>(Value(*k)), static_cast<float>(c.want)) << c.key;
+    }
+}
+
+// Whatever a server sends, each field ends inside a range that play can live with.
+TEST_F(RemoteTuningTest, NoKeyTakesAnExtremeValue) {
+    for (double extreme : {1e300, -1e300, 2147483647.0, -2147483648.0}) {
+        nlohmann::json reply = nlohmann::json::object();
+        for (const Key& k : kKeys)
+            reply[k.name] = extreme;
+        NewLaunch();
+        FetchNow(reply.dump());
+        Tune();
+        for (const Key& k : kKeys) {
+            EXPECT_GE(Value(k), 0.0) << k.name << " from " << extreme;
+            EXPECT_LE(Value(k), std::holds_alternative<int*>(k.field) ? 1e9 : 168.0)
+                << k.name << " from " << extreme;
+        }
+    }
+}
+
+TEST_F(RemoteTuningTest, AnEmptyOrWhollyRefusedReplyKeepsTheGoodCache) {
+    const std::string offline =
+        "http://127.0.0.1:" + std::to_string(LocalHttpServer::RefusingPort()) + "/config";
+    FetchNow(R"({"gems_for_ad": 30, "mystery_box_chance": 70})");
+    const char* unusable[] = {
+        "{}",
+        R"({"gems_for_ad": "40", "rate_us_level": 2.5, "no_such_key": 4, "gems_for_time": null})",
+    };
+    for (const char* reply : unusable) {
+        RestoreFields();
+        NewLaunch();
+        FetchNow(reply);
+        EXPECT_GT(RemoteConfig::GetSettingsCount(), 0) << reply << ": the cached settings are known";
+        Tune();
+        EXPECT_EQ(Var::gemsForAd, 30) << reply;
+        EXPECT_EQ(Var::mysteryBoxChance, 70) << reply;
+
+        // The next launch without a connection still has them: the cache was not overwritten.
+        RestoreFields();
+        NewLaunch();
+        RemoteConfig::Fetch(offline, 2.0f);
+        ASSERT_TRUE(PumpFramesUntil([] { return !RemoteConfig::fetching(); }));
+        Tune();
+        EXPECT_EQ(Var::gemsForAd, 30) << "offline after " << reply;
+        EXPECT_EQ(Var::mysteryBoxChance, 70) << "offline after " << reply;
+    }
 }
 
 TEST_F(RemoteTuningTest, WithoutAConfigurationItGivesUpAfterEightSecondsOfGameTime) {

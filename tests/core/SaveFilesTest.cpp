@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+
 #include <filesystem>
 
 #include "core/CurrentMissions.h"
 #include "core/SaveCodec.h"
 #include "core/SaveFiles.h"
 #include "engine/platform/AtomicFile.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/serial/NrbfWriter.h"
 #include "tests/core/SaveTestSupport.h"
+#include "tests/engine/platform/AsAnotherUser.h"
 #include "tests/engine/serial/NrbfTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -144,6 +153,90 @@ TEST_F(SaveFilesTest, DamagedShopFileIsKeptAsideAndTheDefaultBoatOwned) {
     EXPECT_TRUE(Logged("shop file"));
 }
 
+// A save this launch cannot read (left behind by a run under sudo) is the player's progress all the
+// same: it must stay where it is, and nothing this launch saves may take its place.
+TEST_F(SaveFilesTest, UnreadableSaveFilesStayInPlaceAndAreNotSavedOver) {
+    SaveData stored = DistinctSaveData();
+    stored.totalScore = 777;
+    const std::vector<uint8_t> progress = SaveCodec::Encode(stored);
+    const std::vector<uint8_t> shop = SaveCodec::Encode(ShopData{{"Jetski4", "Yacht3"}});
+    for (const char* unreadable : {"saveData.bin", "ShopSave.dat"}) {
+        for (const char* f : {"saveData.bin", "ShopSave.dat"})
+            fs::remove(Path(f));
+        Put("saveData.bin", progress);
+        Put("ShopSave.dat", shop);
+        testing_support::AsAnotherUser::HandOver(dir);
+        testing_support::AsAnotherUser::MakeUnreadable(Path(unreadable));
+        const std::string report = testing_support::AsAnotherUser::Run([&]() -> std::string {
+            std::string bad;
+            Var::LoadData();
+            Var::LoadShopData();
+            if (std::string(unreadable) == "saveData.bin") {
+                if (Var::totalScore != 0) bad += " progress was read;";
+                if (!Var::recievedUpdate2) bad += " the interface would reset the owned boats;";
+                if (Var::boughtShips != std::vector<std::string>{"Jetski4", "Yacht3"})
+                    bad += " the readable shop file was not used;";
+            } else {
+                if (Var::totalScore != 777) bad += " the readable progress was not used;";
+                if (Var::boughtShips != std::vector<std::string>{"Jetski4"}) bad += " odd owned boats;";
+            }
+            Var::totalScore = 5;
+            Var::SaveData();
+            Var::SaveShopData();
+            Var::SaveData();
+            if (!Logged("cannot be read")) bad += " no line says the file cannot be read;";
+            if (!Logged("chown") && !Logged("chmod")) bad += " no line tells how to fix it;";
+            for (const auto& w : warnings)
+                if (w.find("damaged") != std::string::npos) bad += " called damaged: " + w + ";";
+            return bad;
+        });
+        EXPECT_EQ(report, "") << unreadable;
+        EXPECT_EQ(Bytes(unreadable), std::string(unreadable) == "saveData.bin" ? progress : shop)
+            << unreadable << " was saved over";
+        for (const char* f : {"saveData.bin.damaged", "ShopSave.dat.damaged"})
+            EXPECT_FALSE(fs::exists(Path(f))) << unreadable << ": " << f;
+    }
+}
+
+// The missions screen draws new missions when the file gives none, and saves them at once: over a
+// mission file that only failed to read, that save must not land.
+TEST_F(SaveFilesTest, MissionFileThatFailsToReadIsNotReplacedByNewMissions) {
+    CurrentMissions stored;
+    stored.missions = {MissionSaveData{ChallengeType::DoubleFlips, 5, true, 20},
+                       MissionSaveData{ChallengeType::Wins, 2, false, 10},
+                       MissionSaveData{ChallengeType::TotalFlips, 50, false, 15}};
+    ASSERT_TRUE(Var::SaveMissionData(stored));
+    const auto before = Bytes("MissionSave.dat");
+    engine::DataFolder::FailReadsForTests(Var::missionSaveString, EIO);
+    EXPECT_FALSE(Var::LoadMissionData());
+    EXPECT_TRUE(Logged("cannot be read"));
+    CurrentMissions drawn = stored;
+    drawn.missions[0].complete = false;
+    EXPECT_FALSE(Var::SaveMissionData(drawn));
+    EXPECT_EQ(Bytes("MissionSave.dat"), before);
+    EXPECT_FALSE(fs::exists(Path("MissionSave.dat.damaged")));
+}
+
+// What the game writes is a few kilobytes; a file of gigabytes is not a save, and reading it whole
+// would take that much memory.
+TEST_F(SaveFilesTest, FarTooLargeProgressFileIsKeptAsideUnread) {
+    const uint64_t size = uint64_t{3} << 30;
+    fs::create_directories(dir);
+    {
+        int fd = ::open(Path("saveData.bin").c_str(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);  // sparse: no disk, no memory
+        ::close(fd);
+    }
+    Var::boughtShips = {"Jetski4", "Yacht3"};
+    Var::SaveShopData();
+    Var::LoadData();
+    EXPECT_TRUE(Logged("too large")) << (warnings.empty() ? "" : warnings.front());
+    EXPECT_EQ(fs::file_size(Path("saveData.bin.damaged")), size) << "kept aside, not deleted";
+    EXPECT_TRUE(SaveCodec::DecodeSaveData(Bytes("saveData.bin"))) << "a fresh progress file";
+    EXPECT_TRUE(Var::recievedUpdate2) << "the owned boats survive";
+}
+
 TEST_F(SaveFilesTest, ShopFilesFromUsAndFromTheDotNetFormatter) {
     Var::boughtShips = {"Jetski4", "快艇", "Yacht3"};
     Var::SaveShopData();
@@ -163,32 +256,47 @@ TEST_F(SaveFilesTest, SaveInterruptedBeforeTheRenameLeavesTheOldFileReadable) {
     SaveData newer;
     newer.CreateSaveData();
     // The crash: the new content is on the disk under the temporary name, the rename never ran.
-    ASSERT_TRUE(engine::AtomicFile::WriteTemp(Path("saveData.bin"), SaveCodec::Encode(newer)));
+    const std::string temp = engine::AtomicFile::WriteTemp(Path("saveData.bin"), SaveCodec::Encode(newer));
+    ASSERT_FALSE(temp.empty());
     ResetVar();
     Var::LoadData();
     EXPECT_EQ(Var::totalScore, 500.0);
     EXPECT_TRUE(warnings.empty());
     Var::totalScore = 901;
-    Var::SaveData();  // the next save replaces the stale temporary file
+    Var::SaveData();
     ResetVar();
     Var::LoadData();
     EXPECT_EQ(Var::totalScore, 901.0);
-    EXPECT_FALSE(fs::exists(Path("saveData.bin.tmp")));
+    // The next launch, once the folder is its own, clears what the interrupted save left.
+    EXPECT_TRUE(fs::exists(temp));
+    EXPECT_TRUE(engine::DataFolderLock::ClaimForThisProcess());
+    EXPECT_FALSE(fs::exists(temp));
+    EXPECT_TRUE(fs::exists(Path("saveData.bin")));
 }
 
 TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFileAndVar) {
     Var::totalScore = 500;
     Var::SaveData();
     auto before = Bytes("saveData.bin");
-    // The temporary file's name is taken by a folder, so the write cannot even start.
-    fs::create_directories(Path("saveData.bin.tmp/blocker"));
     Var::totalScore = 900;
     SaveData record;
     record.CreateSaveData();
-    EXPECT_FALSE(SaveFiles::WriteProgress(record));
+    // A file-size limit far below a save's size fails the write as a full disk would.
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = 16;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool written = SaveFiles::WriteProgress(record);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
     EXPECT_TRUE(Logged("saveData.bin"));
     EXPECT_EQ(Bytes("saveData.bin"), before);
     EXPECT_EQ(Var::totalScore, 900.0);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_FALSE(engine::AtomicFile::IsTempName(e.path().filename().string())) << e.path();
 }
 
 TEST_F(SaveFilesTest, MissionFileRoundTripsAndAnyDamageReadsAsNone) {

@@ -87,5 +87,10 @@ inline SaveData DistinctSaveData() {
         else
             field = static_cast<T>(i) + static_cast<T>(0.25);
     });
+    // Loading clamps these to what play can reach; distinct values inside their ranges.
+    r.timesUpgradedInLevel = 4;
+    r.speedLevel = 7;
+    r.lastDay = 300;
+    r.missionDate = 321;
     return r;
 }

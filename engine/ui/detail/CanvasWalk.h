@@ -1,11 +1,14 @@
 #pragma once
 // Depth-first walk of an interface tree in draw order, carrying what the canvas groups above each
-// element add up to. Objects without a RectTransform, and inactive ones, end their branch.
+// element add up to. Objects without a RectTransform, and inactive ones, end their branch; so does a
+// nested canvas that draws apart (it is walked on its own, starting from StateAbove).
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
@@ -21,10 +24,9 @@ struct WalkState {
     Rect clip;
 };
 
-template <class Fn>
-void WalkTree(RectTransform& rt, WalkState state, Fn&& visit) {
+// Adds what rt's own canvas groups and mask contribute; state.toCanvas must already be rt's.
+inline void Enter(RectTransform& rt, WalkState& state) {
     GameObject* go = rt.gameObject();
-    if (!go->activeInHierarchy() || go->isDestroying()) return;
     for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
         if (!g->enabled()) continue;
         state.alpha *= g->alpha < 0 ? 0 : (g->alpha > 1 ? 1 : g->alpha);
@@ -45,10 +47,36 @@ void WalkTree(RectTransform& rt, WalkState state, Fn&& visit) {
         state.clip = mine;
         state.clipped = true;
     }
+}
+
+inline bool DrawsApart(GameObject* go) {
+    Canvas* c = go->GetComponent<Canvas>();
+    return c && c->enabled() && c->drawsApart();
+}
+
+// The state an element starts from: what every element above it adds up to.
+inline WalkState StateAbove(RectTransform& rt) {
+    std::vector<RectTransform*> chain;
+    for (RectTransform* p = rt.parentRectTransform(); p; p = p->parentRectTransform())
+        chain.push_back(p);
+    WalkState state;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        state.toCanvas = (*it)->localToCanvas();
+        Enter(**it, state);
+    }
+    state.toCanvas = rt.localToCanvas();
+    return state;
+}
+
+template <class Fn>
+void WalkTree(RectTransform& rt, WalkState state, Fn&& visit) {
+    GameObject* go = rt.gameObject();
+    if (!go->activeInHierarchy() || go->isDestroying()) return;
+    Enter(rt, state);
     visit(rt, state);
     for (Transform* child : go->transform().children()) {
         RectTransform* crt = child->gameObject()->GetComponent<RectTransform>();
-        if (!crt) continue;
+        if (!crt || DrawsApart(child->gameObject())) continue;
         WalkState cs = state;
         cs.toCanvas = state.toCanvas * crt->localToParent();
         WalkTree(*crt, cs, visit);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -197,6 +198,39 @@ TEST_F(AnalyticsTest, FileIsCappedByDroppingTheOldest) {
     EXPECT_LE(std::filesystem::file_size(DataFolder::FullPath(Analytics::kEventsFile)), 4000u);
     EXPECT_EQ(events.back()["params"]["level"], 199);
     EXPECT_GT(events.front()["params"]["level"], 0);
+}
+
+// A server that takes the upload and never answers must not hold the exit: the old exit waited out
+// the running upload's whole time-out (10 s) and then tried once more for 2 s.
+TEST_F(AnalyticsTest, ExitGivesUpAnUploadToAServerThatNeverAnswers) {
+    testing_support::SilentListener silent;
+    ASSERT_TRUE(silent.ok());
+    Analytics::Config c;
+    c.uploadUrl = silent.Url("/events");
+    c.batchSize = 1;  // the first event starts an upload
+    c.uploadIntervalSeconds = 600.0f;
+    c.requestTimeoutSeconds = 10.0f;  // as the game runs
+    Analytics::Start(c);
+    Analytics::LevelStart(1);
+    ASSERT_TRUE(silent.WaitForClient()) << "the upload is under way";
+
+    auto start = std::chrono::steady_clock::now();
+    Analytics::Stop();
+    auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(5));
+    RecordProperty("stop_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+    EXPECT_FALSE(Analytics::running());
+    ASSERT_EQ(FileEvents().size(), 1u) << "the event waits for the next launch";
+
+    // Stopping while idle: only the last attempt meets the silent server.
+    c.batchSize = 50;
+    Analytics::Start(c);
+    Analytics::LevelStart(2);
+    start = std::chrono::steady_clock::now();
+    Analytics::Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(FileEvents().size(), 2u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/GameService.h"
 #include "engine/platform/LocalGameService.h"
+#include "tests/engine/platform/AsAnotherUser.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
@@ -111,7 +112,51 @@ TEST_F(GameServiceTest, DamagedFilesFallBackWithoutLosingThem) {
     EXPECT_FALSE(svc.playerId().empty());
     ASSERT_TRUE(Report(svc, 2));
     EXPECT_EQ(svc.Entries("levels").size(), 1u);
-    EXPECT_EQ(DataFolder::ReadText("/leaderboards.damaged.json").value_or(""), "not json at all");
+    EXPECT_EQ(DataFolder::ReadText("/gameServiceProfile.json.damaged").value_or(""), "{\"playerId\": ");
+    EXPECT_EQ(DataFolder::ReadText("/leaderboards.json.damaged").value_or(""), "not json at all");
+
+    // A second damage gets a copy of its own; the first one is never written over.
+    DataFolder::WriteText(LocalGameService::kProfileFile, "[\"not a profile\"]");
+    DataFolder::WriteText(LocalGameService::kLeaderboardFile, "{\"leaderboards\": 5}");
+    LocalGameService next;
+    ASSERT_TRUE(SignIn(next));
+    EXPECT_NE(next.playerId(), svc.playerId());
+    EXPECT_TRUE(next.Entries("levels").empty());
+    EXPECT_EQ(DataFolder::ReadText("/gameServiceProfile.json.damaged").value_or(""), "{\"playerId\": ");
+    EXPECT_EQ(DataFolder::ReadText("/gameServiceProfile.json.damaged.2").value_or(""), "[\"not a profile\"]");
+    EXPECT_EQ(DataFolder::ReadText("/leaderboards.json.damaged").value_or(""), "not json at all");
+    EXPECT_EQ(DataFolder::ReadText("/leaderboards.json.damaged.2").value_or(""), "{\"leaderboards\": 5}");
+}
+
+TEST_F(GameServiceTest, FarTooLargeProfileIsKeptAsideUnread) {
+    const std::string profile = DataFolder::FullPath(LocalGameService::kProfileFile);
+    std::ofstream(profile) << "{";
+    fs::resize_file(profile, uintmax_t{2} << 30);  // sparse: no disk, no memory
+    LocalGameService svc;
+    ASSERT_TRUE(SignIn(svc)) << "a new profile takes its place";
+    EXPECT_EQ(fs::file_size(profile + ".damaged"), uintmax_t{2} << 30);
+    EXPECT_LT(fs::file_size(profile), 1000u);
+}
+
+// A profile this launch cannot read still holds the player's id: signing in fails for now rather
+// than giving the player a new id in its place.
+TEST_F(GameServiceTest, UnreadableProfileIsNotReplaced) {
+    LocalGameService first;
+    ASSERT_TRUE(SignIn(first));
+    const std::string profile = DataFolder::FullPath(LocalGameService::kProfileFile);
+    const std::string before = DataFolder::ReadText(LocalGameService::kProfileFile).value_or("");
+    testing_support::AsAnotherUser::HandOver(dataFolder_.path().string());
+    testing_support::AsAnotherUser::MakeUnreadable(profile);
+    std::string report = testing_support::AsAnotherUser::Run([&]() -> std::string {
+        LocalGameService svc;
+        std::optional<bool> result;
+        svc.Authenticate([&](bool ok) { result = ok; });
+        Step();
+        return result == false ? "" : "signed in with another profile";
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(DataFolder::ReadText(LocalGameService::kProfileFile).value_or(""), before);
+    EXPECT_FALSE(fs::exists(profile + ".damaged"));
 }
 
 TEST_F(GameServiceTest, SignInFailsWithoutDataFolder) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -132,6 +134,25 @@ TEST_F(HttpClientTest, EmptyAddressSendsNothing) {
     Step(3);
     EXPECT_FALSE(ran);
     EXPECT_EQ(HttpClient::Get().inFlight(), 0u);
+}
+
+TEST_F(HttpClientTest, CancelEndsATransferThatWaitsOnASilentServer) {
+    testing_support::SilentListener silent;
+    ASSERT_TRUE(silent.ok());
+    HttpRequest req;
+    req.url = silent.Url("/never");
+    req.timeoutSeconds = 30.0f;
+    std::atomic<bool> cancel{false};
+    std::optional<HttpResponse> got;
+    std::thread worker([&] { got = HttpClient::Perform(req, &cancel); });
+    ASSERT_TRUE(silent.WaitForClient());
+    auto start = std::chrono::steady_clock::now();
+    cancel = true;
+    worker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    ASSERT_TRUE(got);
+    EXPECT_FALSE(got->transportOk);
+    EXPECT_EQ(got->error, "cancelled");
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
 #include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/engine/platform/AsAnotherUser.h"
 
 using engine::DataFolder;
 using engine::KeyValueStore;
@@ -37,6 +40,20 @@ class KeyValueStoreTest : public ::testing::Test {
         fs::remove_all(dir);
     }
     std::string File() const { return dir + "/prefs.sqlite"; }
+    std::string Slurp(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    bool Logged(const std::string& part) const {
+        for (const auto& e : errors)
+            if (e.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // Runs SQL on the store's file with a connection of its own, as another program would.
+    static void Sql(sqlite3* db, const char* sql) {
+        char* error = nullptr;
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : sql);
+    }
 };
 
 TEST_F(KeyValueStoreTest, IntegersAndStringsSurviveReopening) {
@@ -111,6 +128,111 @@ TEST_F(KeyValueStoreTest, DamagedDatabaseIsMovedAsideAndAFreshStoreStarts) {
         std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
         EXPECT_EQ(kept, c.bytes) << c.what << ": the damaged file is kept, not destroyed";
     }
+}
+
+TEST_F(KeyValueStoreTest, EachDamageKeepsItsOwnNumberedCopy) {
+    const std::string first = "first damaged store, a good while ago, not a database";
+    const std::string second = "second damaged store, not a database either";
+    for (const std::string& bytes : {first, second}) {
+        { std::ofstream(File(), std::ios::binary) << bytes; }
+        KeyValueStore kv(File());
+        EXPECT_TRUE(kv.persistent());
+    }
+    EXPECT_EQ(Slurp(File() + ".damaged"), first);
+    EXPECT_EQ(Slurp(File() + ".damaged.2"), second);
+}
+
+// A renamed column leaves a database SQLite is happy with, but one where every read gives the
+// default and every write fails: the settings would silently never stick.
+TEST_F(KeyValueStoreTest, DamagedTableDefinitionCountsAsDamage) {
+    {
+        KeyValueStore kv(File());
+        ASSERT_TRUE(kv.SetInt("SoundEnabled", 0));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    Sql(db, "ALTER TABLE prefs RENAME COLUMN value TO v");
+    sqlite3_close(db);
+    errors.clear();
+    {
+        KeyValueStore kv(File());
+        EXPECT_TRUE(kv.persistent());
+        EXPECT_TRUE(kv.SetInt("MusicEnabled", 0));
+        EXPECT_EQ(kv.GetInt("MusicEnabled", 1), 0);
+    }
+    EXPECT_TRUE(Logged("damaged"));
+    EXPECT_TRUE(fs::exists(File() + ".damaged"));
+    KeyValueStore again(File());
+    EXPECT_EQ(again.GetInt("MusicEnabled", 1), 0) << "the fresh store keeps what is set now";
+}
+
+// Errors that say nothing about the file's content: it stays, untouched, and this launch runs
+// on a store in memory.
+TEST_F(KeyValueStoreTest, LockedOrUnopenableStoreIsKeptAndNotWritten) {
+    // Another program holds the database locked for as long as the store tries to open it. The
+    // folder's name has the characters an SQLite file name URI treats specially.
+    const std::string folder = dir + "/odd ?#%41 name";
+    const std::string file = folder + "/prefs.sqlite";
+    fs::create_directories(folder);
+    {
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        Sql(other, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID");
+        Sql(other, "INSERT INTO prefs VALUES ('SoundEnabled', 0)");
+        Sql(other, "BEGIN EXCLUSIVE");
+        Sql(other, "INSERT INTO prefs VALUES ('MusicEnabled', 0)");
+        {
+            KeyValueStore kv(file);
+            EXPECT_FALSE(kv.persistent());
+            EXPECT_EQ(kv.GetInt("SoundEnabled", -1), 0) << "the launch plays with the settings the file holds";
+            EXPECT_TRUE(kv.SetInt("SoundEnabled", 1)) << "the launch goes on in memory";
+            EXPECT_EQ(kv.GetInt("SoundEnabled"), 1);
+        }
+        Sql(other, "COMMIT");
+        sqlite3_close(other);
+        EXPECT_FALSE(fs::exists(file + ".damaged"));
+        EXPECT_TRUE(Logged("locked")) << (errors.empty() ? "" : errors.front());
+        EXPECT_FALSE(Logged("damaged"));
+        KeyValueStore after(file);
+        EXPECT_EQ(after.GetInt("SoundEnabled", -1), 0) << "nothing written over the held store";
+        EXPECT_EQ(after.GetInt("MusicEnabled", -1), 0);
+    }
+    KeyValueStore::CloseShared();
+    fs::remove(File());
+    // A folder where the file should be: SQLite cannot open it at all.
+    errors.clear();
+    fs::create_directories(File() + "/inside");
+    {
+        KeyValueStore kv(File());
+        EXPECT_FALSE(kv.persistent());
+    }
+    EXPECT_TRUE(fs::is_directory(File() + "/inside")) << "left where it is";
+    EXPECT_FALSE(fs::exists(File() + ".damaged"));
+    EXPECT_FALSE(Logged("damaged"));
+}
+
+TEST_F(KeyValueStoreTest, StoreOfAnotherUserIsKeptAndNotWritten) {
+    {
+        KeyValueStore kv(File());
+        ASSERT_TRUE(kv.SetInt("VibrationEnabled", 0));
+    }
+    const std::string before = Slurp(File());
+    testing_support::AsAnotherUser::HandOver(dir);
+    testing_support::AsAnotherUser::MakeUnreadable(File());
+    errors.clear();
+    std::string report = testing_support::AsAnotherUser::Run([&]() -> std::string {
+        std::string bad;
+        KeyValueStore kv(File());
+        if (kv.persistent()) bad += " the store claims to be saved;";
+        kv.SetInt("VibrationEnabled", 1);
+        if (kv.GetInt("VibrationEnabled") != 1) bad += " the launch cannot change settings;";
+        if (fs::exists(File() + ".damaged")) bad += " moved aside as damaged;";
+        if (!Logged("chown") && !Logged("chmod")) bad += " no line tells how to fix it;";
+        return bad;
+    });
+    EXPECT_EQ(report, "");
+    EXPECT_EQ(Slurp(File()), before);
+    EXPECT_FALSE(fs::exists(File() + ".damaged"));
 }
 
 TEST_F(KeyValueStoreTest, UnopenablePathFallsBackToMemory) {

@@ -98,7 +98,9 @@ TEST_F(RemoteConfigTest, GarbageRepliesChangeNothingAndKeepTheCache) {
                              "{\"gems_for_ad\": NaN}",
                              "{\"gems_for_ad\": 5",
                              "null",
-                             "{\"gems_for_ad\": 1e400}"};
+                             "{\"gems_for_ad\": 1e400}",
+                             "{}",
+                             "{\"gems_for_ad\": \"5\", \"rate_us_level\": [4]}"};
     for (const char* g : garbage) {
         NewLaunch();
         Serve(g);
@@ -128,6 +130,42 @@ TEST_F(RemoteConfigTest, ValuesOfTheWrongTypeReadAsTheDefault) {
     EXPECT_FLOAT_EQ(RemoteConfig::GetFloat("fraction", 0.0f), 2.5f);
     EXPECT_FLOAT_EQ(RemoteConfig::GetFloat("beyond_float", 0.2f), 0.2f);
     EXPECT_EQ(RemoteConfig::GetInt("ok", 0), 6);
+}
+
+TEST_F(RemoteConfigTest, RefusedReadsAreReportedOncePerFetch) {
+    Serve(R"({"fraction": 2.5, "ok": 1})");
+    FetchAndWait(server.Url("/config"));
+    int warnings = 0;
+    int sub = Log::Subscribe([&](LogLevel l, const std::string&) { warnings += l == LogLevel::Warning; });
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(RemoteConfig::GetInt("fraction", 11), 11);
+    EXPECT_EQ(warnings, 1);
+    Log::Unsubscribe(sub);
+}
+
+TEST_F(RemoteConfigTest, RulesScreenRepliesAndOnlyAUsableOneReplacesTheCache) {
+    RemoteConfig::SetRules({{"chance", true, 0, 100}, {"hours", false, 0.25, 168}});
+    Serve(R"({"chance": 150, "hours": 2.5, "other": 3})");
+    FetchAndWait(server.Url("/config"));
+    EXPECT_EQ(RemoteConfig::GetSettingsCount(), 2) << "keys without a rule are not kept";
+    EXPECT_EQ(RemoteConfig::GetInt("chance", 50), 100);
+    EXPECT_FLOAT_EQ(RemoteConfig::GetFloat("hours", 4.0f), 2.5f);
+    EXPECT_EQ(RemoteConfig::GetInt("other", 7), 7);
+
+    for (const char* unusable : {R"({"chance": 2.5})", R"({"other": 3})", "{}"}) {
+        NewLaunch();
+        RemoteConfig::SetRules({{"chance", true, 0, 100}, {"hours", false, 0.25, 168}});
+        Serve(unusable);
+        FetchAndWait(server.Url("/config"));
+        EXPECT_EQ(RemoteConfig::GetInt("chance", 50), 100) << unusable;
+        EXPECT_FLOAT_EQ(RemoteConfig::GetFloat("hours", 4.0f), 2.5f) << unusable;
+    }
+    NewLaunch();
+    RemoteConfig::SetRules({{"chance", true, 0, 100}, {"hours", false, 0.25, 168}});
+    Serve(R"({"chance": -2147483648, "hours": 3.4e38})");
+    FetchAndWait(server.Url("/config"));
+    EXPECT_EQ(RemoteConfig::GetInt("chance", 50), 0);
+    EXPECT_FLOAT_EQ(RemoteConfig::GetFloat("hours", 4.0f), 168.0f);
 }
 
 TEST_F(RemoteConfigTest, DamagedCacheIsIgnored) {

@@ -72,6 +72,40 @@ TEST_F(Tweens, ScaleColourDelayAndRealTime) {
     EXPECT_FLOAT_EQ(go->transform().localScale().x, 1.0f);
 }
 
+TEST_F(Tweens, RunReadsItsStartAfterTheDelayAndRealTimeIgnoresAStandstill) {
+    // The value moves on during the delay; the tween must start from where it is then.
+    float value = 0.0f, from = -1.0f;
+    int begins = 0;
+    Tween::Run(
+        go, 0.5f,
+        [&] {
+            ++begins;
+            from = value;
+        },
+        [&](float k) { value = from + (10.0f - from) * k; })
+        .SetDelay(0.2f)
+        .SetUseRealTime();
+    Vector2 pos;
+    Tween::Value(go, Vector2{0, 0}, Vector2{4, -8}, 0.5f, [&](const Vector2& p) {
+        pos = p;
+    }).SetUseRealTime();
+    Time::setTimeScale(0.0f);
+    value = 6.0f;  // set by someone else before the delay is over
+    Simulate(0.1f);
+    EXPECT_EQ(begins, 0);
+    Simulate(0.2f);  // 0.1 s into the run
+    EXPECT_EQ(begins, 1);
+    EXPECT_FLOAT_EQ(from, 6.0f);
+    EXPECT_GT(value, 6.0f);
+    EXPECT_LT(value, 10.0f);
+    Simulate(0.5f);
+    Time::setTimeScale(1.0f);
+    EXPECT_FLOAT_EQ(value, 10.0f);
+    EXPECT_EQ(begins, 1);
+    EXPECT_FLOAT_EQ(pos.x, 4.0f);
+    EXPECT_FLOAT_EQ(pos.y, -8.0f);
+}
+
 TEST_F(Tweens, CancelByIdByObjectAndAll) {
     float a = 0, b = 0;
     TweenId ida = Tween::Value(go, 0.0f, 1.0f, 1.0f, [&](float x) { a = x; });
