@@ -10,6 +10,7 @@
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/TestCourseRace.h"
+#include "content/ui/UiDemoContent.h"
 #include "core/RemoteTuning.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
@@ -46,7 +47,7 @@ int GameApp::Run() {
     AudioSystem::Get().Open(options_.headless ? AudioBackend::Null : AudioBackend::Device);
     content::RegisterScenes();
     content::RegisterTestCourseRace();
-    RegisterUiDemoScene(ui::Theme());
+    RegisterUiDemoScene(ui::Theme(), options_.uiDemo ? content::MakeUiDemoContent() : UiDemoContent{});
     // The computer plays the races proper, not the first-launch practice run. Loading the scene
     // reads the progress file, and without one it is a first launch with the practice run: so a
     // fresh data folder gets the progress file the first scene would have written, tutorial done.

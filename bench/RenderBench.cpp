@@ -18,6 +18,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Window.h"
 
 using namespace engine;
@@ -90,6 +91,61 @@ void BM_RenderFrameGpu(benchmark::State& state) {
     RenderSystem::Uninstall();
 }
 BENCHMARK(BM_RenderFrameGpu)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What a 3D model inside a panel adds to a frame: a camera drawing a lit model of about 1.5k
+// triangles on the preview layer into a render texture. Args: texture pixels across (0 = no texture
+// camera, the baseline; 760 x 520 is the UI demo's boat card at 1080 x 1920 drawn at twice its
+// pixels), and 1 to draw the scene above into the 1080 x 1920 frame as well, 0 for the texture
+// pass alone (the frame is then only cleared).
+void BM_RenderToTextureGpu(benchmark::State& state) {
+    Engine::Get().Reset();
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.width = o.height = 64;
+    auto window = Window::Create(o);
+    if (!window) {
+        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
+    GlRenderBackend* gl = owned.get();
+    RenderSystem::Install(std::move(owned));
+    if (state.range(1)) BuildScene(0);
+    const int w = static_cast<int>(state.range(0));
+    if (w > 0) {
+        auto* camGo = GameObject::Create("previewCam");
+        camGo->transform().setPosition({0, -5000, -4});
+        Camera* cam = camGo->AddComponent<Camera>();
+        cam->targetTexture = RenderTexture::Create(w, w * 520 / 760, Color::clear());
+        cam->cullingMask = 1 << Camera::kPreviewLayer;
+        cam->ownLighting = CameraLighting{};
+        auto* model = GameObject::Create("model");
+        model->layer = Camera::kPreviewLayer;
+        model->transform().setPosition({0, -5000, 0});
+        model->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Sphere(1.2f, 32, 24);
+        model->AddComponent<MeshRenderer>()->setSharedMaterial(
+            Material::Create("Wakeflip/Lit", Color::white()));
+    }
+    Engine::Get().Frame(1.0f / 60.0f);
+    gl->Finish();
+    for (auto _ : state) {
+        Engine::Get().Frame(1.0f / 60.0f);
+        gl->Finish();
+    }
+    state.counters["texturePasses"] = RenderSystem::instance()->lastStats().texturePasses;
+    state.counters["triangles"] = static_cast<double>(RenderSystem::instance()->lastStats().triangles);
+    Engine::Get().Reset();
+    RenderSystem::Uninstall();
+}
+BENCHMARK(BM_RenderToTextureGpu)
+    ->Args({0, 0})
+    ->Args({380, 0})
+    ->Args({760, 0})
+    ->Args({0, 1})
+    ->Args({760, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // What one frame costs the main thread before any GL: culling, sorting, particle quads.
 void BM_RenderSubmitCpu(benchmark::State& state) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -56,11 +57,17 @@ Matrix4x4 Camera::cullingMatrix() const {
     return cullingOverride_ ? *cullingOverride_ : projectionMatrix() * worldToCameraMatrix();
 }
 
+int Camera::targetWidth() const {
+    return targetTexture ? targetTexture->width() : Screen::width();
+}
+int Camera::targetHeight() const {
+    return targetTexture ? targetTexture->height() : Screen::height();
+}
 int Camera::pixelWidth() const {
-    return std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::width()) * rect.width)));
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(targetWidth()) * rect.width)));
 }
 int Camera::pixelHeight() const {
-    return std::max(1, static_cast<int>(std::lround(static_cast<float>(Screen::height()) * rect.height)));
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(targetHeight()) * rect.height)));
 }
 float Camera::aspect() const {
     return static_cast<float>(pixelWidth()) / static_cast<float>(pixelHeight());
@@ -75,8 +82,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& world) const {
     Vector3 v = WorldToViewportPoint(world);
-    return {rect.x * static_cast<float>(Screen::width()) + v.x * static_cast<float>(pixelWidth()),
-            rect.y * static_cast<float>(Screen::height()) + v.y * static_cast<float>(pixelHeight()), v.z};
+    return {rect.x * static_cast<float>(targetWidth()) + v.x * static_cast<float>(pixelWidth()),
+            rect.y * static_cast<float>(targetHeight()) + v.y * static_cast<float>(pixelHeight()), v.z};
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& vp) const {
@@ -93,8 +100,8 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& vp) const {
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& s) const {
-    float vx = (s.x - rect.x * static_cast<float>(Screen::width())) / static_cast<float>(pixelWidth());
-    float vy = (s.y - rect.y * static_cast<float>(Screen::height())) / static_cast<float>(pixelHeight());
+    float vx = (s.x - rect.x * static_cast<float>(targetWidth())) / static_cast<float>(pixelWidth());
+    float vy = (s.y - rect.y * static_cast<float>(targetHeight())) / static_cast<float>(pixelHeight());
     return ViewportToWorldPoint({vx, vy, s.z});
 }
 

@@ -6,6 +6,7 @@
 // forward (+z) axis. Game code never needs that except to build a culling matrix, as
 // projection * worldToCameraMatrix does by default.
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,17 @@ struct ViewRect {
     float x = 0.0f, y = 0.0f, width = 1.0f, height = 1.0f;
 };
 
+class RenderTexture;
+
+// A light that only one camera's pass sees, in place of the scene's sun, ambient and fog: a model
+// shown inside the interface keeps one look whatever the weather of the level behind it. A black
+// light with white ambient draws the model unlit (its colours as they are).
+struct CameraLighting {
+    Vector3 direction{0.4f, -0.6f, 0.7f};  // world direction the light travels
+    Color color{0.75f, 0.75f, 0.72f, 1.0f};
+    Color ambient{0.5f, 0.52f, 0.58f, 1.0f};
+};
+
 class Camera : public Component {
   public:
     ~Camera() override;
@@ -35,9 +47,20 @@ class Camera : public Component {
     float orthographicSize = 5.0f;  // half the view's height in world units
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
-    int cullingMask = -1;  // bit per layer; all by default
+    // Kept for models staged for the interface (ModelView): cameras leave it out unless their mask
+    // names it, so a boat shown in a panel never turns up in the world's view as well.
+    static constexpr int kPreviewLayer = 31;
+    static constexpr int kDefaultCullingMask = ~(1 << kPreviewLayer);
+
+    int cullingMask = kDefaultCullingMask;  // bit per layer; every layer but the preview layer
     float depth = 0.0f;
     ViewRect rect;
+    // Draws into this texture instead of the screen when set; `rect` is then a part of the
+    // texture. Cameras with a target draw before every camera of the screen, so what they draw
+    // is ready for the interface and the world of the same frame.
+    std::shared_ptr<RenderTexture> targetTexture;
+    // Replaces the scene's light for this camera's pass when set.
+    std::optional<CameraLighting> ownLighting;
 
     Matrix4x4 worldToCameraMatrix() const;
     Matrix4x4 projectionMatrix() const;
@@ -47,11 +70,15 @@ class Camera : public Component {
     void setCullingMatrix(const Matrix4x4& m) { cullingOverride_ = m; }
     void ResetCullingMatrix() { cullingOverride_.reset(); }
 
+    // Pixels of the view: a part of the screen, or of the target texture.
     int pixelWidth() const;
     int pixelHeight() const;
+    int targetWidth() const;
+    int targetHeight() const;
     float aspect() const;
 
-    // Screen points are pixels from the bottom left of the screen; z is the distance in front of
+    // Screen points are pixels from the bottom left of the screen (of the target texture when
+    // there is one); z is the distance in front of
     // the camera in world units (negative behind it).
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;  // x, y in 0..1 across the view

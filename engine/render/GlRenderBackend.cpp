@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
@@ -34,6 +35,18 @@ struct GlTexture {
     uint64_t generation = Window::contextGeneration();
     ~GlTexture() {
         if (generation == Window::contextGeneration()) glDeleteTextures(1, &id);
+    }
+};
+
+// A render texture's framebuffer and depth buffer; its colour is the texture's own GlTexture.
+struct GlRenderTarget {
+    GLuint fbo = 0, depth = 0;
+    bool complete = false;
+    uint64_t generation = Window::contextGeneration();
+    ~GlRenderTarget() {
+        if (generation != Window::contextGeneration()) return;
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &depth);
     }
 };
 
@@ -105,6 +118,34 @@ GLuint UploadTexture(const Texture& t) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     t.gpuVersion = t.version();
     return gt->id;
+}
+
+// The framebuffer that draws into `rt`, made on first use; 0 when the driver cannot draw into it.
+// Its colour texture starts as the texture's CPU pixels, so a camera that clears only depth (or
+// nothing) draws over the fill colour rather than over whatever the GPU memory held.
+GLuint TargetFramebuffer(const RenderTexture& rt) {
+    auto* target = static_cast<GlRenderTarget*>(rt.gpuTarget.get());
+    if (target && target->generation == Window::contextGeneration())
+        return target->complete ? target->fbo : 0;
+    rt.gpuVersion = 0;  // the colour must be (re)made in this context
+    GLuint colour = UploadTexture(rt);
+    auto fresh = std::make_shared<GlRenderTarget>();
+    glGenFramebuffers(1, &fresh->fbo);
+    glGenRenderbuffers(1, &fresh->depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, fresh->depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, rt.width(), rt.height());
+    glBindFramebuffer(GL_FRAMEBUFFER, fresh->fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, fresh->depth);
+    GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    fresh->complete = status == GL_FRAMEBUFFER_COMPLETE;
+    if (!fresh->complete)
+        Log::Error("GL: render texture \"", rt.name, "\" ", rt.width(), "x", rt.height(),
+                   " cannot be drawn into (framebuffer status 0x", std::hex, status,
+                   "); its camera draws nothing");
+    GLuint fbo = fresh->complete ? fresh->fbo : 0;
+    rt.gpuTarget = std::move(fresh);
+    return fbo;
 }
 
 GLuint Compile(GLenum type, const std::string& src, const char* what) {
@@ -255,8 +296,21 @@ void GlRenderBackend::BeginFrame(const LightingState& lighting) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+bool GlRenderBackend::BindPassTarget(const CameraPass& pass) {
+    if (!pass.target) {
+        BindTarget();
+        return true;
+    }
+    GLuint fbo = TargetFramebuffer(*pass.target);
+    if (!fbo) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    return true;
+}
+
 void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (!ok_) return;
+    if (!BindPassTarget(pass)) return;
+    const LightingState& lighting = pass.lighting ? *pass.lighting : lighting_;
     static uint64_t passCounter = 0;
     ++passCounter;
     for (auto& p : programs_)
@@ -285,13 +339,13 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
             glUniformMatrix4fv(p.projection, 1, GL_FALSE, pass.projection.data());
             glUniform3f(p.cameraPosition, pass.cameraPosition.x, pass.cameraPosition.y,
                         pass.cameraPosition.z);
-            const Vector3& d = lighting_.lightDirection;
+            const Vector3& d = lighting.lightDirection;
             glUniform3f(p.lightDirection, d.x, d.y, d.z);
-            glUniform3f(p.lightColor, lighting_.lightColor.r, lighting_.lightColor.g, lighting_.lightColor.b);
-            glUniform3f(p.ambient, lighting_.ambient.r, lighting_.ambient.g, lighting_.ambient.b);
-            SetColor(p.fogColor, lighting_.fogColor);
-            glUniform3f(p.fog, lighting_.fogStart, lighting_.fogEnd, lighting_.fog ? 1.0f : 0.0f);
-            glUniform1f(p.time, lighting_.time);
+            glUniform3f(p.lightColor, lighting.lightColor.r, lighting.lightColor.g, lighting.lightColor.b);
+            glUniform3f(p.ambient, lighting.ambient.r, lighting.ambient.g, lighting.ambient.b);
+            SetColor(p.fogColor, lighting.fogColor);
+            glUniform3f(p.fog, lighting.fogStart, lighting.fogEnd, lighting.fog ? 1.0f : 0.0f);
+            glUniform1f(p.time, lighting.time);
             glUniform1i(p.mainTex, 0);
         }
         Draw(item, pass);
@@ -368,6 +422,7 @@ void GlRenderBackend::Draw(const DrawItem& item, const CameraPass&) {
 
 void GlRenderBackend::EndFrame() {
     if (!ok_) return;
+    BindTarget();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (!screenshotPath_.empty()) {
@@ -393,6 +448,25 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& w, int& h) {
     GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
         Log::Error("GL: reading the frame back failed (0x", std::hex, err, ")");
+        return false;
+    }
+    return true;
+}
+
+bool GlRenderBackend::ReadPixels(const RenderTexture& texture, std::vector<uint8_t>& rgba, int& w, int& h) {
+    if (!ok_) return false;
+    GLuint fbo = TargetFramebuffer(texture);
+    if (!fbo) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    w = texture.width();
+    h = texture.height();
+    rgba.assign(static_cast<size_t>(w) * h * 4, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    GLenum err = glGetError();
+    BindTarget();
+    if (err != GL_NO_ERROR) {
+        Log::Error("GL: reading render texture \"", texture.name, "\" back failed (0x", std::hex, err, ")");
         return false;
     }
     return true;

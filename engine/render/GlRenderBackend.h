@@ -12,6 +12,7 @@
 
 namespace engine {
 
+class RenderTexture;
 class Window;
 
 class GlRenderBackend : public RenderBackend {
@@ -35,6 +36,8 @@ class GlRenderBackend : public RenderBackend {
     // The pixels of the frame drawn last (rows bottom up, RGBA8). Call after the frame, before
     // the window swaps.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+    // What the cameras drew into `texture` (rows bottom up, RGBA8); false when it cannot be read.
+    bool ReadPixels(const RenderTexture& texture, std::vector<uint8_t>& rgba, int& width, int& height);
     // Saves the next finished frame as PNG at `path`; the result shows in lastScreenshotOk().
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     bool screenshotPending() const { return !screenshotPath_.empty(); }
@@ -47,6 +50,7 @@ class GlRenderBackend : public RenderBackend {
   private:
     bool Init();
     void BindTarget();
+    bool BindPassTarget(const CameraPass& pass);
     void Draw(const DrawItem& item, const CameraPass& pass);
 
     Window& window_;

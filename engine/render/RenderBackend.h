@@ -4,6 +4,7 @@
 // counts and makes no GL call.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -15,6 +16,7 @@
 namespace engine {
 
 class Renderer;
+class RenderTexture;
 
 struct DrawItem {
     const Mesh* mesh = nullptr;
@@ -44,12 +46,17 @@ struct CameraPass {
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color clearColor;
     int viewportX = 0, viewportY = 0, viewportWidth = 1, viewportHeight = 1;  // pixels
+    // Where the pass draws: the backend's own target when null.
+    const RenderTexture* target = nullptr;
+    // The camera's own light; the frame's lighting when empty.
+    std::optional<LightingState> lighting;
     std::vector<DrawItem> items;
     int culled = 0;  // renderers in the mask that the culling volume dropped
 };
 
 struct FrameStats {
     int passes = 0;
+    int texturePasses = 0;  // of the passes, those drawn into a render texture
     int drawCalls = 0;
     int64_t triangles = 0;
     int culled = 0;
@@ -71,7 +78,8 @@ class RenderBackend {
 
 // Keeps everything as data: for headless runs, where the game must behave the same without GL.
 // With `recordDraws` false the passes hold their cameras but no draws, which spares a headless
-// run the purely visual work; tests that look at the draws keep the default.
+// run the purely visual work; tests that look at the draws keep the default. Render textures keep
+// the pixels they were made with.
 class NullRenderBackend : public RenderBackend {
   public:
     NullRenderBackend(int width = 540, int height = 960, bool recordDraws = true)

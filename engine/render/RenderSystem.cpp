@@ -9,6 +9,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
 
@@ -98,7 +99,13 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
     std::vector<Camera*> cams;
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cams.push_back(c);
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    // Cameras that draw into textures go first, so the screen's cameras (and the interface) can
+    // show this frame's picture; each group in depth order.
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+        bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb) return ta;
+        return a->depth < b->depth;
+    });
 
     std::vector<CameraPass> passes;
     for (Camera* cam : cams) {
@@ -111,10 +118,22 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
         pass.cameraPosition = cam->transform().position();
         pass.clearFlags = cam->clearFlags;
         pass.clearColor = cam->backgroundColor;
-        pass.viewportX = static_cast<int>(std::lround(cam->rect.x * static_cast<float>(w)));
-        pass.viewportY = static_cast<int>(std::lround(cam->rect.y * static_cast<float>(h)));
+        pass.target = cam->targetTexture.get();
+        const int tw = pass.target ? pass.target->width() : w, th = pass.target ? pass.target->height() : h;
+        pass.viewportX = static_cast<int>(std::lround(cam->rect.x * static_cast<float>(tw)));
+        pass.viewportY = static_cast<int>(std::lround(cam->rect.y * static_cast<float>(th)));
         pass.viewportWidth = cam->pixelWidth();
         pass.viewportHeight = cam->pixelHeight();
+        if (cam->ownLighting) {
+            LightingState own;
+            own.lightDirection = cam->ownLighting->direction.normalized();
+            own.lightColor = cam->ownLighting->color;
+            own.lightColor.a = 1.0f;
+            own.ambient = cam->ownLighting->ambient;
+            own.fog = false;
+            own.time = Time::time();
+            pass.lighting = own;
+        }
         if (!backend_->wantsDraws()) {
             passes.push_back(std::move(pass));
             continue;
@@ -188,6 +207,7 @@ void RenderSystem::Render() {
         CallOnObject(pass.camera, false);
         backend_->DrawPass(pass);
         stats_.passes++;
+        if (pass.target) stats_.texturePasses++;
         stats_.culled += pass.culled;
         stats_.drawCalls += static_cast<int>(pass.items.size());
         for (const DrawItem& d : pass.items)

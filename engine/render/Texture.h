@@ -16,6 +16,9 @@ class Texture {
     enum class Wrap { Clamp, Repeat };
 
     Texture(int width, int height, const Color& fill = Color::white());
+    virtual ~Texture() = default;
+    Texture(const Texture&) = default;
+    Texture& operator=(const Texture&) = default;
     // PNG, JPEG, ... through stb_image. A missing or damaged file logs an error and gives a magenta
     // 2x2 texture, so the fault shows on screen instead of stopping the game.
     static std::shared_ptr<Texture> Load(const std::string& path);

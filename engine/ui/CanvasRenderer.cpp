@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/render/Material.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -63,6 +64,26 @@ const std::shared_ptr<Material>& MaterialFor(const AtlasPage* page) {
     return pt.material;
 }
 
+// One material per texture a RawImage shows. The material holds its texture, so an entry not drawn
+// for a few frames is dropped: a texture the interface no longer shows is not kept alive here.
+const std::shared_ptr<Material>& MaterialFor(const std::shared_ptr<Texture>& texture) {
+    struct Entry {
+        std::shared_ptr<Material> material;
+        int64_t lastFrame = 0;
+    };
+    static std::unordered_map<const Texture*, Entry> cache;
+    const int64_t frame = Time::frameCount();
+    std::erase_if(cache, [&](const auto& kv) { return frame - kv.second.lastFrame > 2; });
+    Entry& e = cache[texture.get()];
+    if (!e.material) {
+        e.material = Material::Create("Wakeflip/Sprite");
+        e.material->setRenderQueue(RenderQueue::Overlay);
+        e.material->setMainTexture(texture);
+    }
+    e.lastFrame = frame;
+    return e.material;
+}
+
 }  // namespace
 
 Camera* CanvasRenderer::overlayCamera() {
@@ -109,7 +130,9 @@ bool CanvasRenderer::Prepare(const Camera& camera, RenderDraw& out) {
     std::vector<std::shared_ptr<Material>> materials;
     for (const UiDrawCommand& cmd : ui_.commands) {
         mesh_.subMeshes.push_back({cmd.firstIndex, cmd.indexCount});
-        if (cmd.page) {
+        if (cmd.texture) {
+            materials.push_back(MaterialFor(cmd.texture));
+        } else if (cmd.page) {
             materials.push_back(MaterialFor(cmd.page));
         } else {
             static std::shared_ptr<Material> plain = [] {

@@ -1,12 +1,12 @@
 #pragma once
-// The interface's art, painted in code at start-up into one atlas page, so the game ships no image
-// files. Sprites are white where they are meant to be tinted (panels, buttons, bars, arrows, icons)
-// and coloured where they have a look of their own (coin, gem, star, crown, trophy, lock, hand).
-//
-// Names: white, panel, button, bar, circle, knob, check, cross, coin, gem, star, crown, trophy,
-// arrow_left, arrow_right, arrow_up, arrow_down, hand, lock, icon_share, icon_like, icon_friends,
-// icon_chat.
+// The interface's art, painted in code, so the game ships no image files. The toolkit paints its
+// plain shapes at start-up, white so they can be tinted: white, panel, button, bar, circle, knob.
+// The game adds its own icons (coin, gem, star, ...) from content/ through Add; the engine holds
+// no game art. Sprites are packed into atlas pages; a full page starts another.
 
+#include <array>
+#include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +17,8 @@
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
+
+class SpritePainter;
 
 struct Sprite {
     std::string name;
@@ -32,16 +34,29 @@ class SpriteAtlas {
 
     // An unknown name logs once and gives the plain white sprite.
     const Sprite* Find(std::string_view name);
+    bool Has(std::string_view name) const;
     const Sprite* white() const { return &sprites_.front(); }
-    const AtlasPage& page() const { return *page_; }
+    // The first page (the toolkit's shapes); a sprite's own page is in Sprite::page.
+    const AtlasPage& page() const { return *pages_.front(); }
+    size_t pageCount() const { return pages_.size(); }
     std::vector<std::string> names() const;
+
+    // Adds a picture under `name`: `rgba` holds width x height pixels, rows from the top, straight
+    // alpha. A name already taken keeps its first picture (and logs); a picture too large for a
+    // page is refused (and logs). Returns the sprite, or white() when refused. Sprites never move,
+    // so pointers to them stay good for the whole run.
+    const Sprite* Add(std::string name, int width, int height, const std::vector<uint8_t>& rgba,
+                      std::array<float, 4> border = {});
+    const Sprite* Add(std::string name, const SpritePainter& painter, std::array<float, 4> border = {});
+
+    static constexpr int kPageSize = 1024;
 
   private:
     SpriteAtlas();
     void Build();
 
-    std::unique_ptr<AtlasPage> page_;
-    std::vector<Sprite> sprites_;
+    std::vector<std::unique_ptr<AtlasPage>> pages_;
+    std::deque<Sprite> sprites_;  // a deque, so adding never moves a sprite
     std::vector<std::string> reportedMissing_;
 };
 

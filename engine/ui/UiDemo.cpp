@@ -13,6 +13,7 @@
 #include "engine/ui/FillBar.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/ModelView.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -58,7 +59,7 @@ void BuildBackground(Demo& d) {
     RectTransform& col = UiKit::Fill(d.screen, "Column", d.t.safeMargin, d.t.safeMargin, d.t.safeMargin,
                                      d.t.safeMargin + kTopBarHeight + 24);
     auto* layout = col.gameObject()->AddComponent<VerticalLayoutGroup>();
-    layout->spacing = 24;
+    layout->spacing = 20;
     layout->childAlignment = TextAnchor::UpperCenter;
     d.column = col.gameObject();
 }
@@ -165,7 +166,7 @@ void BuildListAndGrid(Demo& d) {
     cells->columns = 4;
     cells->childAlignment = TextAnchor::MiddleCenter;
     const char* gridIcons[] = {"coin", "gem",   "star",  "crown",      "trophy",      "lock",
-                               "hand", "check", "cross", "arrow_left", "arrow_right", "icon_like"};
+                               "hand", "check", "cross", "arrow_left", "arrow", "icon_like"};
     for (int i = 0; i < 12; ++i) {
         Image* cell =
             UiKit::Panel(grid.gameObject(), "Cell" + std::to_string(i), {0, 1}, {}, {100, 120}, d.t.card);
@@ -273,9 +274,35 @@ void FlyCoins(std::shared_ptr<Demo> d, int left) {
     Tween::DelayedCall(layer, 0.12f, [d, left] { FlyCoins(d, left - 1); }).SetUseRealTime(true);
 }
 
+// A live 3D model in a card, on a canvas of its own between the column and a badge above it, with a
+// row of the game's icons: the boat collection and unlocked-boat popups in miniature.
+void BuildModelShowcase(Demo& d, const UiDemoContent& content) {
+    constexpr float kHeight = 150;
+    GameObject* s = Section(d, "ModelShowcase", kHeight);
+    Canvas* canvas = Canvas::CreateNested(s, "ModelCanvas", 1);
+    GameObject* layer = canvas->gameObject();
+    Image* card = UiKit::Panel(layer, "Card", {0.5f, 0.5f}, {}, {kColumnWidth, kHeight}, d.t.card);
+    card->raycastTarget = false;
+    GameObject* c = card->gameObject();
+    UiKit::Icon(c, "Stage", "circle", {0, 0.5f}, {170, -42}, {240, 44}, Color(0, 0, 0, 0.22f));
+    RectTransform& view = UiKit::Element(c, "Boat", {0, 0.5f}, {170, 0}, {300, 146});
+    ModelView* model = view.gameObject()->AddComponent<ModelView>();
+    if (content.buildModel) model->SetModel(content.buildModel());
+    for (size_t i = 0; i < content.icons.size() && i < 8; ++i) {
+        Vector2 at{400.0f + static_cast<float>(i % 4) * 150.0f, i < 4 ? 36.0f : -36.0f};
+        UiKit::Icon(c, content.icons[i], content.icons[i].c_str(), {0, 0.5f}, at, {64, 64});
+    }
+    Canvas* badges = Canvas::CreateNested(s, "BadgeCanvas", 2);
+    Image* badge = UiKit::Panel(badges->gameObject(), "New", {0, 1}, {90, 0}, {130, 52}, {d.t.negativeButton.on.faceTop, "button"});
+    badge->raycastTarget = false;
+    LabelStyle small = d.t.small;
+    small.bold = true;
+    UiKit::Label(badge->gameObject(), "Label", "NEW", {0.5f, 0.5f}, {0, 2}, {120, 48}, small);
+}
+
 }  // namespace
 
-Canvas* BuildUiDemo(const UiKitTheme& theme) {
+Canvas* BuildUiDemo(const UiKitTheme& theme, const UiDemoContent& content) {
     Engine::BuildScope scope;
     GameObject::Create("EventSystem")->AddComponent<EventSystem>();
     Canvas* canvas = Canvas::Create("UiDemoCanvas", 0);
@@ -291,14 +318,15 @@ Canvas* BuildUiDemo(const UiKitTheme& theme) {
     BuildListAndGrid(*d);
     BuildStrip(*d);
     BuildSettings(*d);
+    BuildModelShowcase(*d, content);
     BuildTopBar(*d);
     d->column->GetComponent<VerticalLayoutGroup>()->Rebuild();
     FlyCoins(d, 8);
     return canvas;
 }
 
-void RegisterUiDemoScene(UiKitTheme theme) {
-    SceneManager::Register(kUiDemoScene, [theme] { BuildUiDemo(theme); });
+void RegisterUiDemoScene(UiKitTheme theme, UiDemoContent content) {
+    SceneManager::Register(kUiDemoScene, [theme, content = std::move(content)] { BuildUiDemo(theme, content); });
 }
 
 }  // namespace engine

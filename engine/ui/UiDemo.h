@@ -7,17 +7,29 @@
 // Each section is one function that fills one element of a vertical column; a new section is a new
 // function and one line in BuildUiDemo.
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "engine/ui/UiKit.h"
 
 namespace engine {
 
 class Canvas;
+class GameObject;
 
 inline constexpr const char* kUiDemoScene = "UiDemo";
 
+// What the game lends the showcase: the engine holds no game art, so the model turning in its 3D
+// panel and the icons shown beside it are handed in from above.
+struct UiDemoContent {
+    std::function<GameObject*()> buildModel;  // a fresh model each call; none leaves the panel empty
+    std::vector<std::string> icons;           // sprite names, already in the atlas
+};
+
 // Builds the showcase (with its own EventSystem) into the current scene and returns its canvas.
-Canvas* BuildUiDemo(const UiKitTheme& theme = UiKitTheme{});
+Canvas* BuildUiDemo(const UiKitTheme& theme = UiKitTheme{}, const UiDemoContent& content = {});
 // Registers the showcase as the scene kUiDemoScene, in the given look.
-void RegisterUiDemoScene(UiKitTheme theme = UiKitTheme{});
+void RegisterUiDemoScene(UiKitTheme theme = UiKitTheme{}, UiDemoContent content = {});
 
 }  // namespace engine

@@ -31,11 +31,22 @@ bool UiMesh::Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t, std::arr
 
 void UiMesh::AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
                      const std::array<Vector2, 4>& uvs, const Color& color) {
-    AddQuad(page, corners, uvs, std::array<Color, 4>{color, color, color, color});
+    Add(page, nullptr, corners, uvs, std::array<Color, 4>{color, color, color, color});
 }
 
 void UiMesh::AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
                      const std::array<Vector2, 4>& uvs, const std::array<Color, 4>& colors) {
+    Add(page, nullptr, corners, uvs, colors);
+}
+
+void UiMesh::AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& corners,
+                     const std::array<Vector2, 4>& uvs, const Color& color) {
+    Add(nullptr, &texture, corners, uvs, std::array<Color, 4>{color, color, color, color});
+}
+
+void UiMesh::Add(const AtlasPage* page, const std::shared_ptr<Texture>* texture,
+                 const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+                 const std::array<Color, 4>& colors) {
     // Invisible: costs the renderer fill for nothing.
     if (colors[0].a <= 0.0f && colors[1].a <= 0.0f && colors[2].a <= 0.0f && colors[3].a <= 0.0f) return;
     std::array<Vector2, 4> p = corners, t = uvs;
@@ -44,8 +55,14 @@ void UiMesh::AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corner
     auto base = static_cast<uint32_t>(vertices.size());
     for (int i = 0; i < 4; ++i)
         vertices.push_back({p[i], t[i], c[i]});
-    if (commands.empty() || commands.back().page != page)
-        commands.push_back({page, static_cast<uint32_t>(indices.size()), 0});
+    const Texture* tex = texture ? texture->get() : nullptr;
+    if (commands.empty() || commands.back().page != page || commands.back().texture.get() != tex) {
+        UiDrawCommand cmd;
+        cmd.page = page;
+        if (texture) cmd.texture = *texture;
+        cmd.firstIndex = static_cast<uint32_t>(indices.size());
+        commands.push_back(std::move(cmd));
+    }
     for (uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u})
         indices.push_back(base + k);
     commands.back().indexCount += 6;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -13,6 +14,8 @@
 #include "engine/ui/AtlasPage.h"
 
 namespace engine {
+
+class Texture;
 
 struct UiVertex {
     Vector2 position;  // pixels
@@ -22,6 +25,8 @@ struct UiVertex {
 
 struct UiDrawCommand {
     const AtlasPage* page = nullptr;
+    // A whole texture instead of a page (RawImage); its v = 0 is its bottom row, as GL has it.
+    std::shared_ptr<Texture> texture;
     uint32_t firstIndex = 0;
     uint32_t indexCount = 0;
 };
@@ -46,9 +51,14 @@ struct UiMesh {
     // Each corner its own colour, blended across the quad (gradients); same corner order.
     void AddQuad(const AtlasPage* page, const std::array<Vector2, 4>& corners,
                  const std::array<Vector2, 4>& uvs, const std::array<Color, 4>& colors);
+    void AddQuad(const std::shared_ptr<Texture>& texture, const std::array<Vector2, 4>& corners,
+                 const std::array<Vector2, 4>& uvs, const Color& color);
     size_t quadCount() const { return indices.size() / 6; }
 
   private:
+    void Add(const AtlasPage* page, const std::shared_ptr<Texture>* texture,
+             const std::array<Vector2, 4>& corners, const std::array<Vector2, 4>& uvs,
+             const std::array<Color, 4>& colors);
     bool Clip(std::array<Vector2, 4>& p, std::array<Vector2, 4>& t, std::array<Color, 4>& c) const;
 };
 

@@ -6,20 +6,21 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Canvas.h"
 
 namespace engine {
 
 namespace {
-Color Sample(const AtlasPage* page, Vector2 uv) {
-    if (!page) return Color::white();
-    float x = uv.x * page->width() - 0.5f, y = uv.y * page->height() - 0.5f;
+// Rows of `pixels` in the order v runs (a page's top row first, a texture's bottom row first).
+Color SampleRgba(const std::vector<uint8_t>& pixels, int width, int height, Vector2 uv) {
+    float x = uv.x * width - 0.5f, y = uv.y * height - 0.5f;
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - x0, fy = y - y0;
     auto at = [&](int xx, int yy) {
-        xx = std::clamp(xx, 0, page->width() - 1);
-        yy = std::clamp(yy, 0, page->height() - 1);
-        const uint8_t* p = &page->pixels()[(static_cast<size_t>(yy) * page->width() + xx) * 4];
+        xx = std::clamp(xx, 0, width - 1);
+        yy = std::clamp(yy, 0, height - 1);
+        const uint8_t* p = &pixels[(static_cast<size_t>(yy) * width + xx) * 4];
         // Premultiplied for filtering, so transparent texels do not darken edges.
         float a = p[3] / 255.0f;
         return Color(p[0] / 255.0f * a, p[1] / 255.0f * a, p[2] / 255.0f * a, a);
@@ -49,7 +50,7 @@ void UiRasterizer::Draw(const UiMesh& mesh) {
         for (uint32_t i = cmd.firstIndex;
              i + 2 < cmd.firstIndex + cmd.indexCount && i + 2 < mesh.indices.size(); i += 3)
             Triangle(mesh.vertices[mesh.indices[i]], mesh.vertices[mesh.indices[i + 1]],
-                     mesh.vertices[mesh.indices[i + 2]], cmd.page);
+                     mesh.vertices[mesh.indices[i + 2]], cmd);
 }
 
 void UiRasterizer::DrawAllCanvases() {
@@ -61,7 +62,9 @@ void UiRasterizer::DrawAllCanvases() {
 }
 
 void UiRasterizer::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& cIn,
-                            const AtlasPage* page) {
+                            const UiDrawCommand& cmd) {
+    const AtlasPage* page = cmd.page;
+    const Texture* texture = cmd.texture.get();
     float area = Edge(a.position, b.position, cIn.position);
     if (std::fabs(area) < 1e-8f) return;
     // Counter-clockwise from here on, so the tie rule below sees every shared edge from both sides.
@@ -94,7 +97,11 @@ void UiRasterizer::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex
                 continue;
             Vector2 uv = a.uv * w0 + bb.uv * w1 + c.uv * w2;
             Color vc = a.color * w0 + bb.color * w1 + c.color * w2;
-            Color s = Sample(page, uv) * vc;
+            // A render texture shows its CPU pixels here: what it was made with, since only GL draws.
+            Color texel = texture ? SampleRgba(texture->pixels(), texture->width(), texture->height(), uv)
+                          : page  ? SampleRgba(page->pixels(), page->width(), page->height(), uv)
+                                  : Color::white();
+            Color s = texel * vc;
             float sa = std::clamp(s.a, 0.0f, 1.0f);
             Color& d = px_[static_cast<size_t>(y) * width_ + x];
             float oa = sa + d.a * (1 - sa);

@@ -31,7 +31,7 @@ class UiRasterizer {
     bool WritePng(const std::string& path) const;
 
   private:
-    void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, const AtlasPage* page);
+    void Triangle(const UiVertex& a, const UiVertex& b, const UiVertex& c, const UiDrawCommand& cmd);
     int width_, height_;
     std::vector<Color> px_;  // rows from the bottom
 };

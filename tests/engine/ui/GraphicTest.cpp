@@ -87,10 +87,8 @@ TEST_F(GraphicTest, FillAmountCutsFromTheLeftAndSlicingKeepsCorners) {
 
 TEST_F(GraphicTest, TheAtlasHasEveryNamedSpriteAndFallsBackToWhite) {
     SpriteAtlas& atlas = SpriteAtlas::Get();
-    const char* names[] = {"panel",      "button",      "bar",          "circle",     "knob",  "check",
-                           "cross",      "coin",        "gem",          "star",       "crown", "trophy",
-                           "arrow_left", "arrow_right", "arrow_up",     "arrow_down", "hand",  "lock",
-                           "icon_share", "icon_like",   "icon_friends", "icon_chat"};
+    // The toolkit's own shapes; the game's icons come from content/.
+    const char* names[] = {"white", "panel", "button", "bar", "circle", "knob"};
     for (const char* n : names) {
         const Sprite* s = atlas.Find(n);
         EXPECT_EQ(s->name, n);
@@ -104,14 +102,6 @@ TEST_F(GraphicTest, TheAtlasHasEveryNamedSpriteAndFallsBackToWhite) {
                 inked += page.pixels()[(y * page.width() + x) * 4 + 3] > 128;
         EXPECT_GT(inked, w * h / 40) << n;
     }
-    // The coin is gold, not white.
-    const Sprite* coin = atlas.Find("coin");
-    const AtlasPage& page = *coin->page;
-    int cx = static_cast<int>((coin->uv.x + coin->uv.width * 0.3f) * page.width());
-    int cy = static_cast<int>((coin->uv.y + coin->uv.height * 0.5f) * page.height());
-    const uint8_t* p = &page.pixels()[(cy * page.width() + cx) * 4];
-    EXPECT_GT(p[0], 200);
-    EXPECT_LT(p[2], 120);
 
     std::vector<std::string> warnings;
     int sub = Log::Subscribe([&](LogLevel l, const std::string& s) {

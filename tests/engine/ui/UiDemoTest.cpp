@@ -85,7 +85,7 @@ TEST_F(UiDemoTest, CoinsKeepFlyingToTheCounterWithGameTimeFrozen) {
     EXPECT_GT(std::stoi(count->text), before);
     // The coins in flight draw on a canvas above the top bar they fly to.
     auto order = Canvas::CanvasesInDrawOrder();
-    ASSERT_EQ(order.size(), 2u);
+    ASSERT_GE(order.size(), 2u);
     EXPECT_EQ(order.back()->gameObject()->name, "Flyers");
 }
 

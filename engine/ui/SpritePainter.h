@@ -2,6 +2,7 @@
 // Paints sprites from signed distance functions: each shape gives the distance (pixels) from a
 // point to its edge, negative inside, and a pixel's coverage is how much of it lies inside, which
 // antialiases every edge at any size without supersampling. y grows upwards, origin bottom-left.
+// The toolkit paints its plain shapes with it, and the game its icons (SpriteAtlas::Add).
 
 #include <algorithm>
 #include <cmath>
@@ -12,7 +13,10 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 
-namespace engine::detail {
+namespace engine {
+
+// The shapes, in a namespace of their own so their short names stay out of the engine's.
+namespace sdf {
 
 using Sdf = std::function<float(Vector2)>;
 
@@ -77,7 +81,11 @@ inline Sdf Ring(Sdf a, float width) {
     return [=](Vector2 p) { return std::fabs(a(p)) - width * 0.5f; };
 }
 
+}  // namespace sdf
+
 class SpritePainter {
+    using Sdf = sdf::Sdf;
+
   public:
     SpritePainter(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * h, Color::clear()) {}
     int width() const { return w_; }
@@ -145,4 +153,4 @@ class SpritePainter {
     std::vector<Color> px_;  // premultiplied, rows from the bottom
 };
 
-}  // namespace engine::detail
+}  // namespace engine
