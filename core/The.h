@@ -2,7 +2,14 @@
 // The registry of the scene's singletons. Each one writes its own entry when it is created; a scene
 // reload overwrites them with the new objects. Entries are handles, so a singleton that is gone
 // reads as none and callers skip the step.
+//
+// The listeners below are the other direction: interfaces that a folder higher up implements and
+// registers here, so that the folder that calls them needs none of its headers. MissingListeners
+// names the empty ones; a full game scene logs each once it has started.
 
+#include <vector>
+
+#include "core/Listener.h"
 #include "engine/core/Object.h"
 
 class Background;
@@ -26,6 +33,12 @@ class ResourceManager;
 namespace ui {
 class EconomyListener;
 }
+class RunListener;
+class PlayerListener;
+class TutorialListener;
+class CourseListener;
+class LevelColors;
+class PowerIcons;
 
 struct The {
     static inline engine::Ref<Background> background;
@@ -48,4 +61,28 @@ struct The {
     static inline engine::Ref<ResourceManager> resources;
     // The economy's side of the interface; its owner clears it when it goes.
     static inline ui::EconomyListener* economy = nullptr;
+
+    static inline Listener<RunListener> runListener{
+        "run listener (the interface controller): the game-over screen never shows"};
+    static inline Listener<PlayerListener> playerListener{
+        "player listener (the interface controller): distance, coins and flip messages are not shown"};
+    static inline Listener<TutorialListener> tutorialListener{
+        "tutorial listener (the tutorial): practice hints are not shown, crashes restart in place"};
+    static inline Listener<CourseListener> courseListener{
+        "course listener (the track): no finish line for the boat, the coin magnet pulls nothing"};
+    static inline Listener<LevelColors> levelColors{
+        "level colours (the track): effects and sprays keep their authored colours"};
+    static inline Listener<PowerIcons> powerIcons{"power icons (the shop): boat power lines show no icon"};
+
+    // The name of every empty listener slot, in the order above.
+    static std::vector<const char*> MissingListeners() {
+        std::vector<const char*> missing;
+        if (!runListener) missing.push_back(runListener.name());
+        if (!playerListener) missing.push_back(playerListener.name());
+        if (!tutorialListener) missing.push_back(tutorialListener.name());
+        if (!courseListener) missing.push_back(courseListener.name());
+        if (!levelColors) missing.push_back(levelColors.name());
+        if (!powerIcons) missing.push_back(powerIcons.name());
+        return missing;
+    }
 };

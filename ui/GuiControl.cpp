@@ -69,6 +69,7 @@ void GuiControl::Awake() {
 
     engine::Time::setTargetFrameRate(120);
     The::guiControl = this;
+    The::runListener.Register(*this);
 
     MenuScreen::SetupMenuScreens(transform());
     mainScreen = ScreenAs<ui::MainMenu>("MainScreen");

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/GameOverType.h"
+#include "core/RunListener.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
@@ -39,7 +40,7 @@ class MainMenu;
 class MenuScreen;
 }  // namespace ui
 
-class GuiControl : public engine::Component {
+class GuiControl : public engine::Component, public RunListener {
   public:
     GuiControl();
     ~GuiControl() override;
@@ -235,6 +236,9 @@ class GuiControl : public engine::Component {
     static inline float rewardedVideoTimeout = 20.0f;
 
     void GameOver(GameOverType type, float uiDelayTime);
+    // The run's spine reports the end of the run here (registered as The::runListener).
+    void OnGameOver(GameOverType type, float delay) override { GameOver(type, delay); }
+    void CloseScreenIfOpen(const std::string& screenName) override;
     void ShowGameOver(GameOverType type, bool showInt);
     void SetTotalScoreText(double value);
     void CollectPoints(bool isDouble);

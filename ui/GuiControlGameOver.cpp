@@ -172,6 +172,10 @@ void GuiControl::GameOver(GameOverType type, float uiDelayTime) {
     });
 }
 
+void GuiControl::CloseScreenIfOpen(const std::string& screenName) {
+    if (MenuScreen::IsOpen(screenName)) MenuScreen::Close(screenName, false, true);
+}
+
 bool GuiControl::AllMissionsDone() const {
     // Without the missions' content there is nothing to show before the results.
     ui::EconomyListener* economy = The::economy;

@@ -27,6 +27,7 @@ bool Tutorial::Running() { return !Var::tutorialCompleted; }
 
 void Tutorial::Awake() {
     The::tutorial = this;
+    The::tutorialListener.Register(*this);
     jumpsFailed = 3;
 }
 

@@ -7,6 +7,7 @@
 // Only active while the tutorial is not completed. The practice course itself (its track pieces and
 // the generated waves) is laid and held by the track generator.
 
+#include "boats/TutorialListener.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +16,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 
-class Tutorial : public engine::Component {
+class Tutorial : public engine::Component, public TutorialListener {
   public:
     // Track z (world units) of the hints along the practice course.
     static constexpr float kFirstLineStart = 40.0f;   // the line to the right starts showing
@@ -37,21 +38,22 @@ class Tutorial : public engine::Component {
     void Update() override;
     void OnDestroy() override;
 
-    void ShowHoldHand();
-    void HideHoldHand(bool forceHide);
-    void ShowTutorialText();
+    void ShowHoldHand() override;
+    void HideHoldHand(bool forceHide) override;
+    void ShowTutorialText() override;
     // -1 points the line to the left, anything else to the right.
     void ShowLine(int dir);
     void HideLine();
-    void EnableJumpTutorial();
+    void EnableJumpTutorial() override;
     void DisableJumpTutorial();
     // Track z at which a crashed practice boat restarts, from where the player's boat is now.
-    float GetResetPoint() const;
+    float GetResetPoint() const override;
     static float ResetPointFor(float z);
 
     // What the boat counts during the practice race.
-    int CountClearedJump() { return ++jumpsCleared; }
-    void CountFailedJump() { ++jumpsFailed; }
+    int CountClearedJump() override { return ++jumpsCleared; }
+    void CountFailedJump() override { ++jumpsFailed; }
+    int JumpsFailed() const override { return jumpsFailed; }
 
     // For tests and the overlay: the hints' state.
     bool holdHandShown() const { return tutorialHandEnabled_; }

@@ -103,16 +103,7 @@ bool RaceRunner::AfterFrame() {
         Finish(logic->gameOverType == GameOverType::WinRace ? "win" : "lose");
         return true;
     }
-    // Without a finish line object the course's own end stands in for it.
-    std::optional<float> finish;
-    if (PlayerControl::links.finishLineZ) finish = PlayerControl::links.finishLineZ();
-    if (!finish && PlayerControl::links.finishPosition) finish = PlayerControl::links.finishPosition();
-    if (!finish && settings_.fallbackFinishZ > 0.0f) finish = settings_.fallbackFinishZ;
-    if (finish && player->transform().position().z >= *finish && !player->crashed) {
-        Finish(player->racePosition <= 1 ? "win" : "lose");
-        return true;
-    }
-    if (player->crashed || logic->gameOverType == GameOverType::Crash) {
+    if (logic->gameOverType == GameOverType::Crash) {
         if (crashTime_ < 0) crashTime_ = now;
         if (now - crashTime_ >= settings_.crashLingerSeconds) Finish("crash");
         return over_;
@@ -138,9 +129,7 @@ void RaceRunner::Finish(const char* result) {
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;
-    if (piecesLaid)
-        record_.piecesLaid = piecesLaid();
-    else if (GenerateTrack* track = The::generateTrack.get())
+    if (GenerateTrack* track = The::generateTrack.get())
         record_.piecesLaid = track->pieceCount;
     engine::Log::Info("RaceRunner: race ", record_.race, " ended: ", record_.result);
 }

@@ -97,6 +97,18 @@ TEST_F(GameOverTest, BookingAddsThePlaceBonusOnlyAfterAFinishedRaceAndOnlyOnce) 
     }
 }
 
+TEST_F(GameOverTest, TheEndOfARunReachesTheResultsThroughTheRunListener) {
+    ASSERT_EQ(The::runListener.get(), gui());
+    RunEndsAt(900, 2, 20);
+    logic()->EndRun(GameOverType::LoseRace, 1.25f);
+    EXPECT_EQ(logic()->gameState, GameState::GameOver);
+    EXPECT_TRUE(gui()->scoreAdded);
+    Simulate(1.0f);
+    EXPECT_FALSE(IsOpen("GameOver"));
+    Simulate(0.3f);
+    EXPECT_TRUE(IsOpen("GameOver"));
+}
+
 TEST_F(GameOverTest, LuckyFindThenMissionsThenResults) {
     economy.luckyFindReady = true;
     economy.missionsDone = false;

@@ -258,4 +258,18 @@ TEST_F(TutorialTest, ACrashedPracticeBoatRestartsAtTheLastCheckpoint) {
     EXPECT_EQ(tutorial_->GetResetPoint(), 580.0f);
 }
 
+TEST_F(TutorialTest, ACrashInThePracticeRaceRestartsTheBoatAtTheCheckpointInsteadOfEndingTheRun) {
+    Build(false);
+    ASSERT_EQ(The::tutorialListener.get(), tutorial_);
+    At(700, 1.0f);
+    player_->Crash(Pawn::CrashType::Generic, true);
+    EXPECT_EQ(tutorial_->jumpsFailed, 4);
+    EXPECT_FALSE(tutorial_->holdHandShown());
+    Simulate(2.0f);
+    EXPECT_NEAR(player_->transform().position().z, 700.0f, 1.0f);  // still where it crashed
+    Simulate(1.0f);
+    EXPECT_NEAR(player_->rb->position().z, 580.0f, 0.5f);
+    EXPECT_EQ(logic_->gameState, GameState::Gameplay);
+}
+
 }  // namespace
