@@ -297,7 +297,7 @@ TEST_F(PlayerControlTest, ASpotThatHoldsTheBoatTwiceIsPassedTheSecondTime) {
     EXPECT_NEAR(rescueDrop(), 285.0f, 0.5f);
     Fixed(30);
     // Never past the finish line.
-    PlayerControl::links.finishPosition = [] { return std::optional<float>(305.0f); };
+    testing_support::MakeListener<testing_support::FakeCourseListener>()->finishLineZ = 305.0f;
     pinAt(300.0f);
     EXPECT_NEAR(rescueDrop(), 300.0f, 0.5f);
 }
@@ -350,10 +350,12 @@ TEST_F(PlayerControlTest, NoProgressRescueWaitsOutResetsAndCrashes) {
     player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
     player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
     player->crashed = true;
+    player->crashType = Pawn::CrashType::Sinking;  // an old wreck: nothing ends the run again
     Fixed(250);  // 5 s as a wreck
     EXPECT_FALSE(player->reviving);
     EXPECT_FLOAT_EQ(player->progressWatch.idle(), 0.0f);
     player->crashed = false;
+    player->crashType = Pawn::CrashType::None;
     Fixed(150);  // 3 s more, not held: not yet
     EXPECT_FALSE(player->reviving);
     Fixed(55);

@@ -180,12 +180,22 @@ TEST_F(PlayerScoringTest, WithTheGamesSoundsATripleFlipReachesTheTopBoostLevel) 
     // per level or the biggest effect never shows.
     Sound* table = content::sounds::CreateSoundObject();
     ASSERT_EQ(The::sound.get(), table);
+    // The camera shows one overlay per boost level; which one is up right after a landing says the level.
+    auto* cam = engine::GameObject::Create("Camera")->AddComponent<GameCamera>();
+    cam->boostEffect1 = engine::GameObject::Create("Boost1");
+    cam->boostEffect2 = engine::GameObject::Create("Boost2");
+    cam->boostEffect3 = engine::GameObject::Create("Boost3");
+    auto shownLevel = [cam] {
+        for (int l = 3; l >= 1; --l)
+            if ((l == 1 ? cam->boostEffect1 : l == 2 ? cam->boostEffect2 : cam->boostEffect3)->activeSelf()) return l;
+        return 0;
+    };
     std::vector<int> camera;
-    PlayerControl::links.boostParticles = [&camera](int l) { camera.push_back(l); };
     logic->perfectBoostValues = {0, 1, 1, 1, 1, 1};
     std::vector<engine::AudioClipPtr> heard;
     for (int flips : {1, 2, 3, 5}) {
         LandAfter(flips);
+        camera.push_back(shownLevel());
         engine::AudioClipPtr last;
         for (auto& go : engine::Engine::Get().objects())
             if (go->name == "TempAudio" && !go->isDestroying())
@@ -380,11 +390,11 @@ TEST_F(PlayerScoringTest, TutorialResetPointIsReadWhenTheResetRuns) {
     // The practice checkpoint depends on where the boat is; a wreck drifts on after the crash,
     // so the point is taken when the boat is put back, not when it crashed.
     Var::tutorialCompleted = false;
-    float checkpoint = 300.0f;
-    PlayerControl::links.getResetPoint = [&checkpoint] { return checkpoint; };
+    auto* tutorial = testing_support::MakeListener<testing_support::FakeTutorialListener>();
+    tutorial->resetPoint = 300.0f;
     player->Crash(CrashType::Sinking, false);
     Fixed(50);
-    checkpoint = 580.0f;  // it drifted past the next one meanwhile
+    tutorial->resetPoint = 580.0f;  // it drifted past the next one meanwhile
     Fixed(80);
     ASSERT_TRUE(player->reviving);
     Fixed(20);
