@@ -49,7 +49,11 @@ void Tutorial::Start() {
 }
 
 void Tutorial::Update() {
-    if (!Running()) return;
+    if (!Running()) {
+        // The practice race just ended: its hints go, so nothing of them stays over the results.
+        if (tutorialObject && tutorialObject->activeSelf()) tutorialObject->SetActive(false);
+        return;
+    }
     PlayerControl* player = The::playerControl.get();
     const bool holding = player && player->ActionInput();
 

@@ -272,4 +272,14 @@ TEST_F(TutorialTest, ACrashInThePracticeRaceRestartsTheBoatAtTheCheckpointInstea
     EXPECT_EQ(logic_->gameState, GameState::Gameplay);
 }
 
+TEST_F(TutorialTest, TheHintsGoOnceThePracticeRaceIsCompleted) {
+    Build(false);
+    At(450);
+    Step();
+    ASSERT_TRUE(tutorial_->holdHandShown());
+    Var::tutorialCompleted = true;  // the practice race's results
+    Step();
+    EXPECT_FALSE(tutorial_->tutorialObject->activeSelf());
+}
+
 }  // namespace
