@@ -142,7 +142,8 @@ void GuiControl::GameOver(GameOverType type, float uiDelayTime) {
                 ++Var::timesWonTotal;
             }
         }
-        const int whole = static_cast<int>(std::floor(Var::score));
+        // The counters are ints; a run worth more than they hold counts as their largest value.
+        const int whole = static_cast<int>(std::clamp(std::floor(Var::score), 0.0, 2147483647.0));
         Var::coinsEarned += whole;
         Var::coinsEarnedTotal += whole;
         const int waves = Var::jumps - Var::rampJumps;
