@@ -3,7 +3,7 @@
 // boats and registers its implementation as The::playerListener; with none registered the boat still
 // drives, flips, scores and crashes, only nothing shows it, and none of its questions blocks input.
 
-enum class FollowMessage : int { FlipCount = 0, Landing = 1, LandingPerfect = 2 };
+enum class FollowMessage : int { Landing = 0, LandingPerfect = 1, FlipCount = 2 };
 
 class PlayerListener {
   public:

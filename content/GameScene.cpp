@@ -11,6 +11,7 @@
 #include "content/levels/Levels.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/sounds/SoundLibrary.h"
+#include "content/ui/InterfaceScene.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "engine/audio/AudioListener.h"
@@ -87,6 +88,9 @@ void BuildGameScene() {
     generator->trackParent = &track->transform();
     generator->cloudParent = &clouds->transform();
     levels::ConfigureGenerator(*generator);
+
+    // Last: the interface controller reads the loaded progress and finds the player when it wakes.
+    ui::BuildInterface();
 }
 
 }  // namespace

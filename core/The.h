@@ -36,6 +36,16 @@ class TutorialListener;
 class CourseListener;
 class LevelColors;
 class PowerIcons;
+namespace ui {
+class MissionsListener;
+class ShopListener;
+class SpecialBoatListener;
+class StoreListener;
+class UpgradesListener;
+class StreakListener;
+class ChallengesListener;
+class LuckyFindListener;
+}  // namespace ui
 
 struct The {
     static inline engine::Ref<Background> background;
@@ -68,6 +78,21 @@ struct The {
     static inline Listener<LevelColors> levelColors{
         "level colours (the track): effects and sprays keep their authored colours"};
     static inline Listener<PowerIcons> powerIcons{"power icons (the shop): boat power lines show no icon"};
+    // The economy's screens, as the interface controller sees them (ui/EconomyListeners.h).
+    static inline Listener<ui::MissionsListener> missions{
+        "missions (the missions screen): no missions are generated or shown at start-up"};
+    static inline Listener<ui::ShopListener> shop{"shop (the boat collection): the shop's mark never shows"};
+    static inline Listener<ui::SpecialBoatListener> specialBoat{
+        "special boat (the special boat popup): a tried boat is never offered"};
+    static inline Listener<ui::StoreListener> store{"store (the gem store): the store's mark never shows"};
+    static inline Listener<ui::UpgradesListener> upgrades{
+        "upgrades (the main menu's upgrade buttons): prices and levels are not refreshed"};
+    static inline Listener<ui::StreakListener> streak{
+        "streak (offline earnings): the days-in-a-row streak is not counted"};
+    static inline Listener<ui::ChallengesListener> challengeListener{
+        "challenges (the lifetime challenges): runs count into no challenge, no boat is unlocked"};
+    static inline Listener<ui::LuckyFindListener> luckyFind{
+        "lucky find (the lucky find screen): a collected mystery box opens nothing"};
 
     // The name of every empty listener slot, in the order above.
     static std::vector<const char*> MissingListeners() {
@@ -78,6 +103,14 @@ struct The {
         if (!courseListener) missing.push_back(courseListener.name());
         if (!levelColors) missing.push_back(levelColors.name());
         if (!powerIcons) missing.push_back(powerIcons.name());
+        if (!missions) missing.push_back(missions.name());
+        if (!shop) missing.push_back(shop.name());
+        if (!specialBoat) missing.push_back(specialBoat.name());
+        if (!store) missing.push_back(store.name());
+        if (!upgrades) missing.push_back(upgrades.name());
+        if (!streak) missing.push_back(streak.name());
+        if (!challengeListener) missing.push_back(challengeListener.name());
+        if (!luckyFind) missing.push_back(luckyFind.name());
         return missing;
     }
 };

@@ -12,7 +12,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "track/GenerateTrack.h"
-#include "track/MysteryBox.h"
 
 namespace content {
 
@@ -55,8 +54,6 @@ bool RaceRunner::BeginRace(int index, uint64_t seed) {
 }
 
 void RaceRunner::StartRace() {
-    // As the interface starts a run on the first touch: only from the main menu, never while the
-    // player's boat is airborne; then the state moves on and every racer starts moving.
     GameLogic* logic = The::gameLogic.get();
     PlayerControl* player = The::playerControl.get();
     if (!logic || !player) {
@@ -65,16 +62,21 @@ void RaceRunner::StartRace() {
         Finish("noplayer");
         return;
     }
-    if (logic->gameState != GameState::MainMenu || player->inAir) return;
-    // The interface rolls this at the start of each run; without it no mystery box would appear.
-    // Only a generated track has places for boxes.
-    if (Var::tutorialCompleted && The::generateTrack) MysteryBox::RollRun(player->currentSkin.get());
-    logic->gameState = GameState::Gameplay;
-    for (const engine::Ref<PawnBase>& p : logic->pawns)
-        if (PawnBase* pawn = p.get()) pawn->StartMoving();
+    if (logic->gameState == GameState::MainMenu) {
+        // With an interface the race starts as a player starts it: the driver's touch in the main
+        // menu reaches the interface controller. A scene without one (the test course) is started
+        // here the same way the controller would.
+        if (The::guiControl || player->inAir) return;
+        logic->gameState = GameState::Gameplay;
+        for (const engine::Ref<PawnBase>& p : logic->pawns)
+            if (PawnBase* pawn = p.get()) pawn->StartMoving();
+    }
+    if (logic->gameState != GameState::Gameplay) return;
     started_ = true;
     startTime_ = engine::Time::timeAsDouble();
     startZ_ = player->transform().position().z;
+    // The counter is a saved daily total: the scene load restored what earlier runs left in it.
+    coinsAtStart_ = Var::coinsCollectedOnTrack;
     record_.level = Var::startingLevel;
     engine::Log::Info("RaceRunner: race ", record_.race, " started on level ", record_.level);
 }
@@ -125,7 +127,8 @@ void RaceRunner::Finish(const char* result) {
             record_.crash = player->crashType == Pawn::CrashType::Sinking ? "sinking" : "generic";
         record_.flips = player->totalFlipCount;
         // Coins still in an open streak count: the race is over before the streak would close.
-        record_.coins = Var::coinsCollectedOnTrack + static_cast<int>(std::floor(player->coinStreak));
+        record_.coins =
+            Var::coinsCollectedOnTrack - coinsAtStart_ + static_cast<int>(std::floor(player->coinStreak));
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;

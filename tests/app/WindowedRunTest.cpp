@@ -30,13 +30,14 @@ double SimulatedSeconds(const std::vector<std::string>& lines) {
 
 TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     // ctest sets SDL_VIDEODRIVER=offscreen, so this opens a real GLES context without a display.
-    // Fixed frame steps: what the 5th frame shows must not depend on how fast this machine draws.
+    // Fixed frame steps: what the last frame shows must not depend on how fast this machine draws.
+    // Three seconds: past the loading screen of a launch's first scene.
     const testing_support::ScratchFolder scratch("app");
     const std::string shot = scratch.file("shot.png");
     app::CommandLine o;
     std::string err;
-    ASSERT_TRUE(o.Parse({"--frames", "5", "--seed", "1", "--size", "108x192", "--screenshot", shot,
-                         "--frame-time", "0.016667", "--data-dir", scratch.file("data")},
+    ASSERT_TRUE(o.Parse({"--frames", "15", "--seed", "1", "--size", "108x192", "--screenshot", shot,
+                         "--frame-time", "0.2", "--data-dir", scratch.file("data")},
                         err))
         << err;
     engine::SceneManager::ClearRegistry();

@@ -81,15 +81,18 @@ TEST_F(GameSceneWiringTest, BoatsAndLayersComeFromTheSharedAssembly) {
 
 TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     Load();
-    // The track registers its own two; the interface, the tutorial and the shop are not here yet.
+    // The track registers its own two, the interface controller its two and the tutorial its own;
+    // the economy's screens are not here yet.
     EXPECT_TRUE(The::courseListener);
     EXPECT_TRUE(The::levelColors);
-    const std::vector<std::string> want = {
-        std::string("GameLogic: no ") + The::runListener.name(),
-        std::string("GameLogic: no ") + The::playerListener.name(),
-        std::string("GameLogic: no ") + The::tutorialListener.name(),
-        std::string("GameLogic: no ") + The::powerIcons.name(),
-    };
+    EXPECT_TRUE(The::runListener);
+    EXPECT_TRUE(The::playerListener);
+    std::vector<std::string> want;
+    EXPECT_TRUE(The::tutorialListener);
+    for (const char* name : {The::powerIcons.name(), The::missions.name(),
+                             The::shop.name(), The::specialBoat.name(), The::store.name(), The::upgrades.name(),
+                             The::streak.name(), The::challengeListener.name(), The::luckyFind.name()})
+        want.push_back(std::string("GameLogic: no ") + name);
     EXPECT_EQ(missing_, want);
     Step(10);
     EXPECT_EQ(missing_.size(), want.size()) << "once per scene, not every frame";

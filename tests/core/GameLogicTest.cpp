@@ -186,9 +186,18 @@ TEST_F(GameLogicTest, AFullGameSceneLogsEachMissingListenerOnceItHasStarted) {
     const std::string course = std::string("GameLogic: no ") + The::courseListener.name();
     const std::string colors = std::string("GameLogic: no ") + The::levelColors.name();
     const std::string icons = std::string("GameLogic: no ") + The::powerIcons.name();
+    std::vector<std::string> economy;
+    for (const char* name : {The::missions.name(), The::shop.name(), The::specialBoat.name(), The::store.name(),
+                             The::upgrades.name(), The::streak.name(), The::challengeListener.name(),
+                             The::luckyFind.name()})
+        economy.push_back(std::string("GameLogic: no ") + name);
+    auto with = [&economy](std::vector<std::string> lines) {
+        lines.insert(lines.end(), economy.begin(), economy.end());
+        return lines;
+    };
     const Case cases[] = {
-        {"bare game scene", true, false, false, false, {run, player, tutorial, course, colors, icons}},
-        {"only the track", true, false, false, true, {run, player, tutorial, icons}},
+        {"bare game scene", true, false, false, false, with({run, player, tutorial, course, colors, icons})},
+        {"only the track", true, false, false, true, with({run, player, tutorial, icons})},
         {"all but the tutorial", true, true, false, true, {tutorial}},
         {"everything", true, true, true, true, {}},
         {"a test scene is not checked", false, false, false, false, {}},
@@ -205,6 +214,7 @@ TEST_F(GameLogicTest, AFullGameSceneLogsEachMissingListenerOnceItHasStarted) {
                 testing_support::MakeListener<testing_support::FakeRunListener>();
                 testing_support::MakeListener<testing_support::FakePlayerListener>();
                 testing_support::MakeListener<testing_support::FakePowerIcons>();
+                testing_support::MakeListener<testing_support::FakeEconomyScreens>();
             }
             if (c.withTutorial) testing_support::MakeListener<testing_support::FakeTutorialListener>();
             if (c.withCourse) {

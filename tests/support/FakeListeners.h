@@ -16,6 +16,7 @@
 #include "boats/TutorialListener.h"
 #include "core/RunListener.h"
 #include "core/The.h"
+#include "ui/EconomyListeners.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -97,7 +98,53 @@ inline void ClearListeners() {
     The::courseListener.Clear();
     The::levelColors.Clear();
     The::powerIcons.Clear();
+    The::missions.Clear();
+    The::shop.Clear();
+    The::specialBoat.Clear();
+    The::store.Clear();
+    The::upgrades.Clear();
+    The::streak.Clear();
+    The::challengeListener.Clear();
+    The::luckyFind.Clear();
 }
+
+// Every economy screen at once, answering as a fresh player's would.
+class FakeEconomyScreens : public engine::Component,
+                           public ui::MissionsListener,
+                           public ui::ShopListener,
+                           public ui::SpecialBoatListener,
+                           public ui::StoreListener,
+                           public ui::UpgradesListener,
+                           public ui::StreakListener,
+                           public ui::ChallengesListener,
+                           public ui::LuckyFindListener {
+  public:
+    void Awake() override {
+        The::missions.Register(*this);
+        The::shop.Register(*this);
+        The::specialBoat.Register(*this);
+        The::store.Register(*this);
+        The::upgrades.Register(*this);
+        The::streak.Register(*this);
+        The::challengeListener.Register(*this);
+        The::luckyFind.Register(*this);
+    }
+    void CheckGameOverChallanges() override {}
+    void ResetChallenges() override {}
+    bool HasUnlockedShips() const override { return false; }
+    std::string FrontUnlockedShip() const override { return {}; }
+    void PopUnlockedShip() override {}
+    bool LuckyFindReady() const override { return false; }
+    void GenerateMissions() override {}
+    void CheckNewMissions() override {}
+    bool AllMissionsComplete() const override { return true; }
+    bool HasNewShips() const override { return false; }
+    void SetHasNewShips() override {}
+    void SetSpecialBoat(const std::string&) override {}
+    double TimedGemsWaitTimeHours() const override { return 0; }
+    void RefreshUpgradeButtons() override {}
+    void SetDaysInARow() override {}
+};
 
 class FakeLevelColors : public engine::Component, public LevelColors {
   public:

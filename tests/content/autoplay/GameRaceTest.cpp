@@ -44,6 +44,7 @@ class GameRaceTest : public testing_support::EngineTest {
         BotBoat::ResetDifficulty();
         Pawn::baseNormalSpeed = 6.0f;
         Var::ResetData();
+        Var::firstRunInSession = true;  // the first scene of a launch, with its loading screen
         Var::tutorialCompleted = true;
         Var::startingLevel = 0;
         engine::InputSystem::Install(std::make_unique<content::Autopilot>());

@@ -1,0 +1,3 @@
+#pragma once
+
+enum class CurrencyType : int { Primary = 0, Secondary = 1 };  // coins, gems
