@@ -1,0 +1,133 @@
+// The interface's share of a race frame at a phone's full resolution: the real "Game" scene
+// racing (the throttle held from the main menu, as a player starts it), drawn into a 1080 x 1920
+// frame with its in-run display shown (arg 1) or the interface canvas switched off (arg 0); and
+// the interface's own CPU work, the draw list of its canvas.
+//
+//   SDL_VIDEODRIVER=offscreen build/bench/wakeflip-bench --benchmark_filter=Interface
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "content/GameScene.h"
+#include "core/GameLogic.h"
+#include "core/The.h"
+#include "core/Var.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputEvent.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Window.h"
+#include "ui/GuiControl.h"
+
+using namespace engine;
+
+namespace {
+
+// A scratch data folder of the bench's own, so a run never touches a player's saves.
+class ScratchData {
+  public:
+    ScratchData() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "wakeflip-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data())) path_ = pattern;
+        DataFolder::SetOverride(path_);
+    }
+    ~ScratchData() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+
+  private:
+    std::string path_;
+};
+
+void HoldThrottle(bool down) {
+    InputEvent e;
+    e.type = down ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    e.key = KeyCode::UpArrow;
+    Input::Apply(e);
+}
+
+// Loads the game past the practice race and a second into a race.
+bool StartRace() {
+    content::RegisterScenes();
+    Var::tutorialCompleted = true;
+    Var::firstRunInSession = false;
+    Var::SaveData();
+    if (!SceneManager::LoadSceneNow(content::kGameScene)) return false;
+    HoldThrottle(true);
+    for (int i = 0; i < 60; ++i)
+        Engine::Get().Frame(1.0f / 60.0f);
+    return The::gameLogic && The::gameLogic->gameState == GameState::Gameplay;
+}
+
+void BM_InterfaceRaceFrameGpu(benchmark::State& state) {
+    ScratchData data;
+    Engine::Get().Reset();
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.width = o.height = 64;
+    auto window = Window::Create(o);
+    if (!window) {
+        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
+    GlRenderBackend* gl = owned.get();
+    RenderSystem::Install(std::move(owned));
+    Screen::SetSize(1080, 1920);
+    if (!StartRace()) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    GuiControl* gui = The::guiControl.get();
+    if (gui) gui->gameObject()->SetActive(state.range(0) != 0);
+    gl->Finish();
+    for (auto _ : state) {
+        Engine::Get().Frame(1.0f / 60.0f);
+        gl->Finish();
+    }
+    state.counters["draws"] = RenderSystem::instance()->lastStats().drawCalls;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    HoldThrottle(false);
+    Engine::Get().Reset();
+    RenderSystem::Uninstall();
+}
+BENCHMARK(BM_InterfaceRaceFrameGpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+void BM_InterfaceRaceDrawList(benchmark::State& state) {
+    ScratchData data;
+    Engine::Get().Reset();
+    Screen::SetSize(1080, 1920);
+    if (!StartRace()) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    Canvas* canvas = The::guiControl ? The::guiControl->mainCanvas.get() : nullptr;
+    if (!canvas) {
+        state.SkipWithError("no interface canvas");
+        return;
+    }
+    UiMesh mesh;
+    for (auto _ : state) {
+        mesh.Clear();
+        canvas->BuildDrawList(mesh);
+        benchmark::DoNotOptimize(mesh.vertices.data());
+    }
+    state.counters["quads"] = static_cast<double>(mesh.quadCount());
+    state.counters["batches"] = static_cast<double>(mesh.commands.size());
+    HoldThrottle(false);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_InterfaceRaceDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
