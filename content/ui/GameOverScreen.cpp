@@ -30,8 +30,11 @@ namespace {
 constexpr Vector2 kPanelSize{936, 1240};
 constexpr float kPanelY = 60;
 
+// One of the alternative result blocks; hidden until the results pick the one that fits the run.
 GameObject* Block(GameObject* parent, const char* name) {
-    return UiKit::Element(parent, name, {0.5f, 1}, {0, -250}, {840, 250}, {0.5f, 1}).gameObject();
+    GameObject* block = UiKit::Element(parent, name, {0.5f, 1}, {0, -250}, {840, 250}, {0.5f, 1}).gameObject();
+    block->SetActive(false);
+    return block;
 }
 
 engine::Text* Line(GameObject* parent, const char* name, const char* text, float y, float height,

@@ -32,7 +32,7 @@ void BuildTutorialOverlay(GameObject* parent, GuiControl& gui, Tutorial& tutoria
 
     // The opening title, over the top of the screen until the first touch.
     GameObject* opening = UiKit::Fill(parent, "TutorialUI").gameObject();
-    gui.TutorialHeading = UiKit::Label(opening, "Heading", "PRACTICE RACE", {0.5f, 1}, {0, -260}, {960, 130},
+    gui.TutorialHeading = UiKit::Label(opening, "Heading", "PRACTICE RACE", {0.5f, 1}, {0, -420}, {960, 130},
                                        theme.title);
     gui.tutorialUI = opening;
 

@@ -26,7 +26,8 @@ GameObject* BuildInGame(const ScreenContext& c) {
     engine::LabelStyle small = c.theme.small;
     small.shadow = true;
     small.alignment = engine::TextAnchor::MiddleLeft;
-    UiKit::Label(s, "PositionLabel", Word("POSITION"), {0, 1}, {m + 160, -m - 250}, {320, 50}, small);
+    // A child of the place, so it shows and hides with it (the practice race has no place).
+    UiKit::Label(position->gameObject(), "Caption", Word("POSITION"), {0.5f, 1}, {0, 40}, {320, 50}, small);
 
     engine::LabelStyle banner = c.theme.title;
     banner.color = ::engine::Color::FromHex(0xFFD54F);
