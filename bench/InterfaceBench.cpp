@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGl.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -72,18 +74,9 @@ bool StartRace() {
 void BM_InterfaceRaceFrameGpu(benchmark::State& state) {
     ScratchData data;
     Engine::Get().Reset();
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.width = o.height = 64;
-    auto window = Window::Create(o);
-    if (!window) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
-    GlRenderBackend* gl = owned.get();
-    RenderSystem::Install(std::move(owned));
+    bench::BenchGl context = bench::InstallBenchGl(state);
+    if (!context) return;
+    GlRenderBackend* gl = context.gl;
     Screen::SetSize(1080, 1920);
     if (!StartRace()) {
         state.SkipWithError("the race did not start");

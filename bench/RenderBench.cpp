@@ -7,6 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGl.h"
+
 #include <cstdlib>
 
 #include "engine/core/Engine.h"
@@ -64,18 +66,9 @@ void BuildScene(int particles) {
 
 void BM_RenderFrameGpu(benchmark::State& state) {
     Engine::Get().Reset();
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.width = o.height = 64;
-    auto window = Window::Create(o);
-    if (!window) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
-    GlRenderBackend* gl = owned.get();
-    RenderSystem::Install(std::move(owned));
+    bench::BenchGl context = bench::InstallBenchGl(state);
+    if (!context) return;
+    GlRenderBackend* gl = context.gl;
     BuildScene(static_cast<int>(state.range(0)));
     Engine::Get().Frame(1.0f / 60.0f);
     gl->Finish();
@@ -99,18 +92,9 @@ BENCHMARK(BM_RenderFrameGpu)->Arg(0)->Arg(2000)->Unit(benchmark::kMillisecond)->
 // pass alone (the frame is then only cleared).
 void BM_RenderToTextureGpu(benchmark::State& state) {
     Engine::Get().Reset();
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.width = o.height = 64;
-    auto window = Window::Create(o);
-    if (!window) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
-    GlRenderBackend* gl = owned.get();
-    RenderSystem::Install(std::move(owned));
+    bench::BenchGl context = bench::InstallBenchGl(state);
+    if (!context) return;
+    GlRenderBackend* gl = context.gl;
     if (state.range(1)) BuildScene(0);
     const int w = static_cast<int>(state.range(0));
     if (w > 0) {
