@@ -137,7 +137,8 @@ bool ShopMenu::VideoAvailable() {
 
 void ShopMenu::Awake() {
     MenuScreen::Awake();
-    The::shop = this;
+    The::shop.Register(*this);
+    The::shopMenu = this;
     if (AddOwnedFromStart()) Var::SaveShopData();
     if (playTxt) playTxt->text = Lang::Instance().getWord("PLAY");
     if (middleText) middleText->gameObject()->SetActive(false);
@@ -146,7 +147,7 @@ void ShopMenu::Awake() {
 }
 
 void ShopMenu::OnDestroy() {
-    if (The::shop == this) The::shop = nullptr;
+    The::shop.Unregister(*this);
 }
 
 void ShopMenu::Open(bool useAnimation, bool setPreviousMenu) {

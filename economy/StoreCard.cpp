@@ -22,6 +22,7 @@
 #include "engine/ui/PushButton.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "text/Lang.h"
 #include "ui/GuiControl.h"
 
 using engine::Vector2;
@@ -48,7 +49,7 @@ std::string Upper(std::string s) {
     return s;
 }
 
-ShopMenu* Shop() { return dynamic_cast<ShopMenu*>(The::shop); }
+ShopMenu* Shop() { return The::shopMenu.get(); }
 
 }  // namespace
 
@@ -186,7 +187,7 @@ void StoreCard::Refresh() {
             ShowButton(watchAdButton, true);
             Interactable(watchAdButton, video);
             Interactable(invisibleBuyButton, video);
-            if (watchAdText) watchAdText->text = video ? "WATCH" : "NO VIDEO";
+            if (watchAdText) watchAdText->text = Lang::Instance().getWord(video ? "WATCH" : "NO VIDEO");
             break;
         }
         case ButtonType::BuyWithGems: {

@@ -125,11 +125,11 @@ void StoreScreen::ClearCurrentOffer() {
 
 void StoreScreen::Awake() {
     MenuScreen::Awake();
-    The::store = this;
+    The::store.Register(*this);
 }
 
 void StoreScreen::OnDestroy() {
-    if (The::store == this) The::store = nullptr;
+    The::store.Unregister(*this);
 }
 
 void StoreScreen::Open(bool useAnimation, bool setPreviousMenu) {

@@ -117,9 +117,19 @@ engine::TemplatePtr ShopCardTemplate(const engine::UiKitTheme& theme) {
     });
 }
 
+// A round button with an icon in a panel's corner that closes the screen.
+void CloseButton(GameObject* panel, const engine::UiKitTheme& theme, Vector2 anchor, Vector2 pos, const char* icon,
+                 std::function<void()> onClose) {
+    if (!onClose) return;
+    engine::PushButton* b = UiKit::Button(panel, "Close", "", anchor, pos, {::ui::kTouchTarget, ::ui::kTouchTarget},
+                                          theme.negativeButton);
+    UiKit::Icon(b->face->gameObject(), "Icon", icon, {0.5f, 0.5f}, {0, 0}, {72, 72});
+    b->onClick.AddListener(std::move(onClose));
+}
+
 }  // namespace
 
-void BuildShopLayout(ShopMenu& shop, const engine::UiKitTheme& theme) {
+void BuildShopLayout(ShopMenu& shop, const engine::UiKitTheme& theme, std::function<void()> onClose) {
     AddGameSprites();
     GameObject* s = shop.gameObject();
     shop.shipCanvasGroup = s->GetComponent<engine::CanvasGroup>();
@@ -130,6 +140,8 @@ void BuildShopLayout(ShopMenu& shop, const engine::UiKitTheme& theme) {
                                            theme.panel.color);
     GameObject* p = panel->gameObject();
     shop.title = UiKit::Label(p, "Title", Word("BOAT COLLECTION"), {0.5f, 1}, {0, -90}, {760, 120}, theme.title);
+    const float corner = 36 + ::ui::kTouchTarget / 2;
+    CloseButton(p, theme, {0, 1}, {corner, -corner}, "arrow_left", std::move(onClose));
 
     engine::CounterParts count = UiKit::Counter(p, "Owned", "boat", "0/0", {0.5f, 1}, {30, -220}, {260, 84},
                                                 theme.counterPill, theme.counter);
@@ -180,7 +192,7 @@ void BuildShopLayout(ShopMenu& shop, const engine::UiKitTheme& theme) {
     shop.description = UiKit::Label(p, "Challenge", "", {0.5f, 0}, {0, 385}, {880, 70}, desc);
 
     // The action button and the try button beside it.
-    engine::PushButton* action = UiKit::Button(p, "Action", "", {0.5f, 0}, {-90, 190}, {560, 170}, theme.mainButton);
+    engine::PushButton* action = UiKit::Button(p, "Action", "", {0.5f, 0}, {0, 190}, {520, 170}, theme.mainButton);
     shop.button = action;
     GameObject* face = action->face->gameObject();
     auto content = [&](const char* name) { return UiKit::Fill(face, name).gameObject(); };
@@ -204,7 +216,7 @@ void BuildShopLayout(ShopMenu& shop, const engine::UiKitTheme& theme) {
     UiKit::Label(mark->gameObject(), "Label", "!", {0.5f, 0.5f}, {0, 2}, {50, 50}, theme.small);
     shop.exclamationMark = mark->gameObject();
 
-    engine::PushButton* tryBtn = UiKit::Button(p, "Try", "", {0.5f, 0}, {300, 190}, {200, 170}, theme.secondaryButton);
+    engine::PushButton* tryBtn = UiKit::Button(p, "Try", "", {0.5f, 0}, {375, 190}, {180, 170}, theme.secondaryButton);
     UiKit::Icon(tryBtn->face->gameObject(), "Video", "video", {0.5f, 0.5f}, {0, 18}, {84, 84});
     engine::LabelStyle small = theme.small;
     small.bold = true;
@@ -246,30 +258,30 @@ engine::TemplatePtr StoreCardTemplate(const engine::UiKitTheme& theme) {
             return std::pair{row.gameObject(), UiKit::Label(row.gameObject(), "Amount", "", {0.5f, 0.5f}, {30, 0},
                                                            {140, 66}, amount)};
         };
-        auto [gems, gemsText] = rewardRow("Gems", "gem", -10);
+        auto [gems, gemsText] = rewardRow("Gems", "gem", 40);
         card->gemsRewardHolder = gems;
         card->gemsRewardText = gemsText;
-        auto [coins, coinsText] = rewardRow("Coins", "coin", -80);
+        auto [coins, coinsText] = rewardRow("Coins", "coin", -30);
         card->coinsRewardHolder = coins;
         card->coinsRewardText = coinsText;
-        card->rewardSeperator = UiKit::Label(reward.gameObject(), "Plus", "+", {0.5f, 0.5f}, {0, -45}, {60, 40},
+        card->rewardSeperator = UiKit::Label(reward.gameObject(), "Plus", "+", {0.5f, 0.5f}, {0, 5}, {60, 40},
                                              theme.small)->gameObject();
         // Piles of gems and coins by level: one, three and five icons.
         for (int level = 0; level < 3; ++level) {
             for (int kind = 0; kind < 2; ++kind) {
                 engine::RectTransform& pile = UiKit::Element(reward.gameObject(), kind ? "CoinPile" : "GemPile",
-                                                             {0.5f, 1}, {0, -80}, {200, 110});
+                                                             {0.5f, 1}, {0, -36}, {200, 60});
                 const int n = 1 + level * 2;
                 for (int i = 0; i < n; ++i)
                     UiKit::Icon(pile.gameObject(), "Icon", kind ? "coin" : "gem", {0.5f, 0.5f},
-                                {(i - (n - 1) * 0.5f) * 26.0f, static_cast<float>((i % 2) * 12)}, {64, 64});
+                                {(i - (n - 1) * 0.5f) * 24.0f, static_cast<float>((i % 2) * 10)}, {50, 50});
                 (kind ? card->coinPiles : card->gemPiles).emplace_back(pile.gameObject());
             }
         }
-        card->gemsAndCoinsPile = UiKit::Element(reward.gameObject(), "MixedPile", {0.5f, 1}, {0, -80}, {200, 110})
+        card->gemsAndCoinsPile = UiKit::Element(reward.gameObject(), "MixedPile", {0.5f, 1}, {0, -36}, {200, 60})
                                      .gameObject();
-        UiKit::Icon(card->gemsAndCoinsPile.get(), "Gem", "gem", {0.5f, 0.5f}, {-30, 0}, {70, 70});
-        UiKit::Icon(card->gemsAndCoinsPile.get(), "Coin", "coin", {0.5f, 0.5f}, {30, 0}, {70, 70});
+        UiKit::Icon(card->gemsAndCoinsPile.get(), "Gem", "gem", {0.5f, 0.5f}, {-26, 0}, {54, 54});
+        UiKit::Icon(card->gemsAndCoinsPile.get(), "Coin", "coin", {0.5f, 0.5f}, {26, 0}, {54, 54});
 
         // The boat of a boat offer.
         engine::RectTransform& boatArea = UiKit::Element(go, "BoatArea", {1, 0.5f}, {-200, 10}, {400, 300});
@@ -314,11 +326,11 @@ engine::TemplatePtr StoreCardTemplate(const engine::UiKitTheme& theme) {
         engine::ButtonStyle video = theme.secondaryButton;
         video.label.size = 34;
         card->watchAdButton = fill("Video", video, "");
-        UiKit::Icon(card->watchAdButton->face->gameObject(), "Icon", "video", {0, 0.5f}, {38, 0}, {54, 54});
+        UiKit::Icon(card->watchAdButton->face->gameObject(), "Icon", "video", {0, 0.5f}, {32, 0}, {44, 44});
         engine::LabelStyle videoLabel = theme.small;
         videoLabel.bold = true;
-        card->watchAdText = UiKit::Label(card->watchAdButton->face->gameObject(), "Label", "", {0.5f, 0.5f}, {24, 0},
-                                         {140, 60}, videoLabel);
+        card->watchAdText = UiKit::Label(card->watchAdButton->face->gameObject(), "Label", "", {0.5f, 0.5f}, {28, 0},
+                                         {126, 56}, videoLabel);
         engine::ButtonStyle gems2 = theme.mainButton;
         gems2.label.size = 40;
         card->buyWithGemsButton = fill("BuyGems", gems2, "");
@@ -333,7 +345,7 @@ engine::TemplatePtr StoreCardTemplate(const engine::UiKitTheme& theme) {
         card->tryNowButton = UiKit::Button(go, "TryNow", Word("TRY"), {1, 0}, {-90, 70}, {150, 80}, tryStyle);
 
         // The free gems' countdown and the mark that they are ready.
-        engine::RectTransform& timer = UiKit::Element(go, "Timer", {0.5f, 0}, {0, 116}, {210, 48});
+        engine::RectTransform& timer = UiKit::Element(go, "Timer", {0.5f, 0}, {0, 118}, {210, 44});
         UiKit::AddImage(timer, "bar", Color(0, 0, 0, 0.35f));
         UiKit::Icon(timer.gameObject(), "Clock", "clock", {0, 0.5f}, {24, 0}, {38, 38});
         engine::LabelStyle t = theme.small;
@@ -350,13 +362,15 @@ engine::TemplatePtr StoreCardTemplate(const engine::UiKitTheme& theme) {
 
 }  // namespace
 
-void BuildStoreLayout(StoreScreen& store, const engine::UiKitTheme& theme) {
+void BuildStoreLayout(StoreScreen& store, const engine::UiKitTheme& theme, std::function<void()> onClose) {
     AddGameSprites();
     GameObject* s = store.gameObject();
     UiKit::Dim(s, theme.dim);
     engine::Image* panel = UiKit::Panel(s, "Panel", {0.5f, 0.5f}, {0, -20}, {980, 1500}, theme.panel);
     GameObject* p = panel->gameObject();
     store.title = UiKit::Label(p, "Title", Word("STORE"), {0.5f, 1}, {0, -90}, {700, 120}, theme.title);
+    const float corner = 36 + ::ui::kTouchTarget / 2;
+    CloseButton(p, theme, {1, 1}, {-corner, -corner}, "cross", std::move(onClose));
 
     // Everything below the title at the store's own scale: its cards are measured in it.
     engine::RectTransform& contents = UiKit::Element(p, "Contents", {0.5f, 1}, {0, -180}, {760, 1040}, {0.5f, 1});
@@ -383,7 +397,8 @@ void BuildStoreLayout(StoreScreen& store, const engine::UiKitTheme& theme) {
     UiKit::Icon(teaser->gameObject(), "Boat", "boat", {0, 0.5f}, {130, 0}, {180, 180});
     engine::LabelStyle body = theme.body;
     body.bold = true;
-    UiKit::Label(teaser->gameObject(), "Text", Word("NEW OFFER EVERY VISIT"), {1, 0.5f}, {-230, 0}, {420, 200}, body);
+    body.size = 40;
+    UiKit::Label(teaser->gameObject(), "Text", Word("NEW OFFER EVERY VISIT"), {1, 0.5f}, {-240, 0}, {440, 200}, body);
     engine::RectTransform& dots = UiKit::Element(daily.gameObject(), "Pages", {0.5f, 0}, {0, 22}, {80, 24});
     auto* row = dots.gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
     row->spacing = 14;

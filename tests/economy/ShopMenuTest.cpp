@@ -55,7 +55,7 @@ class ShopMenuTest : public ui_test::UiTest {
     }
     void TearDown() override {
         Lang::Instance().isCn = true;
-        The::shop = nullptr;
+        The::shop.Clear();
         UiTest::TearDown();
         data_.reset();
     }
@@ -370,7 +370,7 @@ TEST_F(ShopMenuTest, TheEndOfARunUnlocksABoatWithoutChargingGems) {
     Build();
     Step();
     Var::secondCurrency = 20;
-    ASSERT_EQ(The::shop, shop_);
+    ASSERT_EQ(The::shop.get(), static_cast<ui::ShopListener*>(shop_));
     EXPECT_TRUE(The::shop->BuySkin("Shark"));
     EXPECT_FALSE(The::shop->BuySkin("NoSuchBoat"));
     EXPECT_EQ(Var::secondCurrency, 20);
