@@ -436,11 +436,13 @@ void ShopMenu::ShowUnlockEffect() {
 // --- Choosing the boat to race ---
 
 void ShopMenu::SelectBoatToPlay() {
-    if (!currentSkin) return;
-    SwitchSkin(currentSkin);
+    // Opening the main menu closes this screen, which clears currentSkin: keep the boat first.
+    ShipSkin* skin = currentSkin;
+    if (!skin) return;
+    SwitchSkin(skin);
     if (GuiControl* gui = Gui()) ui::MenuScreen::Open(gui->mainScreen.get(), true);
     engine::Haptics::Impact(engine::HapticImpact::Medium);
-    const std::string name = currentSkin->ModelName();
+    const std::string name = skin->ModelName();
     if (IsOwned(name)) {
         Var::selectedShipName = name;
         // An owned boat chosen after a try is what the player races: the try is over.

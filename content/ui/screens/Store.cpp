@@ -1,5 +1,6 @@
 #include "content/economy/ShopLayout.h"
 #include "content/ui/screens/Screens.h"
+#include "core/The.h"
 #include "economy/StoreScreen.h"
 #include "ui/GuiControl.h"
 
@@ -10,6 +11,8 @@ engine::GameObject* BuildStore(const ScreenContext& c) {
     auto* store = MakeScreen<StoreScreen>(c, "Store");
     GuiControl* gui = &c.gui;
     BuildStoreLayout(*store, c.theme, [gui] { gui->CloseShopButton(); });
+    // The screen sleeps until it first opens, and the interface asks it things before that.
+    The::store.Register(*store);
     return store->gameObject();
 }
 
