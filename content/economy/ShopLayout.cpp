@@ -87,6 +87,9 @@ engine::TemplatePtr ShopCardTemplate(const engine::UiKitTheme& theme) {
         engine::ModelView* view = holder.gameObject()->AddComponent<engine::ModelView>();
         view->spinSpeed = 30.0f;
         view->pitch = 18.0f;
+        // One texture pixel per screen pixel: three previews on screen at twice the pixels cost
+        // more fill than the rest of the page.
+        view->resolutionScale = 1.0f;
         // Unlit as the style asks, but an ambient above white keeps the hulls bright.
         view->lighting.color = Color(0.35f, 0.35f, 0.33f, 1);
         view->lighting.ambient = Color(0.8f, 0.8f, 0.84f, 1);
@@ -135,7 +138,8 @@ void BuildShopLayout(ShopMenu& shop, const engine::UiKitTheme& theme, std::funct
     shop.shipCanvasGroup = s->GetComponent<engine::CanvasGroup>();
     const float m = theme.safeMargin;
 
-    UiKit::Dim(s, theme.dim);
+    // No dim layer: the page covers the screen but for its margins, and a full-screen blend is
+    // fill the collection needs for its boats.
     engine::Image* panel = UiKit::AddImage(UiKit::Fill(s, "Panel", m, m, m, m + 140), theme.panel.sprite,
                                            theme.panel.color);
     GameObject* p = panel->gameObject();
