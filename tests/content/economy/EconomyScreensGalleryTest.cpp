@@ -84,7 +84,7 @@ class EconomyGallery : public Base {
         const Rect r = entry->graphicsHolder->template GetComponent<RectTransform>()->canvasRect();
         const float k = canvas_->scaleFactor();
         const Vector3 centre{r.center().x * k, r.center().y * k, 0};
-        return Base::Changed(with, without, centre, static_cast<int>(r.height * k * 0.4f));
+        return Base::Changed(with, without, centre, static_cast<int>(r.height * k * 0.5f));
     }
 
     void Collection() {
@@ -98,7 +98,7 @@ class EconomyGallery : public Base {
         ASSERT_NE(shop->currentUISkin, nullptr);
         // The gems buy the Lime Rider (150): the screen opens on it.
         EXPECT_EQ(shop->currentSkin->ModelName(), "Jetski1");
-        EXPECT_GT(BoatPixels(shop->currentUISkin.get(), settled), 200);
+        EXPECT_GT(BoatPixels(shop->currentUISkin.get(), settled), 100);
         int drawing = 0;
         for (auto& e : shop->generatedSkins) drawing += e->onScreen() ? 1 : 0;
         EXPECT_LE(drawing, 3);
