@@ -77,6 +77,13 @@ constexpr Row kRows[] = {
     {"UNSINKABLE DESC", "这艘船翻倒时不会沉没", "This boat never sinks when it flips over"},
     {"SPECIAL OFFER", "特别优惠", "SPECIAL OFFER"},
     {"PLEASE WAIT", "请稍候", "Please wait..."},
+    // The boat collection and the gem store.
+    {"DAILY OFFER", "每日优惠", "DAILY OFFER"},
+    {"FREE GEMS", "免费宝石", "FREE GEMS"},
+    {"FREE", "免费", "FREE"},
+    {"LOCKED", "未解锁", "LOCKED"},
+    {"NO VIDEO", "暂无视频", "NO VIDEO"},
+    {"NEW OFFER EVERY VISIT", "每次光临都有新优惠", "A NEW OFFER EVERY VISIT"},
 };
 
 }  // namespace

@@ -34,13 +34,22 @@ class ShopListener {
     // ShopMenu's flag: a boat the player can afford is not owned yet. Raised here, never cleared.
     virtual bool HasNewShips() const = 0;
     virtual void SetHasNewShips() = 0;
-    // ShopMenu.CreateShopObject: the boat's model under `parent`, faded with `group`.
+
+    // --- For the end of a run and its popups; each default is what a scene without a shop does ---
+    // ShopMenu.CreateShopObject: a collection card of the boat under `parent` (its model turning),
+    // faded with `group` (may be null). Nothing for an unknown boat.
     virtual void CreateShopObject(const std::string& skinName, engine::GameObject* parent,
                                   engine::CanvasGroup* group) {}
-    // ShopMenu.BuySkin(boat, false). False: no shop took the purchase, the caller records it itself.
+    // ShopMenu.BuySkin(boat, false): the boat joins the collection and the shop file is written.
+    // False when no shop took it (unknown boat, or no shop): the caller records it itself.
     virtual bool BuySkin(const std::string& skinName) { return false; }
-    // UIShipSkin.Setup: shows the boat on the boat card `card`.
+    // UIShipSkin.Setup on an existing card object (one that has a UIShipSkin).
     virtual void SetupShipCard(const std::string& skinName, engine::GameObject* card) {}
+    // ShopMenu.tryBoat: remember the boat to try after the next game over (a video's reward).
+    virtual void TryBoat(const std::string& skinName) {}
+    // ShopMenu.TryBoatSelected: in the main menu races the centred boat once; at game over resets
+    // the game into one run of the remembered boat.
+    virtual void TryBoatSelected() {}
 };
 
 // The special boat offer popup: puts the offered boat in before it opens.
@@ -56,11 +65,12 @@ class StoreListener {
     virtual ~StoreListener() = default;
     // Hours since the store's timed gems were last taken.
     virtual double TimedGemsWaitTimeHours() const = 0;
-    // StoreCard.currentOffer: where the store card that asked for a reward sits, none when no card
-    // asked; and forgetting it once paid.
+
+    // StoreCard.currentOffer: where the card that asked for a reward sits (world position of its
+    // button holder), none when no card asked; and forgetting it once paid.
     virtual std::optional<engine::Vector3> CurrentOfferPosition() const { return std::nullopt; }
     virtual void ClearCurrentOffer() {}
-    // StoreScreen.Refresh(false), called while the store is open.
+    // StoreScreen.Refresh(false), when gems were paid while the store is open.
     virtual void RefreshStore() {}
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "boats/PlayerControl.h"
+#include "boats/ShipSkin.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
@@ -20,6 +21,7 @@ std::string RaceRecord::ToJson() const {
     j["race"] = race;
     j["level"] = level;
     j["result"] = result;
+    if (!boat.empty()) j["boat"] = boat;
     if (!crash.empty()) j["crash"] = crash;
     j["place"] = place;
     j["flips"] = flips;
@@ -123,6 +125,7 @@ void RaceRunner::Finish(const char* result) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     if (PlayerControl* player = The::playerControl.get()) {
         record_.place = player->racePosition;
+        if (player->currentSkin) record_.boat = player->currentSkin->ModelName();
         if (record_.result == "crash")
             record_.crash = player->crashType == Pawn::CrashType::Sinking ? "sinking" : "generic";
         record_.flips = player->totalFlipCount;

@@ -18,6 +18,7 @@ struct RaceRecord {
     int level = 0;       // Var::startingLevel
     std::string result;  // "win", "lose", "crash", "timeout", "noplayer"
     std::string crash;   // after a crash: "generic" (hit something) or "sinking"; else empty
+    std::string boat;    // model name of the player's boat; empty without one
     int place = 0;       // the player's race position at the end, 1 = first
     int flips = 0;
     int coins = 0;                  // coins picked up on the track

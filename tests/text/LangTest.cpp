@@ -68,7 +68,8 @@ const char* const kKeys[] = {"COIN VALUE",
                              "UNSINKABLE",
                              "UNSINKABLE DESC",
                              "SPECIAL OFFER",
-                             "PLEASE WAIT"};
+                             "PLEASE WAIT", "DAILY OFFER", "FREE GEMS", "FREE", "LOCKED", "NO VIDEO",
+                             "NEW OFFER EVERY VISIT"};
 
 TEST(Lang, EveryKeyHasBothColumnsAndNothingElse) {
     Lang& lang = Lang::Instance();

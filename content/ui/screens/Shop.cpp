@@ -1,14 +1,20 @@
+#include "content/economy/ShopLayout.h"
 #include "content/ui/screens/Screens.h"
+#include "core/The.h"
+#include "economy/ShopMenu.h"
 #include "ui/GuiControl.h"
 
 namespace content::ui {
 
-// The frame of the boat collection; its cards come with the collection's own behaviour.
+// The boat collection: the carousel of boats and its buttons over a full-screen page.
 engine::GameObject* BuildShop(const ScreenContext& c) {
-    auto* screen = MakeScreen(c, "Shop");
+    auto* shop = MakeScreen<ShopMenu>(c, "Shop");
     GuiControl* gui = &c.gui;
-    PageFrame(c, screen->gameObject(), "BOAT COLLECTION", [gui] { gui->CloseShopButton(); });
-    return screen->gameObject();
+    BuildShopLayout(*shop, c.theme, [gui] { gui->CloseShopButton(); });
+    // The screen sleeps until it first opens, and the interface asks it things before that.
+    The::shop.Register(*shop);
+    The::shopMenu = shop;
+    return shop->gameObject();
 }
 
 }  // namespace content::ui

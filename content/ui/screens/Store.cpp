@@ -1,15 +1,19 @@
+#include "content/economy/ShopLayout.h"
 #include "content/ui/screens/Screens.h"
+#include "core/The.h"
+#include "economy/StoreScreen.h"
 #include "ui/GuiControl.h"
 
 namespace content::ui {
 
-// The frame of the screen; its content comes with the screen's own behaviour.
+// The gem store: the daily offer, free gems and gems for a video in one popup.
 engine::GameObject* BuildStore(const ScreenContext& c) {
-    auto* screen = MakeScreen(c, "Store");
+    auto* store = MakeScreen<StoreScreen>(c, "Store");
     GuiControl* gui = &c.gui;
-    (void)gui;
-    PopupFrame(c, screen->gameObject(), "STORE", {960, 1400}, [gui] { gui->CloseShopButton(); });
-    return screen->gameObject();
+    BuildStoreLayout(*store, c.theme, [gui] { gui->CloseShopButton(); });
+    // The screen sleeps until it first opens, and the interface asks it things before that.
+    The::store.Register(*store);
+    return store->gameObject();
 }
 
 }  // namespace content::ui
