@@ -286,7 +286,9 @@ void GuiControl::Refresh() {
             if (!entry.skin) continue;
             const bool owned = std::find(Var::boughtShips.begin(), Var::boughtShips.end(), entry.name) !=
                                Var::boughtShips.end();
-            if (!owned && entry.skin->price <= Var::secondCurrency) {
+            // A boat priced at nothing is earned through its challenge, never bought: it is no news
+            // for the shop's mark (else the mark would show for good).
+            if (!owned && entry.skin->price > 0 && entry.skin->price <= Var::secondCurrency) {
                 shop->SetHasNewShips();
                 break;
             }
