@@ -51,7 +51,8 @@ void OfflineBonus::Start() {
 engine::Sequence OfflineBonus::OfferWhenLoaded() {
     // The popup goes over whatever the start-up opened, once the loading screen is gone.
     co_await engine::NextFrame();
-    while (The::guiControl && The::guiControl->loadingScreenEnabled) co_await engine::NextFrame();
+    while (The::guiControl && The::guiControl->loadingScreenEnabled)
+        co_await engine::NextFrame();
     // The practice run has nothing to spend coins on yet; the moment stays for a later start.
     if (Var::tutorialCompleted) AddOfflinePoints();
 }
@@ -170,7 +171,8 @@ engine::Sequence OfflineBonus::CloseSequence() {
         engine::Ref<engine::GameObject> target;
         if (gui->primaryCurencyImage) target = gui->primaryCurencyImage->gameObject();
         const int shown = static_cast<int>(std::min(30.0f, pointsToGain_));
-        engine::StartSequence(gui.get(), gui->CoinFlyEffect(from, target, false, shown, CurrencyType::Primary));
+        engine::StartSequence(gui.get(),
+                              gui->CoinFlyEffect(from, target, false, shown, CurrencyType::Primary));
     }
     const double start = Var::totalScore;
     const double goal = start + std::trunc(pointsToGain_);

@@ -42,7 +42,8 @@ void UpgradeButton::RefreshAll() {
     // A refresh may not add or remove buttons, but copy anyway: a listener must never see the
     // list change under it.
     const std::vector<UpgradeButton*> buttons = Registry().buttons;
-    for (UpgradeButton* b : buttons) b->Refresh();
+    for (UpgradeButton* b : buttons)
+        b->Refresh();
 }
 
 void UpgradeButton::Awake() {
@@ -96,7 +97,8 @@ float UpgradeButton::ShownStrength() const {
         case UpgradeType::OfflineEarnings:
             // The hourly rate grows by the first level's rate with every level, so the button shows
             // what the next hours away will pay against what the first level paid.
-            return Var::OfflineCoinRate(1) > 0 ? Var::OfflineCoinRate(GetLevel()) / Var::OfflineCoinRate(1) : 1.0f;
+            return Var::OfflineCoinRate(1) > 0 ? Var::OfflineCoinRate(GetLevel()) / Var::OfflineCoinRate(1)
+                                               : 1.0f;
         default:
             return 1.0f;
     }
@@ -105,7 +107,8 @@ float UpgradeButton::ShownStrength() const {
 void UpgradeButton::Refresh() {
     if (hasUpgradeGraphic) return;
     price = Var::GetUpgradePrice(GetLevel());
-    if (levelText) levelText->text = Math::GetNumberWithSuffix(ShownStrength() * 100.0f, 1, false, -1.0f, false) + "%";
+    if (levelText)
+        levelText->text = Math::GetNumberWithSuffix(ShownStrength() * 100.0f, 1, false, -1.0f, false) + "%";
     if (priceText) priceText->text = Math::GetNumberWithSuffix(price, 2, false, Var::suffixSize, true);
     const bool affordable = price <= Var::totalScore;
     if (iconAnimator) iconAnimator->SetBool("Active", affordable);
@@ -159,7 +162,8 @@ void UpgradeButton::AddUpgrade(bool fromAd) {
 
     GuiControl* gui = The::guiControl.get();
     if (gui && gui->primaryCurrencyText)
-        gui->primaryCurrencyText->text = Math::GetNumberWithSuffix(Var::totalScore, 2, false, Var::suffixSize, false);
+        gui->primaryCurrencyText->text =
+            Math::GetNumberWithSuffix(Var::totalScore, 2, false, Var::suffixSize, false);
     if (gui && type == UpgradeType::OfflineEarnings) gui->UpdateOfflineCoinsPerH();
 
     if (upgradeEffect) {

@@ -34,7 +34,8 @@ void MainMenu::Update() {
     if (!shouldAddFreeUpgrade) return;
     UpgradesListener* upgrades = The::upgrades;
     if (!upgrades) return;
-    for (int i = 0, n = upgrades->UpgradeButtonCount(); i < n; ++i) upgrades->DisableFreeGraphics(i);
+    for (int i = 0, n = upgrades->UpgradeButtonCount(); i < n; ++i)
+        upgrades->DisableFreeGraphics(i);
 }
 
 }  // namespace ui

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/GameLogic.h"
-#include "core/The.h"
 #include "core/SaveData.h"
+#include "core/The.h"
 #include "core/Var.h"
 #include "economy/OfflineBonus.h"
 #include "engine/core/GameObject.h"
@@ -57,7 +57,8 @@ class OfflineBonusTest : public testing_support::EngineTest {
         bonus_ = GameObject::Create("OfflineBonus", root_)->AddComponent<OfflineBonus>();
         bonus_->pointsGained = GameObject::Create("Amount", popup_)->AddComponent<engine::Text>();
         bonus_->doublePointsText = GameObject::Create("Double", popup_)->AddComponent<engine::Text>();
-        bonus_->doublePointsButton = GameObject::Create("DoubleButton", popup_)->AddComponent<engine::Button>();
+        bonus_->doublePointsButton =
+            GameObject::Create("DoubleButton", popup_)->AddComponent<engine::Button>();
     }
     void TearDown() override {
         GameLogic::clock = [] { return std::time(nullptr); };
@@ -68,9 +69,12 @@ class OfflineBonusTest : public testing_support::EngineTest {
         data_.reset();
     }
     static void StoreLeft(std::time_t t) {
-        KeyValueStore::Shared().SetString(OfflineBonus::kLastSessionKey, std::to_string(OfflineBonus::FileTime(t)));
+        KeyValueStore::Shared().SetString(OfflineBonus::kLastSessionKey,
+                                          std::to_string(OfflineBonus::FileTime(t)));
     }
-    static std::string StoredText() { return KeyValueStore::Shared().GetString(OfflineBonus::kLastSessionKey, "none"); }
+    static std::string StoredText() {
+        return KeyValueStore::Shared().GetString(OfflineBonus::kLastSessionKey, "none");
+    }
 
     std::unique_ptr<testing_support::ScratchDataFolder> data_;
     std::time_t now_ = 0;
@@ -119,7 +123,8 @@ TEST_F(OfflineBonusTest, SecondUpdateOnTheSameDayChangesAndSavesNothing) {
     Var::daysInARow = 3;
     bonus_->SetDaysInARow();
     EXPECT_EQ(Var::daysInARow, 3);
-    EXPECT_FALSE(engine::DataFolder::Exists(Var::savePath)) << "an unchanged streak must not write the progress";
+    EXPECT_FALSE(engine::DataFolder::Exists(Var::savePath))
+        << "an unchanged streak must not write the progress";
 
     Var::lastDay = GameLogic::DayOfYear(now_) - 1;
     bonus_->SetDaysInARow();
@@ -195,7 +200,8 @@ TEST_F(OfflineBonusTest, NoCoinsWithoutAUsableStoredTime) {
         if (!c.stored.empty()) KeyValueStore::Shared().SetString(OfflineBonus::kLastSessionKey, c.stored);
         bonus_->AddOfflinePoints();
         EXPECT_FALSE(MenuScreen::IsOpen(OfflineBonus::kScreenName)) << c.name;
-        EXPECT_EQ(StoredText(), c.stored.empty() ? "none" : c.stored) << c.name << ": the stored time must stay";
+        EXPECT_EQ(StoredText(), c.stored.empty() ? "none" : c.stored)
+            << c.name << ": the stored time must stay";
     }
 }
 

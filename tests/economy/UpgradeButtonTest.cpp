@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "core/The.h"
 #include "core/SaveData.h"
+#include "core/The.h"
 #include "core/Var.h"
 #include "economy/UpgradeButton.h"
 #include "engine/anim/AnimatorController.h"
@@ -115,7 +115,8 @@ TEST_F(UpgradeButtonTest, APurchaseGreysEveryButtonItLeavesUnaffordable) {
 TEST_F(UpgradeButtonTest, FlipBoostBoughtSixTimesInALevelCountsFive) {
     Var::totalScore = 1e6;
     UpgradeButton* b = Make(UpgradeType::FlipBoost);
-    for (int i = 0; i < 6; ++i) Tap(b);
+    for (int i = 0; i < 6; ++i)
+        Tap(b);
     EXPECT_EQ(Var::boostLevel, 7);
     EXPECT_EQ(Var::timesUpgradedInLevel, 5);
     EXPECT_DOUBLE_EQ(Var::totalScore, 1e6 - (200 + 400 + 600 + 800 + 1000 + 1200));
@@ -174,7 +175,8 @@ TEST_F(UpgradeButtonTest, TheButtonsAnswerTheInterfaceTogether) {
     Var::totalScore = 1000;
     The::upgrades->RefreshUpgradeButtons();
     EXPECT_TRUE(a->button->interactable);
-    for (UpgradeButton* b : std::vector<UpgradeButton*>(UpgradeButton::All())) engine::Object::Destroy(b->gameObject());
+    for (UpgradeButton* b : std::vector<UpgradeButton*>(UpgradeButton::All()))
+        engine::Object::Destroy(b->gameObject());
     Step(1);
     EXPECT_EQ(The::upgrades, nullptr) << "the last button to go clears the entry";
 }

@@ -82,7 +82,8 @@ TEST_F(MainMenuTest, StartShowsTheTutorialBarAndKeepsTheOfferHidden) {
     Step(2);
     EXPECT_TRUE(menu->tutorialBar->activeSelf());
     EXPECT_TRUE(menu->shouldAddFreeUpgrade);
-    for (int n : upgrades_.disabled) EXPECT_EQ(n, 2) << "every button, every frame";
+    for (int n : upgrades_.disabled)
+        EXPECT_EQ(n, 2) << "every button, every frame";
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include "audio/Audio.h"
 #include "core/Prefs.h"
-#include "core/The.h"
 #include "core/SaveData.h"
+#include "core/The.h"
 #include "core/Var.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
@@ -51,7 +51,8 @@ class OptionsMenuTest : public testing_support::EngineTest {
         m->soundButton = GameObject::Create("Sound", go)->AddComponent<engine::Button>();
         m->vibrationButton = GameObject::Create("Vibration", go)->AddComponent<engine::Button>();
         m->soundToggleAnimator = m->soundButton->gameObject()->AddComponent<engine::Animator>(toggle_);
-        m->vibrationToggleAnimator = m->vibrationButton->gameObject()->AddComponent<engine::Animator>(toggle_);
+        m->vibrationToggleAnimator =
+            m->vibrationButton->gameObject()->AddComponent<engine::Animator>(toggle_);
         m->sensitivitySlider = GameObject::Create("Slider", go)->AddComponent<engine::Slider>();
         m->sensitivitySlider->minValue = 1000;
         m->sensitivitySlider->maxValue = 6000;

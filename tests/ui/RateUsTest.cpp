@@ -49,7 +49,8 @@ class RateUsTest : public testing_support::EngineTest {
         rate_->emptyStar = &kEmpty;
         for (int i = 0; i < 5; ++i) {
             GameObject* s = GameObject::Create("Star", go);
-            rate_->stars.push_back({s->AddComponent<engine::Image>(), s->AddComponent<engine::Animator>(star_)});
+            rate_->stars.push_back(
+                {s->AddComponent<engine::Image>(), s->AddComponent<engine::Animator>(star_)});
         }
         rate_->preRateBottom = GameObject::Create("Pre", go);
         rate_->postRateBottom = GameObject::Create("Post", go);
@@ -78,7 +79,8 @@ class RateUsTest : public testing_support::EngineTest {
     }
     int FullStars() const {
         int n = 0;
-        for (const auto& s : rate_->stars) n += s.icon->sprite == &kFull;
+        for (const auto& s : rate_->stars)
+            n += s.icon->sprite == &kFull;
         return n;
     }
 
@@ -94,7 +96,8 @@ TEST_F(RateUsTest, StarChoicesLightTheStarsUpToTheOneTapped) {
         rate_->StarClick(id);
         EXPECT_EQ(rate_->rating(), id + 1);
         EXPECT_EQ(FullStars(), id + 1);
-        for (int k = 0; k < 5; ++k) EXPECT_EQ(rate_->stars[k].animator->GetBool("Active"), k <= id) << id << " " << k;
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(rate_->stars[k].animator->GetBool("Active"), k <= id) << id << " " << k;
         EXPECT_FALSE(rate_->preRateBottom->activeSelf());
         EXPECT_TRUE(rate_->postRateBottom->activeSelf());
     }
