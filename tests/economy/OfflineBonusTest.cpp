@@ -259,3 +259,36 @@ TEST_F(OfflineBonusTest, FileTimeCountsFrom1601) {
 }
 
 }  // namespace
+
+namespace {
+
+class OfflineStartupTest : public OfflineBonusTest {};
+
+TEST_F(OfflineStartupTest, FirstSceneOfALaunchOffersTheCoinsOnce) {
+    struct Case {
+        const char* name;
+        bool firstRun, tutorialDone;
+        bool offered;
+    };
+    const Case cases[] = {
+        {"first scene of a launch", true, true, true},
+        {"scene reloaded after a run", false, true, false},
+        {"practice run not done yet", true, false, false},
+    };
+    for (const Case& c : cases) {
+        ui::MenuScreen::CloseAll(true, false);
+        StoreLeft(now_ - 3 * 3600);
+        Var::firstRunInSession = c.firstRun;
+        Var::tutorialCompleted = c.tutorialDone;
+        GameObject* go = GameObject::Create("OfflineBonus", root_);
+        go->AddComponent<OfflineBonus>();
+        Step(3);
+        EXPECT_EQ(ui::MenuScreen::IsOpen(OfflineBonus::kScreenName), c.offered) << c.name;
+        const bool moved = StoredText() == std::to_string(OfflineBonus::FileTime(now_));
+        EXPECT_EQ(moved, c.offered) << c.name << ": the moment moves only with an offer";
+        engine::Object::Destroy(go);
+        Step(1);
+    }
+}
+
+}  // namespace
