@@ -36,11 +36,11 @@ std::string Amount(float coins) {
 
 void OfflineBonus::Awake() {
     The::offlineBonus = this;
-    The::streak = this;
+    The::streak.Register(*this);
 }
 
 void OfflineBonus::OnDestroy() {
-    if (The::streak == this) The::streak = nullptr;
+    The::streak.Unregister(*this);
 }
 
 void OfflineBonus::Start() {

@@ -56,7 +56,8 @@ void UpgradeButton::Awake() {
         });
     }
     Registry().buttons.push_back(this);
-    The::upgrades = &Registry();
+    // The slot lives as long as the button that registered it; a later scene's buttons re-register.
+    if (!The::upgrades) The::upgrades.Register(*this, Registry());
 }
 
 void UpgradeButton::OnEnable() {
@@ -72,7 +73,10 @@ void UpgradeButton::Start() {
 void UpgradeButton::OnDestroy() {
     auto& list = Registry().buttons;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (list.empty() && The::upgrades == &Registry()) The::upgrades = nullptr;
+    if (list.empty())
+        The::upgrades.Unregister(Registry());
+    else
+        The::upgrades.Register(*list.front(), Registry());
     if (freeUpgBtn.get() == this) freeUpgBtn = nullptr;
 }
 

@@ -17,7 +17,7 @@ void MainMenu::CheckFreeUpgrade() {
     const bool offersUsedUp =
         Var::upgradeForAdNotificationCount >= Var::maxUpgradeForAdNotifications || Var::upgradeForAdUsed;
     if (Var::gameCount < Var::gamesToFreeUpgrade && offersUsedUp) return;
-    UpgradesListener* upgrades = The::upgrades;
+    UpgradesListener* upgrades = The::upgrades.get();
     int first = -1;
     const int count = upgrades ? upgrades->UpgradeButtonCount() : 0;
     for (int i = 0; i < count && first < 0; ++i)
@@ -32,7 +32,7 @@ void MainMenu::CheckFreeUpgrade() {
 
 void MainMenu::Update() {
     if (!shouldAddFreeUpgrade) return;
-    UpgradesListener* upgrades = The::upgrades;
+    UpgradesListener* upgrades = The::upgrades.get();
     if (!upgrades) return;
     for (int i = 0, n = upgrades->UpgradeButtonCount(); i < n; ++i)
         upgrades->DisableFreeGraphics(i);

@@ -149,7 +149,7 @@ TEST_F(OfflineBonusTest, ProgressWrittenYesterdayStartsWithTheStreakOneHigher) {
     logicGo->SetActive(true);
     Step(1);
     EXPECT_EQ(Var::lastDay, GameLogic::DayOfYear(now_));
-    ASSERT_NE(The::streak, nullptr);
+    ASSERT_TRUE(The::streak);
     The::streak->SetDaysInARow();
     EXPECT_EQ(Var::daysInARow, 7);
 

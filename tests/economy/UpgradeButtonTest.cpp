@@ -168,7 +168,7 @@ TEST_F(UpgradeButtonTest, TheButtonsAnswerTheInterfaceTogether) {
     UpgradeButton* a = Make(UpgradeType::FlipBoost);
     Var::earningLevel = 3;
     Make(UpgradeType::Earnings);
-    ASSERT_NE(The::upgrades, nullptr);
+    ASSERT_TRUE(The::upgrades);
     ASSERT_EQ(The::upgrades->UpgradeButtonCount(), 2);
     EXPECT_DOUBLE_EQ(The::upgrades->NextUpgradePrice(0), 200);
     EXPECT_DOUBLE_EQ(The::upgrades->NextUpgradePrice(1), 600);
@@ -178,7 +178,7 @@ TEST_F(UpgradeButtonTest, TheButtonsAnswerTheInterfaceTogether) {
     for (UpgradeButton* b : std::vector<UpgradeButton*>(UpgradeButton::All()))
         engine::Object::Destroy(b->gameObject());
     Step(1);
-    EXPECT_EQ(The::upgrades, nullptr) << "the last button to go clears the entry";
+    EXPECT_FALSE(The::upgrades) << "the last button to go clears the entry";
 }
 
 }  // namespace

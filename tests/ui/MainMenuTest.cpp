@@ -33,13 +33,15 @@ class MainMenuTest : public testing_support::EngineTest {
         Var::totalScore = 300;
         upgrades_.prices = {200, 400, 600};
         upgrades_.disabled = {0, 0, 0};
-        The::upgrades = &upgrades_;
+        owner_ = engine::GameObject::Create("Upgrades");
+        The::upgrades.Register(*owner_, upgrades_);
     }
     void TearDown() override {
-        The::upgrades = nullptr;
+        The::upgrades.Clear();
         EngineTest::TearDown();
     }
     FakeUpgrades upgrades_;
+    engine::GameObject* owner_ = nullptr;
 };
 
 TEST_F(MainMenuTest, FreeUpgradeRuleTargetsTheFirstButtonOutOfReach) {
