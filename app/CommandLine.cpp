@@ -26,6 +26,7 @@ const char* CommandLine::Usage() {
            "                      window steps by it too instead of by the clock, for tests and replays\n"
            "  --size WxH          window size (default 540x960)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
+           "  --open NAME         open the screen NAME once the loading screen is gone (to look at it)\n"
            "  --screenshot FILE   save the last frame (of --frames N, else frame 60) as PNG; F12 saves one "
            "any time\n"
            "  --ui-demo           show the interface showcase instead of the game\n"
@@ -91,6 +92,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             if (!value(dataDir)) return false;
             if (dataDir.empty()) {
                 error = "--data-dir wants a folder";
+                return false;
+            }
+        } else if (a == "--open") {
+            if (!value(openScreen)) return false;
+            if (openScreen.empty()) {
+                error = "--open wants a screen name";
                 return false;
             }
         } else if (a == "--screenshot") {

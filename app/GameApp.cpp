@@ -17,6 +17,7 @@
 #include "content/autoplay/TestCourseRace.h"
 #include "content/ui/UiDemoContent.h"
 #include "core/RemoteTuning.h"
+#include "core/The.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -35,6 +36,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiDemo.h"
+#include "ui/GuiControl.h"
+#include "ui/MenuScreen.h"
 #include "ui/UiStyle.h"
 
 namespace app {
@@ -190,6 +193,7 @@ int GameApp::RunWindowed() {
     Engine& engine = Engine::Get();
     const int64_t shotFrame = options_.screenshot.empty() ? -1 : (options_.frames > 0 ? options_.frames : 60);
     bool shotOk = true;
+    bool opened = false;
     int shotCount = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -204,6 +208,12 @@ int GameApp::RunWindowed() {
         float dt =
             fixed ? options_.frameTime : std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
         last = now;
+        // The loading screen of a launch takes 2.2 s; the screen opens over what the start-up showed.
+        if (!options_.openScreen.empty() && Time::unscaledTimeAsDouble() >= 2.5 && !opened) {
+            opened = true;
+            if (ui::MenuScreen::Open(options_.openScreen, true) && The::guiControl)
+                The::guiControl->EnableInteractivity();
+        }
         if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
         engine.Frame(dt);
         if (frame + 1 == shotFrame) shotOk = backend->lastScreenshotOk();

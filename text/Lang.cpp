@@ -77,6 +77,8 @@ constexpr Row kRows[] = {
     {"UNSINKABLE DESC", "这艘船翻倒时不会沉没", "This boat never sinks when it flips over"},
     {"SPECIAL OFFER", "特别优惠", "SPECIAL OFFER"},
     {"PLEASE WAIT", "请稍候", "Please wait..."},
+    {"TAP A STAR", "点击星星评分", "Tap a star to rate"},
+    {"THANK YOU", "谢谢！", "Thank you!"},
 };
 
 }  // namespace

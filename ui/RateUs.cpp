@@ -73,7 +73,7 @@ void RateUs::OpenStore() {
     engine::Analytics::CustomEvent("rate_click");
     const bool opened = !storePage.empty() && engine::UrlOpener::Open(storePage);
     if (!opened) {
-        if (GuiControl* gui = The::guiControl.get()) gui->ShowBlocker("Thank you!");
+        if (GuiControl* gui = The::guiControl.get()) gui->ShowBlocker(Lang::Instance().getWord("THANK YOU"));
     }
 }
 

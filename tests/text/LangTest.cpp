@@ -68,7 +68,9 @@ const char* const kKeys[] = {"COIN VALUE",
                              "UNSINKABLE",
                              "UNSINKABLE DESC",
                              "SPECIAL OFFER",
-                             "PLEASE WAIT"};
+                             "PLEASE WAIT",
+                             "TAP A STAR",
+                             "THANK YOU"};
 
 TEST(Lang, EveryKeyHasBothColumnsAndNothingElse) {
     Lang& lang = Lang::Instance();

@@ -63,14 +63,15 @@ UpgradeButton* Upgrade(const ScreenContext& c, GameObject* row, const char* name
                        const char* icon, const std::string& word, float x) {
     engine::PushButton* b = UiKit::Button(row, name, "", {0.5f, 0.5f}, {x, 0}, {300, 330}, c.theme.mainButton);
     GameObject* face = b->face->gameObject();
-    UiKit::Icon(face, "Icon", icon, {0.5f, 1}, {0, -70}, {100, 100});
+    // Top to bottom: icon, name, strength, price; each in its own band so long names cannot touch.
+    UiKit::Icon(face, "Icon", icon, {0.5f, 1}, {0, -60}, {90, 90});
     engine::LabelStyle small = c.theme.small;
     small.bold = true;
     small.shadow = true;
-    UiKit::Label(face, "Name", word, {0.5f, 1}, {0, -150}, {270, 50}, small);
+    UiKit::Label(face, "Name", word, {0.5f, 1}, {0, -128}, {270, 44}, small);
     engine::LabelStyle big = c.theme.counter;
     big.shadow = true;
-    engine::Text* level = UiKit::Label(face, "Level", "", {0.5f, 0.5f}, {0, -30}, {270, 80}, big);
+    engine::Text* level = UiKit::Label(face, "Level", "", {0.5f, 0.5f}, {0, -38}, {270, 72}, big);
     GameObject* contents = UiKit::Element(face, "Price", {0.5f, 0}, {0, 55}, {270, 70}).gameObject();
     UiKit::Icon(contents, "Coin", "coin", {0, 0.5f}, {40, 0}, {60, 60});
     engine::LabelStyle price = c.theme.body;

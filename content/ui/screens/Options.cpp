@@ -78,7 +78,7 @@ GameObject* BuildOptions(const ScreenContext& c) {
     auto* menu = MakeScreen<OptionsMenu>(c, "Options");
     GameObject* s = menu->gameObject();
     GuiControl* gui = &c.gui;
-    PopupParts frame = PopupFrame(c, s, "SETTINGS", {900, 1000}, [gui] { gui->CloseOptionsButton(); });
+    PopupParts frame = PopupFrame(c, s, "SETTINGS", {900, 900}, [gui] { gui->CloseOptionsButton(); });
     GameObject* p = frame.panel->gameObject();
     menu->Header = frame.title;
 
@@ -109,9 +109,10 @@ GameObject* BuildOptions(const ScreenContext& c) {
     slider->fillRect = &fill;
     slider->handleRect = &handle;
     menu->sensitivitySlider = slider;
-    engine::LabelStyle ends = c.theme.small;
-    UiKit::Label(p, "Low", "-", {0.5f, 1}, {-400, -780}, {60, 60}, ends);
-    UiKit::Label(p, "High", "+", {0.5f, 1}, {400, -780}, {60, 60}, ends);
+    engine::LabelStyle ends = c.theme.heading;
+    ends.bold = true;
+    UiKit::Label(p, "Low", "-", {0.5f, 1}, {-405, -780}, {60, 80}, ends);
+    UiKit::Label(p, "High", "+", {0.5f, 1}, {405, -780}, {60, 80}, ends);
     return s;
 }
 

@@ -79,7 +79,7 @@ GameObject* BuildRateUs(const ScreenContext& c) {
 
     GameObject* pre = UiKit::Element(p, "PreRate", {0.5f, 0}, {0, 300}, {800, 120}).gameObject();
     engine::LabelStyle hint = c.theme.body;
-    UiKit::Label(pre, "Hint", "TAP A STAR", {0.5f, 0.5f}, {0, 0}, {800, 100}, hint);
+    UiKit::Label(pre, "Hint", Word("TAP A STAR"), {0.5f, 0.5f}, {0, 0}, {800, 100}, hint);
     rate->preRateBottom = pre;
 
     GameObject* post = UiKit::Element(p, "PostRate", {0.5f, 0}, {0, 300}, {800, 170}).gameObject();
