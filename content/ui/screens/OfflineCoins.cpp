@@ -40,11 +40,11 @@ GameObject* BuildOfflineCoins(const ScreenContext& c) {
                       .gameObject()
                       ->AddComponent<OfflineBonus>();
     screen->bonus = bonus;
-    engine::Image* coin = UiKit::Icon(p, "Coin", "coin", {0.5f, 1}, {0, -320}, {220, 220});
+    engine::Image* coin = UiKit::Icon(p, "Coin", "coin", {0.5f, 1}, {0, -260}, {200, 200});
     bonus->coinPosition = coin->rectTransform();
     engine::LabelStyle amount = c.theme.title;
     amount.shadow = true;
-    bonus->pointsGained = UiKit::Label(p, "Amount", "0", {0.5f, 1}, {0, -520}, {760, 140}, amount);
+    bonus->pointsGained = UiKit::Label(p, "Amount", "0", {0.5f, 1}, {0, -440}, {760, 130}, amount);
 
     engine::PushButton* collect =
         UiKit::Button(p, "Collect", Word("COLLECT"), {0.5f, 0}, {0, 330}, {560, 160}, c.theme.mainButton);

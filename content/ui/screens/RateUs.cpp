@@ -19,7 +19,7 @@ using engine::UiKit;
 
 namespace {
 
-constexpr Color kStarOff = Color(1, 1, 1, 0.25f);
+constexpr Color kStarOff = Color(0.3f, 0.36f, 0.48f, 1);  // dark and opaque: unlit, and the scene stays behind it
 
 // A star that is off sits pale; lit ("Active") it turns gold, and "Shine" pops it once.
 std::shared_ptr<const engine::AnimatorController> StarController() {
