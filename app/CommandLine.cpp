@@ -26,9 +26,9 @@ const char* CommandLine::Usage() {
            "                      window steps by it too instead of by the clock, for tests and replays\n"
            "  --size WxH          window size (default 540x960)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
-           "  --open NAME         open the screen NAME once the loading screen is gone (to look at it)\n"
            "  --screenshot FILE   save the last frame (of --frames N, else frame 60) as PNG; F12 saves one "
            "any time\n"
+           "  --open NAME         open the screen NAME (MainScreen, Shop, Store, ...) once the game has started\n"
            "  --ui-demo           show the interface showcase instead of the game\n"
            "  --test-course       race on the short test course instead of the generated track\n"
            "  --autoplay          the computer drives the player's boat and plays whole races (without\n"
@@ -56,6 +56,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             uiDemo = true;
         } else if (a == "--test-course") {
             testCourse = true;
+        } else if (a == "--open") {
+            if (!value(open)) return false;
+            if (open.empty()) {
+                error = "--open wants the name of a screen";
+                return false;
+            }
         } else if (a == "--autoplay") {
             autoplay = true;
         } else if (a == "--races") {
@@ -94,12 +100,6 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--data-dir wants a folder";
                 return false;
             }
-        } else if (a == "--open") {
-            if (!value(openScreen)) return false;
-            if (openScreen.empty()) {
-                error = "--open wants a screen name";
-                return false;
-            }
         } else if (a == "--screenshot") {
             if (!value(screenshot)) return false;
             if (screenshot.empty()) {
@@ -134,6 +134,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (!autoplay && (races > 0 || !report.empty())) {
         error = std::string(races > 0 ? "--races" : "--report") + " needs --autoplay";
+        return false;
+    }
+    if (!open.empty() && (uiDemo || testCourse)) {
+        error = "--open opens a screen of the game; it cannot go with --ui-demo or --test-course";
         return false;
     }
     if (uiDemo && (autoplay || testCourse)) {

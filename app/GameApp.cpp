@@ -15,9 +15,12 @@
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/TestCourseRace.h"
+#include "content/ui/InterfaceScene.h"
 #include "content/ui/UiDemoContent.h"
-#include "core/RemoteTuning.h"
 #include "core/The.h"
+#include "ui/GuiControl.h"
+#include "ui/MenuScreen.h"
+#include "core/RemoteTuning.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -36,8 +39,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiDemo.h"
-#include "ui/GuiControl.h"
-#include "ui/MenuScreen.h"
 #include "ui/UiStyle.h"
 
 namespace app {
@@ -123,6 +124,22 @@ bool GameApp::Racing() const {
     return options_.autoplay || options_.testCourse;
 }
 
+bool GameApp::OpenRequestedScreen() {
+    if (options_.open.empty() || screenOpened_) return true;
+    screenOpened_ = true;
+    if (::ui::MenuScreen::GetByName(options_.open)) {
+        ::ui::MenuScreen::Open(options_.open, true);
+        if (GuiControl* gui = The::guiControl.get()) gui->EnableInteractivity();
+        return true;
+    }
+    int count = 0;
+    const char* const* names = content::ui::ScreenNames(&count);
+    std::string known;
+    for (int i = 0; i < count; ++i) known += std::string(i ? ", " : "") + names[i];
+    engine::Log::Error("--open: no screen is called \"", options_.open, "\"; the screens are: ", known);
+    return false;
+}
+
 int GameApp::RunHeadless() {
     using namespace engine;
     Engine& engine = Engine::Get();
@@ -146,6 +163,7 @@ int GameApp::RunHeadless() {
     auto next = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         engine.Frame(options_.frameTime);
+        if (!OpenRequestedScreen()) return 2;
         if (races && !races->AfterFrame()) break;
         if (Application::isQuitting()) break;
         if (paced) {
@@ -193,7 +211,6 @@ int GameApp::RunWindowed() {
     Engine& engine = Engine::Get();
     const int64_t shotFrame = options_.screenshot.empty() ? -1 : (options_.frames > 0 ? options_.frames : 60);
     bool shotOk = true;
-    bool opened = false;
     int shotCount = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -208,14 +225,9 @@ int GameApp::RunWindowed() {
         float dt =
             fixed ? options_.frameTime : std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
         last = now;
-        // The loading screen of a launch takes 2.2 s; the screen opens over what the start-up showed.
-        if (!options_.openScreen.empty() && Time::unscaledTimeAsDouble() >= 2.5 && !opened) {
-            opened = true;
-            if (ui::MenuScreen::Open(options_.openScreen, true) && The::guiControl)
-                The::guiControl->EnableInteractivity();
-        }
         if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
         engine.Frame(dt);
+        if (!OpenRequestedScreen()) return 2;
         if (frame + 1 == shotFrame) shotOk = backend->lastScreenshotOk();
         const bool racesGoOn = !races || races->AfterFrame();
         if (Input::GetKeyDown(KeyCode::F11)) window->ToggleFullscreen();

@@ -70,11 +70,12 @@ void RateUs::OpenStore() {
     rated_ = true;
     CloseMenu();
     if (!good) return;
-    engine::Analytics::CustomEvent("rate_click");
+    GuiControl* gui = The::guiControl.get();
+    if (gui) gui->RateButton();
+    // Only a good rating goes to the store page; without one set (a desktop build) the player is
+    // thanked instead, so the tap still answers.
     const bool opened = !storePage.empty() && engine::UrlOpener::Open(storePage);
-    if (!opened) {
-        if (GuiControl* gui = The::guiControl.get()) gui->ShowBlocker(Lang::Instance().getWord("THANK YOU"));
-    }
+    if (!opened && gui) gui->ShowBlocker(Lang::Instance().getWord("THANK YOU"));
 }
 
 void RateUs::CloseMenu() {

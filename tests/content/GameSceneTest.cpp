@@ -81,8 +81,9 @@ TEST_F(GameSceneWiringTest, BoatsAndLayersComeFromTheSharedAssembly) {
 
 TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     Load();
-    // The track registers its own two, the interface controller its two, the main menu's upgrade
-    // buttons and the offline bonus theirs; the tutorial and the other economy screens are not here yet.
+    // The track registers its own two, the interface controller its two, the tutorial its own, and
+    // the main menu's upgrade buttons and the offline bonus theirs; the other economy screens are not
+    // here yet.
     EXPECT_TRUE(The::courseListener);
     EXPECT_TRUE(The::levelColors);
     EXPECT_TRUE(The::runListener);
@@ -90,8 +91,10 @@ TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     EXPECT_TRUE(The::upgrades);
     EXPECT_TRUE(The::streak);
     std::vector<std::string> want;
-    for (const char* name : {The::tutorialListener.name(), The::powerIcons.name(), The::missions.name(),
-                             The::shop.name(), The::specialBoat.name(), The::store.name()})
+    EXPECT_TRUE(The::tutorialListener);
+    for (const char* name : {The::powerIcons.name(), The::missions.name(),
+                             The::shop.name(), The::specialBoat.name(), The::store.name(),
+                             The::challengeListener.name(), The::luckyFind.name()})
         want.push_back(std::string("GameLogic: no ") + name);
     EXPECT_EQ(missing_, want);
     Step(10);

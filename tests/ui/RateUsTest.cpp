@@ -9,6 +9,7 @@
 
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/platform/Analytics.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/ui/CanvasGroup.h"
@@ -38,6 +39,11 @@ class RateUsTest : public testing_support::EngineTest {
         star_->AddState("Idle");
         star_->AddState("Shine");
         MakePopup();
+        RateUs::storePage = "file:///store";
+        refused_ = 0;
+        listener_ = engine::Log::Subscribe([this](engine::LogLevel, const std::string& line) {
+            if (line.find("UrlOpener: refused") != std::string::npos) ++refused_;
+        });
     }
     void MakePopup() {
         ui::MenuScreen::ClearRegistry();
@@ -57,9 +63,10 @@ class RateUsTest : public testing_support::EngineTest {
         GameObject* cancel = GameObject::Create("Cancel", go);
         rate_->cancelButton = cancel->AddComponent<engine::CanvasGroup>();
         ui::MenuScreen::SetupMenuScreens(root->transform());
-        RateUs::storePage.clear();
     }
     void TearDown() override {
+        engine::Log::Unsubscribe(listener_);
+        RateUs::storePage.clear();
         engine::Analytics::Stop();
         ui::MenuScreen::ClearRegistry();
         EngineTest::TearDown();
@@ -87,6 +94,8 @@ class RateUsTest : public testing_support::EngineTest {
     std::unique_ptr<testing_support::ScratchDataFolder> data_;
     std::shared_ptr<engine::AnimatorController> star_;
     RateUs* rate_ = nullptr;
+    int refused_ = 0;
+    int listener_ = 0;
 };
 
 TEST_F(RateUsTest, StarChoicesLightTheStarsUpToTheOneTapped) {
@@ -113,7 +122,7 @@ TEST_F(RateUsTest, RatingAndItsEvents) {
     const Case cases[] = {
         {-1, {"rate_visit", "rate_fail"}},
         {2, {"rate_visit", "rate_complete"}},  // three stars: recorded, no rate action
-        {3, {"rate_visit", "rate_complete", "rate_click"}},
+        {3, {"rate_visit", "rate_complete"}},
     };
     for (const Case& c : cases) {
         std::remove(engine::DataFolder::FullPath(engine::Analytics::kEventsFile).c_str());
@@ -129,6 +138,9 @@ TEST_F(RateUsTest, RatingAndItsEvents) {
         }
         json params;
         EXPECT_EQ(Events(&params), c.events) << c.star;
+        // The rate action hands the store page on (refused here: it is no web address).
+        EXPECT_EQ(refused_, c.star == 3 ? 1 : 0) << c.star;
+        refused_ = 0;
         if (c.star == 2) EXPECT_EQ(params, json({{"stars", 3}}));
         EXPECT_FALSE(rate_->isOpen()) << c.star;
     }
