@@ -11,7 +11,9 @@ void GameMusic::Start() {
 }
 
 void GameMusic::Update() {
-    if (engine::AudioSource* src = source.get()) src->volume = volume * fade * Audio::musicVolume;
+    // The player's sound switch silences the music too.
+    if (engine::AudioSource* src = source.get())
+        src->volume = Audio::enabled ? volume * fade * Audio::musicVolume : 0.0f;
 }
 
 void GameMusic::FadeIn(float duration) {

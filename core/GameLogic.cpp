@@ -52,6 +52,7 @@ void GameLogic::Start() {
         engine::Log::Warning("GameLogic: local clock unreadable; day change not checked");
     } else {
         if (today != Var::lastDay) NewDayDetected();
+        lastDayBeforeStart = Var::lastDay;
         Var::lastDay = today;
     }
     // Progress is saved here so the day change sticks even if the app is killed now.

@@ -28,6 +28,9 @@ class GameLogic : public engine::Component {
   public:
     // The local clock; tests set it to check day changes.
     static inline std::function<std::time_t()> clock = [] { return std::time(nullptr); };
+    // Var::lastDay as the progress held it before this scene's start moved it to today: the day of
+    // the previous start, which the daily streak compares with. -1 until a scene has started.
+    static inline int lastDayBeforeStart = -1;
 
     GameState gameState = GameState::MainMenu;
     GameOverType gameOverType = GameOverType::None;

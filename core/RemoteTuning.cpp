@@ -45,6 +45,7 @@ const Tunable kTunables[] = {
     {"free_gems_wait_hours", &Var::freeGemsWaitTime, 0.25, 168},  // a quarter hour to a week
     {"interstitial_short_run_android", &Var::interstitialSmallGain, 0, 100},
     {"interstitial_long_run_bonus_android", &Var::interstitialBigRaceBonus, 0, 100},
+    {"offline_coins_per_hour", &Var::offlineCoinsPerHour, 0, 1e6},  // per offline-earnings level
 };
 
 // The remote configuration already clamps with the rules; this keeps the fields in range even when

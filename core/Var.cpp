@@ -32,7 +32,13 @@ float Var::GetSpeedMultiplier(int lvl) {
 }
 
 float Var::GetOfflineCoinAmount() {
-    return 0.0f;
+    return OfflineCoinRate(offlinePointLevel);
+}
+
+float Var::OfflineCoinRate(int lvl) {
+    // Linear: each level bought adds what the first one pays, so a level pays for itself within a
+    // few days away however far the player has come (prices rise by 200 a level).
+    return offlineCoinsPerHour * static_cast<float>(lvl);
 }
 
 float Var::GetStrength(int lvl) {

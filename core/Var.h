@@ -40,6 +40,7 @@ class Var {
     static inline int gamesToFreeUpgrade = 3;
     static inline int maxUpgradeForAdNotifications = 3;  // remote
     static inline int upgradeForAdNotificationCount = 0;
+    static inline float offlineCoinsPerHour = 10;  // per offline-earnings level; remote
     static inline bool upgradeForAdUsed = false;
 
     // --- Level and track ---
@@ -191,8 +192,10 @@ class Var {
     // Landing boost size; the second curve takes over at 50 and meets the first almost seamlessly.
     static float GetBoostVal(int lvl);
     static float GetSpeedMultiplier(int lvl);
-    // Offline coins per hour. Offline earnings are switched off: always 0.
+    // Offline coins per hour at the player's offline-earnings level.
     static float GetOfflineCoinAmount();
+    // Offline coins per hour at `lvl`: offlineCoinsPerHour for each level.
+    static float OfflineCoinRate(int lvl);
     static float GetStrength(int lvl);
     static float GetFuelSize(int lvl);
 

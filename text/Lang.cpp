@@ -84,6 +84,8 @@ constexpr Row kRows[] = {
     {"LOCKED", "未解锁", "LOCKED"},
     {"NO VIDEO", "暂无视频", "NO VIDEO"},
     {"NEW OFFER EVERY VISIT", "每次光临都有新优惠", "A NEW OFFER EVERY VISIT"},
+    {"TAP A STAR", "点击星星评分", "Tap a star to rate"},
+    {"THANK YOU", "谢谢！", "Thank you!"},
 };
 
 }  // namespace

@@ -102,6 +102,11 @@ class UpgradesListener {
   public:
     virtual ~UpgradesListener() = default;
     virtual void RefreshUpgradeButtons() = 0;
+    // The main menu's free-upgrade rule walks the buttons in order (0 .. count - 1).
+    virtual int UpgradeButtonCount() const = 0;
+    // Coins the button's next level costs.
+    virtual double NextUpgradePrice(int button) const = 0;
+    virtual void DisableFreeGraphics(int button) = 0;
 };
 
 // Offline earnings and the daily streak.

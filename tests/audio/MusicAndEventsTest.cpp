@@ -59,6 +59,21 @@ TEST_F(MusicTest, OneTrackAtATimeAtVolumeTimesFadeTimesMusicVolume) {
     EXPECT_FALSE(GameMusic::current);
 }
 
+TEST_F(MusicTest, TheSoundSwitchSilencesTheMusicAndBringsItBack) {
+    Ref<GameMusic> track = Audio::PlayTrack(Tone(5.0f), true);
+    ASSERT_TRUE(track);
+    Step();
+    EXPECT_FLOAT_EQ(track->source->volume, 1.0f);
+    Audio::enabled = false;
+    Step();
+    EXPECT_FLOAT_EQ(track->source->volume, 0.0f);
+    Audio::enabled = true;
+    Step();
+    EXPECT_FLOAT_EQ(track->source->volume, 1.0f);
+    Audio::StopAllMusic();
+    Step();
+}
+
 TEST_F(MusicTest, FadesRunTheirDurationAndAFadeOutRemovesTheTrack) {
     Ref<GameMusic> m = Audio::PlayTrack(Tone(10.0f), true);
     m->StartFade(1.0f);

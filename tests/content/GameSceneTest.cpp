@@ -82,20 +82,20 @@ TEST_F(GameSceneWiringTest, BoatsAndLayersComeFromTheSharedAssembly) {
 TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     Load();
     // The track registers its own two, the interface controller its two, the tutorial its own, and
-    // the boat collection and the gem store theirs; the other economy screens are not here yet.
+    // the boat collection, the gem store, the main menu's upgrade buttons and the offline bonus
+    // theirs; the other economy screens are not here yet.
     EXPECT_TRUE(The::courseListener);
     EXPECT_TRUE(The::levelColors);
     EXPECT_TRUE(The::runListener);
     EXPECT_TRUE(The::playerListener);
-    EXPECT_TRUE(The::shop);
-    EXPECT_TRUE(The::store);
     std::vector<std::string> want;
     EXPECT_TRUE(The::tutorialListener);
     EXPECT_TRUE(The::shop);
     EXPECT_TRUE(The::store);
+    EXPECT_TRUE(The::upgrades);
+    EXPECT_TRUE(The::streak);
     for (const char* name : {The::powerIcons.name(), The::missions.name(), The::specialBoat.name(),
-                             The::upgrades.name(), The::streak.name(), The::challengeListener.name(),
-                             The::luckyFind.name()})
+                             The::challengeListener.name(), The::luckyFind.name()})
         want.push_back(std::string("GameLogic: no ") + name);
     EXPECT_EQ(missing_, want);
     Step(10);

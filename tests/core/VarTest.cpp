@@ -32,7 +32,8 @@ TEST(VarFormulas, ReferenceValues) {
         {"boost(50)", Var::GetBoostVal(50), 21.782, 1e-3},
         {"speed(1)", Var::GetSpeedMultiplier(1), 1.0, 1e-6},
         {"speed(4)", Var::GetSpeedMultiplier(4), std::pow(4.0, 0.45) * 0.5 + 0.5, 1e-5},
-        {"offline", Var::GetOfflineCoinAmount(), 0.0, 0.0},
+        {"offline rate(1)", Var::OfflineCoinRate(1), 10.0, 0.0},
+        {"offline rate(4)", Var::OfflineCoinRate(4), 40.0, 0.0},
         {"strength(1)", Var::GetStrength(1), 1.5, 1e-6},
         {"fuel(1)", Var::GetFuelSize(1), std::pow(10.0, 0.65) * 5 + 80, 1e-4},
     };

@@ -143,6 +143,9 @@ class FakeEconomyScreens : public engine::Component,
     void SetSpecialBoat(const std::string&) override {}
     double TimedGemsWaitTimeHours() const override { return 0; }
     void RefreshUpgradeButtons() override {}
+    int UpgradeButtonCount() const override { return 0; }
+    double NextUpgradePrice(int) const override { return 0; }
+    void DisableFreeGraphics(int) override {}
     void SetDaysInARow() override {}
 };
 

@@ -69,7 +69,7 @@ const char* const kKeys[] = {"COIN VALUE",
                              "UNSINKABLE DESC",
                              "SPECIAL OFFER",
                              "PLEASE WAIT", "DAILY OFFER", "FREE GEMS", "FREE", "LOCKED", "NO VIDEO",
-                             "NEW OFFER EVERY VISIT"};
+                             "NEW OFFER EVERY VISIT", "TAP A STAR", "THANK YOU"};
 
 TEST(Lang, EveryKeyHasBothColumnsAndNothingElse) {
     Lang& lang = Lang::Instance();
