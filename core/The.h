@@ -25,6 +25,8 @@ class ShopMenu;
 class ResourceManager;
 namespace ui {
 class MissionsListener;
+class ChallengesListener;
+class LuckyFindListener;
 class ShopListener;
 class SpecialBoatListener;
 class StoreListener;
@@ -54,6 +56,9 @@ struct The {
     // The economy's side of the interface (ui/EconomyListeners.h); each owner clears its entry
     // when it goes.
     static inline ui::MissionsListener* missions = nullptr;
+    // The interface's side of `challanges` (the same object).
+    static inline ui::ChallengesListener* challengesListener = nullptr;
+    static inline ui::LuckyFindListener* luckyFind = nullptr;
     static inline ui::ShopListener* shop = nullptr;
     static inline ui::SpecialBoatListener* specialBoat = nullptr;
     static inline ui::StoreListener* store = nullptr;

@@ -7,6 +7,7 @@
 // One small interface per screen, so each screen's code stays on its own.
 
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -17,6 +18,29 @@ class MissionsListener {
     virtual void GenerateMissions() = 0;
     virtual void CheckNewMissions() = 0;
     virtual bool AllMissionsComplete() const = 0;
+};
+
+// The lifetime challenges (economy's Challenges component): the end of a run counts into them, the
+// practice race starts them over, and the boats they unlocked wait in a queue until the interface
+// has shown them.
+class ChallengesListener {
+  public:
+    virtual ~ChallengesListener() = default;
+    virtual void CheckGameOverChallanges() = 0;
+    // Challenges.ResetChallenges (a static there): every per-period counter back to 0, as a fresh
+    // mission set does.
+    virtual void ResetPeriodChallenges() = 0;
+    // Challenges.unlockedShips: names of boats unlocked and not yet announced, oldest first. The
+    // interface takes the front entry when it shows the boat, and appends a boat a follow unlocked.
+    virtual std::vector<std::string>& UnlockedShips() = 0;
+};
+
+// The lucky find screen.
+class LuckyFindListener {
+  public:
+    virtual ~LuckyFindListener() = default;
+    // The screen has its box and reward display; without it the run's box is skipped.
+    virtual bool LuckyFindReady() const = 0;
 };
 
 // The boat collection.
