@@ -11,7 +11,9 @@
 #include "content/levels/Levels.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/sounds/SoundLibrary.h"
+#include "content/economy/MissionPools.h"
 #include "core/GameLogic.h"
+#include "economy/Challenges.h"
 #include "core/The.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -53,6 +55,9 @@ void BuildGameScene() {
     TestCourse::ApplyLayers(*logic);
     logic->shipSkins = BoatCatalogue();
     logic->perfectBoostValues = PerfectBoostValues();
+    content::FillMissionPools(*logic);
+    // The challenge vocabulary and the streak's boat unlocks; the interface finds it in The.
+    GameObject::Create("Challenges")->AddComponent<Challenges>();
     content::sounds::CreateSoundObject();
     // The advertising bridge survives reloads and ignores every copy after the first.
     GameObject::Create("AdsManagerInfo")->AddComponent<AdsManagerInfo>();
