@@ -13,6 +13,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Analytics.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "text/Lang.h"
 #include "ui/CurrencyParticle.h"
 #include "ui/GuiControl.h"
@@ -44,6 +45,9 @@ void LuckyFindScreen::OnDestroy() {
 }
 
 void LuckyFindScreen::Open(bool useAnimation, bool setPreviousMenu) {
+    // Also here: the scene fills the labels after the screen has woken.
+    if (restCon) restCon->text = Word("COLLECT");
+    if (tutTxt) tutTxt->text = Word("TAP TO OPEN");
     if (boxLayer) {
         boxLayer->alpha = 1.0f;
         boxLayer->gameObject()->SetActive(true);
@@ -107,8 +111,8 @@ void LuckyFindScreen::SetReward() {
 
 void LuckyFindScreen::SetIcons(bool isCoins) {
     GuiControl* gui = The::guiControl.get();
-    if (!gui) return;
-    const engine::Sprite* sprite = isCoins ? gui->activeCoinSprite : gui->activeGemSprite;
+    const engine::Sprite* sprite = gui ? (isCoins ? gui->activeCoinSprite : gui->activeGemSprite) : nullptr;
+    if (!sprite) sprite = engine::SpriteAtlas::Get().Find(isCoins ? "coin" : "gem");
     for (auto& icon : currencyIcons)
         if (icon) icon->sprite = sprite;
 }
