@@ -70,7 +70,11 @@ GameObject* BuildRow(const engine::UiKitTheme& theme) {
     row->completeEndBtnSprite = row->inProgressEndBtnSprite = cap->sprite;
     GameObject* reward = UiKit::Element(cap->gameObject(), "Reward", {0.5f, 0.5f}, {}, {200, 172}).gameObject();
     row->gemIcon = UiKit::Icon(reward, "Gem", "gem", {0.5f, 0.5f}, {0, 24}, {84, 84});
-    row->rewardText = UiKit::Label(reward, "Amount", "0", {0.5f, 0}, {0, 30}, {180, 56}, theme.counter);
+    // Dark on the pale cap: the cap's colour is the row's state (white at half or a quarter alpha).
+    engine::LabelStyle amount = theme.counter;
+    amount.color = ::ui::kTextOnLight;
+    amount.shadow = false;
+    row->rewardText = UiKit::Label(reward, "Amount", "0", {0.5f, 0}, {0, 30}, {180, 56}, amount);
     row->inProgressObjects.push_back(reward);
     GameObject* done = UiKit::Icon(cap->gameObject(), "Done", "check", {0.5f, 0.5f}, {}, {110, 110},
                                    ::ui::kPositive)->gameObject();

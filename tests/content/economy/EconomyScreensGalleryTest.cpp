@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "content/economy/EconomyScreenLayouts.h"
@@ -47,6 +48,10 @@ class EconomyScreensGallery : public testing_support::GalleryTest<W, H> {
         data_ = std::make_unique<testing_support::ScratchDataFolder>("economy-gallery");
         ui::MenuScreen::ClearRegistry();
         content::AddGameSprites();
+        // 2026-06-10 07:41:40 UTC in the countdown, whatever the machine's clock says.
+        setenv("TZ", "UTC", 1);
+        tzset();
+        GameLogic::clock = [] { return std::time_t{1781077300}; };
         logic = GameObject::Create("Game Logic")->AddComponent<GameLogic>();
         Lang::Instance().isCn = true;
         canvas = engine::Canvas::Create("Interface", 0);
@@ -55,6 +60,7 @@ class EconomyScreensGallery : public testing_support::GalleryTest<W, H> {
     }
     void TearDown() override {
         testing_support::GalleryTest<W, H>::TearDown();
+        GameLogic::clock = [] { return std::time(nullptr); };
         ui::MenuScreen::ClearRegistry();
         data_.reset();
     }
@@ -116,6 +122,7 @@ void MissionsAfterARun(Gallery& g) {
     // The medium row shows its tick where the reward was; the easy row's bar is part filled.
     EXPECT_TRUE(screen->missions[1]->completedObjects[0]->activeInHierarchy());
     EXPECT_TRUE(screen->closeButton->gameObject()->activeInHierarchy());
+    EXPECT_EQ(screen->bottomText->text, Lang::Instance().getWord("NEW MISSIONS IN") + " 16:18:19");
 }
 
 template <class Gallery>
