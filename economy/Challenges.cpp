@@ -41,11 +41,11 @@ const std::string& Times() { return Lang::Instance().getWord("TIMES"); }
 
 void Challenges::Awake() {
     The::challanges = this;
-    The::challengesListener = this;
+    The::challengesListener.Register(*this);
 }
 
 void Challenges::OnDestroy() {
-    if (The::challengesListener == this) The::challengesListener = nullptr;
+    The::challengesListener.Unregister(*this);
 }
 
 std::string Challenges::GetDescription(ChallengeType type, double val) {

@@ -35,13 +35,13 @@ LuckyFindScreen::~LuckyFindScreen() = default;
 void LuckyFindScreen::Awake() {
     MenuScreen::Awake();
     The::luckyFindScreen = this;
-    The::luckyFind = this;
+    The::luckyFind.Register(*this);
     if (restCon) restCon->text = Word("COLLECT");
     if (tutTxt) tutTxt->text = Word("TAP TO OPEN");
 }
 
 void LuckyFindScreen::OnDestroy() {
-    if (The::luckyFind == this) The::luckyFind = nullptr;
+    The::luckyFind.Unregister(*this);
 }
 
 void LuckyFindScreen::Open(bool useAnimation, bool setPreviousMenu) {

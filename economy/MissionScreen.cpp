@@ -44,12 +44,12 @@ MissionScreen::~MissionScreen() = default;
 void MissionScreen::Awake() {
     MenuScreen::Awake();
     The::missionScreen = this;
-    The::missions = this;
+    The::missions.Register(*this);
     if (titleText) titleText->text = Word("TODAY'S MISSIONS");
 }
 
 void MissionScreen::OnDestroy() {
-    if (The::missions == this) The::missions = nullptr;
+    The::missions.Unregister(*this);
 }
 
 bool MissionScreen::InMainMenu() const {
@@ -101,6 +101,12 @@ void MissionScreen::CheckNewMissions() {
 }
 
 void MissionScreen::SetMissions(bool save) {
+    if (missions.size() < 3) {
+        // Without its rows the set could not be shown or saved; drawing one would only reset the
+        // counters and write a file of empty missions.
+        engine::Log::Error("Missions: the screen has ", missions.size(), " rows of 3; no set is drawn");
+        return;
+    }
     Challenges::ResetChallenges();
     for (int slot = 0; slot < 3 && slot < static_cast<int>(missions.size()); ++slot) {
         const auto* pool = Pool(slot);

@@ -24,8 +24,10 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
+#include "boats/PlayerListener.h"
+#include "core/GameOverType.h"
+#include "core/RunListener.h"
 #include "ui/CurrencyType.h"
-#include "ui/FollowMessage.h"
 
 namespace ui {
 class CurrencyParticle;
@@ -33,7 +35,7 @@ class MainMenu;
 class MenuScreen;
 }  // namespace ui
 
-class GuiControl : public engine::Component {
+class GuiControl : public engine::Component, public RunListener, public PlayerListener {
   public:
     GuiControl();
     ~GuiControl() override;
@@ -79,6 +81,7 @@ class GuiControl : public engine::Component {
     engine::Ref<engine::Animator> progressBarAnimator;
     engine::Ref<engine::Text> perfectText;  // the flip-boost banner, with a canvas group
     engine::Ref<engine::Text> stageText;
+    engine::Ref<engine::Text> nextStageText;  // the level the finish line leads to
     engine::Ref<engine::Text> racePositionText;  // animator with "Flash"
     engine::Ref<engine::RectTransform> distanceFillArea;
     engine::Ref<engine::RectTransform> distanceSlider;
@@ -117,12 +120,12 @@ class GuiControl : public engine::Component {
 
     // --- Run flow ---
     void StartGame();
-    void Refresh();
+    void Refresh() override;
     void RefreshCurrency();
     void RefreshLevel();
     void UpdatePositionText();
     void UpdateOfflineCoinsPerH();
-    void AddDistance(float distance) {}
+    void AddDistance(float distance) override {}
     void ShowLoadingScreen(float loadingTime);
 
     // --- Overlays ---
@@ -140,8 +143,8 @@ class GuiControl : public engine::Component {
     static bool CheckInternetConnection();
 
     // --- In-run messages and effects ---
-    void ShowFollowPopup(FollowMessage message, int value);
-    void CreateCoinAddEffect(double value);
+    void ShowFollowPopup(FollowMessage message, int value) override;
+    void CreateCoinAddEffect(double value) override;
     void ShowPerfectLanding();
     void LevelUpEffects();
     void RefreshBestDistance();
@@ -173,8 +176,17 @@ class GuiControl : public engine::Component {
     engine::Sequence CoinFlyEffect(engine::Vector3 pos, engine::Ref<engine::GameObject> target, bool reset,
                                    int coinsToShow, CurrencyType type);
 
-    // The rest of the run's end (results, rewards, reload) is built on these.
-    virtual void ResetGame();
+    // --- The end of a run ---
+    void GameOver(GameOverType type, float uiDelayTime);
+    void ResetGame();
+
+    // --- What the run and the boat tell the interface ---
+    void OnGameOver(GameOverType type, float delay) override { GameOver(type, delay); }
+    void CloseScreenIfOpen(const std::string& screenName) override;
+    void Fade(const char* trigger) override;
+    bool BlockingScreenOpen() const override;
+    bool ConsoleEnabled() const override { return false; }
+    bool AlwaysPerfect() const override { return false; }
 
     // The last press opened a social page (the follow rewards); the return to the app marks it.
     bool socialPageOpened = false;
@@ -188,5 +200,6 @@ class GuiControl : public engine::Component {
     void OpenForPlayer(ui::MenuScreen* screen);
     void UpdateRunProgress();
     engine::TweenId blockerID_ = -1;
+    bool runBooked_ = false;
     bool started_ = false;
 };

@@ -111,7 +111,7 @@ class StreakUnlockTest : public EconomyTest {
 
 TEST_F(StreakUnlockTest, ABoatIsUnlockedOnTheDayTheStreakReachesItsValue) {
     EXPECT_EQ(The::challanges.get(), challenges);
-    EXPECT_EQ(The::challengesListener, challenges);
+    EXPECT_EQ(The::challengesListener.get(), challenges);
     EXPECT_TRUE(challenges->unlockedShips.empty());
     Var::daysInARow = 2;
     challenges->CheckPlaysDaysCompleteChallenges();
@@ -147,7 +147,7 @@ TEST_F(StreakUnlockTest, NothingIsUnlockedBeforeTheTutorialOrForAnOwnedBoatOfAny
 TEST_F(StreakUnlockTest, TheGameOverCheckUnlocksNothingAndTheListenerResetsTheCounters) {
     Var::timesWon = 5;
     Var::daysInARow = 30;
-    ui::ChallengesListener* l = The::challengesListener;
+    ui::ChallengesListener* l = The::challengesListener.get();
     ASSERT_NE(l, nullptr);
     l->CheckGameOverChallanges();
     EXPECT_TRUE(challenges->unlockedShips.empty());
@@ -156,7 +156,7 @@ TEST_F(StreakUnlockTest, TheGameOverCheckUnlocksNothingAndTheListenerResetsTheCo
     EXPECT_EQ(Var::timesWon, 0);
     engine::Object::Destroy(challenges->gameObject());
     Step();
-    EXPECT_EQ(The::challengesListener, nullptr);
+    EXPECT_FALSE(The::challengesListener);
 }
 
 }  // namespace

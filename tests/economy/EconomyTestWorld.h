@@ -70,9 +70,9 @@ class EconomyTest : public testing_support::EngineTest {
         Lang::Instance().isCn = true;
         ui::MenuScreen::ClearRegistry();
         EngineTest::TearDown();
-        The::missions = nullptr;
-        The::challengesListener = nullptr;
-        The::luckyFind = nullptr;
+        The::missions.Clear();
+        The::challengesListener.Clear();
+        The::luckyFind.Clear();
         data_.reset();
     }
 

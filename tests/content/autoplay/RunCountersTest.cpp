@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
@@ -28,7 +29,7 @@ class RunCountersTest : public testing_support::EngineTest {
     void TearDown() override {
         engine::InputSystem::Uninstall();
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
     testing_support::ScratchDataFolder dataFolder_{"runcounters"};
