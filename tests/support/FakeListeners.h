@@ -99,6 +99,8 @@ inline void ClearListeners() {
     The::levelColors.Clear();
     The::powerIcons.Clear();
     The::missions.Clear();
+    The::challengesListener.Clear();
+    The::luckyFind.Clear();
     The::shop.Clear();
     The::specialBoat.Clear();
     The::store.Clear();
