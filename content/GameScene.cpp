@@ -15,6 +15,7 @@
 #include "content/ui/InterfaceScene.h"
 #include "core/GameLogic.h"
 #include "economy/Challenges.h"
+#include "ui/GuiControl.h"
 #include "core/The.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -60,7 +61,7 @@ void BuildGameScene() {
     logic->perfectBoostValues = PerfectBoostValues();
     content::FillMissionPools(*logic);
     // The challenge vocabulary and the streak's boat unlocks; the interface finds it in The.
-    GameObject::Create("Challenges")->AddComponent<Challenges>();
+    auto* challenges = GameObject::Create("Challenges")->AddComponent<Challenges>();
     content::sounds::CreateSoundObject();
     // The advertising bridge survives reloads and ignores every copy after the first.
     GameObject::Create("AdsManagerInfo")->AddComponent<AdsManagerInfo>();
@@ -95,7 +96,10 @@ void BuildGameScene() {
     levels::ConfigureGenerator(*generator);
 
     // Last: the interface controller reads the loaded progress and finds the player when it wakes.
-    ui::BuildInterface();
+    engine::Ref<GuiControl> gui(ui::BuildInterface());
+    challenges->showUnlockedBoat = [gui] {
+        if (gui) gui->ShowUnlockedBoat();
+    };
 }
 
 }  // namespace

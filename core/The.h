@@ -81,11 +81,6 @@ struct The {
     // The economy's screens, as the interface controller sees them (ui/EconomyListeners.h).
     static inline Listener<ui::MissionsListener> missions{
         "missions (the missions screen): no missions are generated or shown at start-up"};
-    // The interface's side of `challanges` (the same object).
-    static inline Listener<ui::ChallengesListener> challengesListener{
-        "challenges (the challenges): boats unlocked by the streak are never shown"};
-    static inline Listener<ui::LuckyFindListener> luckyFind{
-        "lucky find (the lucky find screen): a collected mystery box is never opened"};
     static inline Listener<ui::ShopListener> shop{"shop (the boat collection): the shop's mark never shows"};
     static inline Listener<ui::SpecialBoatListener> specialBoat{
         "special boat (the special boat popup): a tried boat is never offered"};
@@ -94,6 +89,10 @@ struct The {
         "upgrades (the main menu's upgrade buttons): prices and levels are not refreshed"};
     static inline Listener<ui::StreakListener> streak{
         "streak (offline earnings): the days-in-a-row streak is not counted"};
+    static inline Listener<ui::ChallengesListener> challengeListener{
+        "challenges (the lifetime challenges): runs count into no challenge, no boat is unlocked"};
+    static inline Listener<ui::LuckyFindListener> luckyFind{
+        "lucky find (the lucky find screen): a collected mystery box opens nothing"};
 
     // The name of every empty listener slot, in the order above.
     static std::vector<const char*> MissingListeners() {
@@ -105,13 +104,13 @@ struct The {
         if (!levelColors) missing.push_back(levelColors.name());
         if (!powerIcons) missing.push_back(powerIcons.name());
         if (!missions) missing.push_back(missions.name());
-        if (!challengesListener) missing.push_back(challengesListener.name());
-        if (!luckyFind) missing.push_back(luckyFind.name());
         if (!shop) missing.push_back(shop.name());
         if (!specialBoat) missing.push_back(specialBoat.name());
         if (!store) missing.push_back(store.name());
         if (!upgrades) missing.push_back(upgrades.name());
         if (!streak) missing.push_back(streak.name());
+        if (!challengeListener) missing.push_back(challengeListener.name());
+        if (!luckyFind) missing.push_back(luckyFind.name());
         return missing;
     }
 };

@@ -41,11 +41,11 @@ const std::string& Times() { return Lang::Instance().getWord("TIMES"); }
 
 void Challenges::Awake() {
     The::challanges = this;
-    The::challengesListener.Register(*this);
+    The::challengeListener.Register(*this, forInterface_);
 }
 
 void Challenges::OnDestroy() {
-    The::challengesListener.Unregister(*this);
+    The::challengeListener.Unregister(forInterface_);
 }
 
 std::string Challenges::GetDescription(ChallengeType type, double val) {

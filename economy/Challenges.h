@@ -11,7 +11,7 @@
 #include "engine/core/Component.h"
 #include "ui/EconomyListeners.h"
 
-class Challenges : public engine::Component, public ui::ChallengesListener {
+class Challenges : public engine::Component {
   public:
     // Boats unlocked and not yet announced, oldest first; empty when the component starts.
     std::vector<std::string> unlockedShips;
@@ -31,13 +31,30 @@ class Challenges : public engine::Component, public ui::ChallengesListener {
     void CheckPlaysDaysCompleteChallenges();
     // Run at every game over. No lifetime challenge is checked there: boats are unlocked by the
     // streak, by gems and by follows only.
-    void CheckGameOverChallanges() override;
-
-    // ui::ChallengesListener
-    void ResetPeriodChallenges() override { ResetChallenges(); }
-    std::vector<std::string>& UnlockedShips() override { return unlockedShips; }
+    void CheckGameOverChallanges();
 
     // Adds a boat to the owned list (if not owned) and writes the shop file.
     static void UnlockSkin(const std::string& skinName);
     static bool Owns(const std::string& skinName);
+
+  private:
+    // The interface's side (The::challengeListener). A separate object because the listener's
+    // ResetChallenges is a member call and ours is static.
+    class ForInterface : public ui::ChallengesListener {
+      public:
+        explicit ForInterface(Challenges& c) : c_(c) {}
+        void CheckGameOverChallanges() override { c_.CheckGameOverChallanges(); }
+        void ResetChallenges() override { Challenges::ResetChallenges(); }
+        bool HasUnlockedShips() const override { return !c_.unlockedShips.empty(); }
+        std::string FrontUnlockedShip() const override {
+            return c_.unlockedShips.empty() ? std::string() : c_.unlockedShips.front();
+        }
+        void PopUnlockedShip() override {
+            if (!c_.unlockedShips.empty()) c_.unlockedShips.erase(c_.unlockedShips.begin());
+        }
+
+      private:
+        Challenges& c_;
+    };
+    ForInterface forInterface_{*this};
 };

@@ -111,7 +111,7 @@ class StreakUnlockTest : public EconomyTest {
 
 TEST_F(StreakUnlockTest, ABoatIsUnlockedOnTheDayTheStreakReachesItsValue) {
     EXPECT_EQ(The::challanges.get(), challenges);
-    EXPECT_EQ(The::challengesListener.get(), challenges);
+    ASSERT_TRUE(The::challengeListener);
     EXPECT_TRUE(challenges->unlockedShips.empty());
     Var::daysInARow = 2;
     challenges->CheckPlaysDaysCompleteChallenges();
@@ -126,7 +126,9 @@ TEST_F(StreakUnlockTest, ABoatIsUnlockedOnTheDayTheStreakReachesItsValue) {
     EXPECT_TRUE(engine::DataFolder::Exists(Var::shopSaveString)) << "the unlock is saved";
 
     // The interface takes the boat off the queue when it shows it; an owned boat never comes back.
-    challenges->UnlockedShips().erase(challenges->UnlockedShips().begin());
+    EXPECT_TRUE(The::challengeListener->HasUnlockedShips());
+    EXPECT_EQ(The::challengeListener->FrontUnlockedShip(), "Tug");
+    The::challengeListener->PopUnlockedShip();
     challenges->CheckPlaysDaysCompleteChallenges();
     EXPECT_TRUE(challenges->unlockedShips.empty());
     EXPECT_EQ(Var::boughtShips.size(), 2u);
@@ -147,16 +149,18 @@ TEST_F(StreakUnlockTest, NothingIsUnlockedBeforeTheTutorialOrForAnOwnedBoatOfAny
 TEST_F(StreakUnlockTest, TheGameOverCheckUnlocksNothingAndTheListenerResetsTheCounters) {
     Var::timesWon = 5;
     Var::daysInARow = 30;
-    ui::ChallengesListener* l = The::challengesListener.get();
+    ui::ChallengesListener* l = The::challengeListener.get();
     ASSERT_NE(l, nullptr);
     l->CheckGameOverChallanges();
     EXPECT_TRUE(challenges->unlockedShips.empty());
     EXPECT_EQ(Var::boughtShips.size(), 1u);
-    l->ResetPeriodChallenges();
+    EXPECT_FALSE(l->HasUnlockedShips());
+    EXPECT_EQ(l->FrontUnlockedShip(), "");
+    l->ResetChallenges();
     EXPECT_EQ(Var::timesWon, 0);
     engine::Object::Destroy(challenges->gameObject());
     Step();
-    EXPECT_FALSE(The::challengesListener);
+    EXPECT_FALSE(The::challengeListener);
 }
 
 }  // namespace

@@ -71,7 +71,7 @@ class EconomyTest : public testing_support::EngineTest {
         ui::MenuScreen::ClearRegistry();
         EngineTest::TearDown();
         The::missions.Clear();
-        The::challengesListener.Clear();
+        The::challengeListener.Clear();
         The::luckyFind.Clear();
         data_.reset();
     }

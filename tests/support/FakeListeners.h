@@ -99,13 +99,13 @@ inline void ClearListeners() {
     The::levelColors.Clear();
     The::powerIcons.Clear();
     The::missions.Clear();
-    The::challengesListener.Clear();
-    The::luckyFind.Clear();
     The::shop.Clear();
     The::specialBoat.Clear();
     The::store.Clear();
     The::upgrades.Clear();
     The::streak.Clear();
+    The::challengeListener.Clear();
+    The::luckyFind.Clear();
 }
 
 // Every economy screen at once, answering as a fresh player's would.
@@ -115,7 +115,9 @@ class FakeEconomyScreens : public engine::Component,
                            public ui::SpecialBoatListener,
                            public ui::StoreListener,
                            public ui::UpgradesListener,
-                           public ui::StreakListener {
+                           public ui::StreakListener,
+                           public ui::ChallengesListener,
+                           public ui::LuckyFindListener {
   public:
     void Awake() override {
         The::missions.Register(*this);
@@ -124,7 +126,15 @@ class FakeEconomyScreens : public engine::Component,
         The::store.Register(*this);
         The::upgrades.Register(*this);
         The::streak.Register(*this);
+        The::challengeListener.Register(*this);
+        The::luckyFind.Register(*this);
     }
+    void CheckGameOverChallanges() override {}
+    void ResetChallenges() override {}
+    bool HasUnlockedShips() const override { return false; }
+    std::string FrontUnlockedShip() const override { return {}; }
+    void PopUnlockedShip() override {}
+    bool LuckyFindReady() const override { return false; }
     void GenerateMissions() override {}
     void CheckNewMissions() override {}
     bool AllMissionsComplete() const override { return true; }
