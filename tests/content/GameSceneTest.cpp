@@ -82,16 +82,18 @@ TEST_F(GameSceneWiringTest, BoatsAndLayersComeFromTheSharedAssembly) {
 TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     Load();
     // The track registers its own two, the interface controller its two and the tutorial its own;
-    // the economy's screens are not here yet.
+    // of the economy, the missions, the challenges and the lucky find are here.
     EXPECT_TRUE(The::courseListener);
     EXPECT_TRUE(The::levelColors);
     EXPECT_TRUE(The::runListener);
     EXPECT_TRUE(The::playerListener);
+    EXPECT_TRUE(The::missions);
+    EXPECT_TRUE(The::challengeListener);
+    EXPECT_TRUE(The::luckyFind);
     std::vector<std::string> want;
     EXPECT_TRUE(The::tutorialListener);
-    for (const char* name : {The::powerIcons.name(), The::missions.name(),
-                             The::shop.name(), The::specialBoat.name(), The::store.name(), The::upgrades.name(),
-                             The::streak.name(), The::challengeListener.name(), The::luckyFind.name()})
+    for (const char* name : {The::powerIcons.name(), The::shop.name(), The::specialBoat.name(), The::store.name(),
+                             The::upgrades.name(), The::streak.name()})
         want.push_back(std::string("GameLogic: no ") + name);
     EXPECT_EQ(missing_, want);
     Step(10);
