@@ -38,13 +38,13 @@ class LevelColors;
 class PowerIcons;
 namespace ui {
 class MissionsListener;
-class ChallengesListener;
-class LuckyFindListener;
 class ShopListener;
 class SpecialBoatListener;
 class StoreListener;
 class UpgradesListener;
 class StreakListener;
+class ChallengesListener;
+class LuckyFindListener;
 }  // namespace ui
 
 struct The {
