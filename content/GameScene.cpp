@@ -11,8 +11,11 @@
 #include "content/levels/Levels.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/sounds/SoundLibrary.h"
+#include "content/economy/MissionPools.h"
 #include "content/ui/InterfaceScene.h"
 #include "core/GameLogic.h"
+#include "economy/Challenges.h"
+#include "ui/GuiControl.h"
 #include "core/The.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Engine.h"
@@ -56,6 +59,9 @@ void BuildGameScene() {
     logic->checkListeners = true;
     logic->shipSkins = BoatCatalogue();
     logic->perfectBoostValues = PerfectBoostValues();
+    content::FillMissionPools(*logic);
+    // The challenge vocabulary and the streak's boat unlocks; the interface finds it in The.
+    auto* challenges = GameObject::Create("Challenges")->AddComponent<Challenges>();
     content::sounds::CreateSoundObject();
     // The advertising bridge survives reloads and ignores every copy after the first.
     GameObject::Create("AdsManagerInfo")->AddComponent<AdsManagerInfo>();
@@ -90,7 +96,10 @@ void BuildGameScene() {
     levels::ConfigureGenerator(*generator);
 
     // Last: the interface controller reads the loaded progress and finds the player when it wakes.
-    ui::BuildInterface();
+    engine::Ref<GuiControl> gui(ui::BuildInterface());
+    challenges->showUnlockedBoat = [gui] {
+        if (gui) gui->ShowUnlockedBoat();
+    };
 }
 
 }  // namespace

@@ -116,7 +116,13 @@ std::optional<CurrentMissions> SaveFiles::ReadMissions() {
     }
     std::string error;
     std::optional<CurrentMissions> record = SaveCodec::DecodeCurrentMissions(*bytes, &error);
-    if (!record) Log::Warning("Save: the mission file is unusable (", error, "); new missions will be drawn");
+    if (!record) {
+        // Kept for support like a damaged progress file; the next set drawn writes a fresh one.
+        std::string aside = SaveFiles::MoveAside(Var::missionSaveString);
+        Log::Warning("Save: the mission file is unusable (", error, "); ",
+                     aside.empty() ? std::string("it could not be moved aside") : "kept as \"" + aside + "\"",
+                     "; new missions will be drawn");
+    }
     return record;
 }
 

@@ -28,7 +28,8 @@ class SaveFiles {
     static bool WriteShop(const ShopData& record);
     static SaveFileRead ReadShop(ShopData& out);
     static bool WriteMissions(const CurrentMissions& record);
-    // nullopt for an absent or unusable mission file (logged); new missions replace it.
+    // nullopt for an absent or unusable mission file (logged; a damaged one is moved aside like the
+    // others); new missions replace it.
     static std::optional<CurrentMissions> ReadMissions();
 
     // Fills Var from the keys an older version kept its progress in; absent keys give the defaults.

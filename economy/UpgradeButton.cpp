@@ -60,6 +60,10 @@ void UpgradeButton::Awake() {
     if (!The::upgrades) The::upgrades.Register(*this, Registry());
 }
 
+void UpgradeButton::ClaimSlot(engine::Object& owner) {
+    if (!The::upgrades) The::upgrades.Register(owner, Registry());
+}
+
 void UpgradeButton::OnEnable() {
     Refresh();
 }
@@ -73,10 +77,8 @@ void UpgradeButton::Start() {
 void UpgradeButton::OnDestroy() {
     auto& list = Registry().buttons;
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (list.empty())
-        The::upgrades.Unregister(Registry());
-    else
-        The::upgrades.Register(*list.front(), Registry());
+    // The last button gone leaves the slot to whoever holds it (its menu, or nobody).
+    if (!list.empty()) The::upgrades.Register(*list.front(), Registry());
     if (freeUpgBtn.get() == this) freeUpgBtn = nullptr;
 }
 

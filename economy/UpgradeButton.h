@@ -56,6 +56,10 @@ class UpgradeButton : public engine::Component {
     // Every upgrade button awake in the scene, in the order they woke (hierarchy order).
     static const std::vector<UpgradeButton*>& All();
     static void RefreshAll();
+    // Takes the interface's upgrades slot for the buttons to come, held by `owner` (the menu they
+    // are built in): the buttons wake only when their menu first opens, and the slot must not read
+    // as missing before then.
+    static void ClaimSlot(engine::Object& owner);
 
     void Awake() override;
     void Start() override;

@@ -8,6 +8,8 @@
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
+#include "ui/GuiControl.h"
+#include "ui/MenuScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -68,6 +70,11 @@ void RaceRunner::StartRace() {
         // With an interface the race starts as a player starts it: the driver's touch in the main
         // menu reaches the interface controller. A scene without one (the test course) is started
         // here the same way the controller would.
+        // The day's missions greet the first race of a launch; the driver presses their OK.
+        if (GuiControl* gui = The::guiControl.get(); gui && ui::MenuScreen::IsOpen("MissionScreen")) {
+            gui->CloseMissionButton();
+            return;
+        }
         if (The::guiControl || player->inAir) return;
         logic->gameState = GameState::Gameplay;
         for (const engine::Ref<PawnBase>& p : logic->pawns)

@@ -82,8 +82,8 @@ TEST_F(GameSceneWiringTest, BoatsAndLayersComeFromTheSharedAssembly) {
 TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     Load();
     // The track registers its own two, the interface controller its two, the tutorial its own, and
-    // the boat collection, the gem store, the main menu's upgrade buttons and the offline bonus
-    // theirs; the other economy screens are not here yet.
+    // the economy's screens theirs; only the shop's power icons and the special boat offer are not
+    // here yet.
     EXPECT_TRUE(The::courseListener);
     EXPECT_TRUE(The::levelColors);
     EXPECT_TRUE(The::runListener);
@@ -94,8 +94,10 @@ TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     EXPECT_TRUE(The::store);
     EXPECT_TRUE(The::upgrades);
     EXPECT_TRUE(The::streak);
-    for (const char* name : {The::powerIcons.name(), The::missions.name(), The::specialBoat.name(),
-                             The::challengeListener.name(), The::luckyFind.name()})
+    EXPECT_TRUE(The::missions);
+    EXPECT_TRUE(The::challengeListener);
+    EXPECT_TRUE(The::luckyFind);
+    for (const char* name : {The::powerIcons.name(), The::specialBoat.name()})
         want.push_back(std::string("GameLogic: no ") + name);
     EXPECT_EQ(missing_, want);
     Step(10);

@@ -17,6 +17,7 @@
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/RaceRunner.h"
 #include "core/SaveData.h"
+#include "core/GameLogic.h"
 #include "core/SaveFiles.h"
 #include "core/Var.h"
 #include "engine/input/Input.h"
@@ -112,7 +113,11 @@ TEST_F(LoadedProgressRaceTest, ARaceOnExtremeSavedValuesIsPlayableAndNoCounterWr
     record.totalScore = std::numeric_limits<double>::infinity();
     record.totalDistance = std::numeric_limits<double>::quiet_NaN();
     record.controlSensitivity = std::numeric_limits<float>::quiet_NaN();
+    // Today's missions are already drawn, so the interface reloads them instead of drawing a new
+    // set, which would start the per-period counters over.
+    record.missionDate = GameLogic::DayOfYear(GameLogic::clock());
     ASSERT_TRUE(SaveFiles::WriteProgress(record));
+    ASSERT_TRUE(SaveFiles::WriteMissions(CurrentMissions{}));
 
     const RaceRecord r = Race(100);
     EXPECT_NE(r.result, "noplayer");

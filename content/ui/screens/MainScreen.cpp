@@ -97,6 +97,7 @@ UpgradeButton* Upgrade(const ScreenContext& c, GameObject* row, const char* name
 // menu buttons. A touch anywhere outside the buttons starts the race.
 GameObject* BuildMainScreen(const ScreenContext& c) {
     auto* menu = MakeScreen<::ui::MainMenu>(c, "MainScreen");
+    UpgradeButton::ClaimSlot(*menu);
     GameObject* s = menu->gameObject();
     GuiControl* gui = &c.gui;
 

@@ -1,14 +1,27 @@
+#include "content/economy/EconomyScreenLayouts.h"
 #include "content/ui/screens/Screens.h"
+#include "core/GameLogic.h"
+#include "core/The.h"
+#include "economy/MissionScreen.h"
 #include "ui/GuiControl.h"
 
 namespace content::ui {
 
-// The frame of the screen; its content comes with the screen's own behaviour.
 engine::GameObject* BuildMissionScreen(const ScreenContext& c) {
-    auto* screen = MakeScreen(c, "MissionScreen");
+    auto* screen = MakeScreen<MissionScreen>(c, "MissionScreen");
     GuiControl* gui = &c.gui;
-    (void)gui;
-    PopupFrame(c, screen->gameObject(), "TODAY'S MISSIONS", {960, 1300}, [gui] { gui->CloseMissionButton(); });
+    PopupParts frame = PopupFrame(c, screen->gameObject(), "TODAY'S MISSIONS", {960, 1300},
+                                  [screen] { screen->CloseButton(); });
+    screen->titleText = frame.title;
+    BuildMissionScreenBody(*screen, frame.panel->gameObject(), c.theme);
+    engine::Ref<GuiControl> guiRef(gui);
+    screen->nextAfterRun = [guiRef] {
+        if (guiRef && The::gameLogic) guiRef->GameOver(The::gameLogic->gameOverType, 0);
+    };
+    // The interface closes every screen as it wakes, so a screen's own Awake runs only when it
+    // first opens; the interface needs the missions at once.
+    The::missionScreen = screen;
+    The::missions.Register(*screen);
     return screen->gameObject();
 }
 

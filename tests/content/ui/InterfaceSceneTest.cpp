@@ -112,6 +112,14 @@ TEST_F(InterfaceSceneTest, TheLoadingScreenOfALaunchHoldsTheRaceBack) {
     EXPECT_EQ(The::gameLogic->gameState, GameState::MainMenu);
     Step(120);
     EXPECT_FALSE(The::guiControl->loadingScreenEnabled);
+    // The first screen of a launch may be today's missions; once the water is clear the held key
+    // starts the race.
+    if (MenuScreen::IsOpen("MissionScreen")) {
+        EXPECT_EQ(The::gameLogic->gameState, GameState::MainMenu);
+        MenuScreen::Close("MissionScreen", true, false);
+        MenuScreen::Open("MainScreen", false);
+    }
+    Step(3);
     EXPECT_EQ(The::gameLogic->gameState, GameState::Gameplay);
     Key(engine::KeyCode::UpArrow, false);
 }
