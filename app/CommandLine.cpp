@@ -32,6 +32,7 @@ const char* CommandLine::Usage() {
            "  --autoplay          the computer drives the player's boat and plays whole races\n"
            "  --races N           with --autoplay: quit after N races (default: play on)\n"
            "  --report FILE       with --autoplay: append one JSON line per race to FILE (default: stdout)\n"
+           "  --dev               reach the debug menu and the version panel (always on in development builds)\n"
            "  --help              this text\n";
 }
 
@@ -67,6 +68,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--report wants a file name";
                 return false;
             }
+        } else if (a == "--dev") {
+            dev = true;
         } else if (a == "--fullscreen") {
             fullscreen = true;
         } else if (a == "--help" || a == "-h") {

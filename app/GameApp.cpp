@@ -30,6 +30,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiDemo.h"
 #include "ui/UiStyle.h"
+#include "ui/debug/DevTools.h"
 
 namespace app {
 
@@ -37,6 +38,7 @@ int GameApp::Run() {
     using namespace engine;
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
+    ui::DevTools::SetDevFlag(options_.dev);
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     if (!DataFolderLock::ClaimForThisProcess()) return 1;  // another copy is saving into this folder
     // Background services read and write the data folder, so they start once it is settled. The

@@ -124,6 +124,7 @@ void GuiControl::Start() {
     if (followPopup) followPopup->SetActive(false);
     if (perfectText) perfectText->gameObject()->SetActive(false);
     if (bestPositionRect) bestPositionRect->gameObject()->SetActive(false);
+    RestoreDebugText();
 
     Refresh();
     if (GameLogic* logic = Logic()) logic->gameState = GameState::MainMenu;

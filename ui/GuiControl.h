@@ -23,7 +23,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "ui/CurrencyType.h"
 #include "ui/FollowMessage.h"
 
@@ -181,6 +183,48 @@ class GuiControl : public engine::Component {
     bool socialPagePressed = false;
     // The missions screen was opened from the main menu and goes back there when closed.
     bool missionNeedsBack = false;
+
+
+    // ===================== debug menu, debug text and cheats (ui/debug/GuiControlDebug.cpp) =====================
+    // Reachable in development builds and with --dev only (ui::DevTools::enabled()).
+    engine::Ref<engine::GameObject> debugConsole;  // the on-screen debug text's panel
+    engine::Ref<engine::GameObject> debugMenu;
+    engine::Ref<engine::Text> debugConsloeText;
+    engine::Ref<engine::Text> debugSensitivityText, debugMaxAngleText, debugAirSensitivityText, debugDragText,
+        debugSpeedMultiplierText, debugminSpeedText, debugAccelerationText, debugBoostText,
+        debugTutorialSlowdownText, debugJumpMultiplierText;
+    engine::Ref<engine::Slider> debugSensitivitySlider, debugMaxAngleSlider, debugAirSensitivitySlider,
+        debugDragSlider, debugSpeedMultiplierSlider, debugMinSpeedSlider, debugAccelerationSlider, debugBoostSlider,
+        debugTutorialSlowdownSlider, debugJumpMultiplierSlider;
+    engine::Ref<engine::Toggle> disableAdsToggle;
+    engine::Ref<engine::Image> gdprState;
+
+    void SetupDebugMenu();
+    void SetSensitivity(float value);
+    void SetAirSensitivity(float value);
+    void SetDrag(float value);
+    void SetSpeedMultiplier(float value);
+    void SetMinSpeed(float value);
+    void SetAcceleration(float value);
+    void SetBoost(float value);
+    void SetSlowdown(float value);
+    void SetJumpBoost(float value);
+    void SetMaxAngle(float value);
+    void ToggleDebugConsole();
+    void ClearDebugConsole();
+    void PrintDebugConsole(const std::string& text);
+    void AddCoinsCheat();
+    void AddSecondCurrencyCheat();
+    void AddAllShips();
+    void DebugSkipLevel();
+    void TogglePerfectCheat(bool on);
+    void ToggleGodmodeCheat(bool on);
+    void ToggleAds(bool on);
+    void CheckGdprState();
+    void ResetProgress();
+    // Start-up: the debug text as the last scene left it.
+    void RestoreDebugText();
+    // ===================== end of the debug block =====================
 
   private:
     engine::Sequence LoadingScreen(float loadingTime);
