@@ -12,6 +12,7 @@ void ConsoleLogEntry::SetText(const std::string& text) {
 
 void ConsoleLogEntry::StartFlash() {
     flashT_ = 0.0f;
+    flashStart_ = engine::Time::unscaledTime();
     if (flashImage) {
         flashImage->color = engine::Color(1, 1, 1, kFlashAlpha);
         flashImage->gameObject()->SetActive(true);
@@ -24,8 +25,9 @@ void ConsoleLogEntry::RefreshBackground() {
 
 void ConsoleLogEntry::Update() {
     if (flashT_ >= 1.0f) return;
-    // Unscaled: rows arriving while the game is paused (F9) still flash.
-    flashT_ += kFlashSpeed * engine::Time::unscaledDeltaTime();
+    // From the moment of arrival in unscaled time: rows arriving while the game is paused (F9)
+    // still flash, and rows that arrived while the panel was closed have finished when it opens.
+    flashT_ = (engine::Time::unscaledTime() - flashStart_) * kFlashSpeed;
     if (!flashImage) return;
     if (flashT_ >= 1.0f) {
         flashImage->gameObject()->SetActive(false);

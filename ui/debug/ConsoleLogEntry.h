@@ -27,6 +27,7 @@ class ConsoleLogEntry : public engine::Component {
 
   private:
     float flashT_ = 1.0f;
+    float flashStart_ = 0.0f;
 };
 
 }  // namespace Brindle

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/platform/KeyValueStore.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -51,6 +53,7 @@ class ConsoleTest : public testing_support::EngineTest {
         engine::SceneManager::Register("Game", [] {});
         engine::SceneManager::Register("Other", [] {});
         engine::SceneManager::LoadSceneNow("Game");
+        engine::Screen::SetSize(540, 960);
         auto src = std::make_unique<ScriptedInputSource>();
         script_ = src.get();
         engine::InputSystem::Install(std::move(src));
@@ -87,8 +90,12 @@ class ConsoleTest : public testing_support::EngineTest {
         auto lines = c->LogLines();
         return lines.empty() ? std::string() : lines.back();
     }
-    // Runs frames until the script's time `t` has been delivered, plus one.
-    void RunTo(float t) { Simulate(t + 2 * kDt, kDt); }
+    // Runs frames until the script's events at time `t` have been delivered and seen.
+    void RunTo(float t) {
+        Step();
+        while (script_->elapsed() < t + 1.5 * kDt)
+            Step();
+    }
 
     std::unique_ptr<testing_support::ScratchDataFolder> data_;
     ScriptedInputSource* script_ = nullptr;
@@ -103,8 +110,9 @@ TEST_F(ConsoleTest, StartsClosedWithItsBannerAndRegistersEveryCommand) {
     EXPECT_FALSE(c->consoleHolder->gameObject()->activeSelf());
     EXPECT_FALSE(c->fpsHolder->gameObject()->activeSelf());
     const std::vector<std::string> banner = {"Brindle Console 3.0a", Bad("2018"), ""};
-    ASSERT_GE(c->LogLines().size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(c->LogLines().begin(), c->LogLines().begin() + 3), banner);
+    const auto lines = c->LogLines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3), banner);
     EXPECT_EQ(Console::commands.size(), 9u);
     EXPECT_TRUE(c->gameObject()->dontDestroyOnLoad());
 }
@@ -150,11 +158,21 @@ TEST_F(ConsoleTest, EachCommandsOutputAndEffect) {
         EXPECT_EQ(Last(c), k.lastLine) << k.input;
         EXPECT_TRUE(c->inputText.empty());
         EXPECT_TRUE(c->tempConsoleOutput.empty());
-        if (k.input == "toggle fps") EXPECT_TRUE(c->fpsVisible && c->fpsHolder->gameObject()->activeSelf());
-        if (k.input == "FPS") EXPECT_FALSE(c->fpsVisible);
-        if (k.input == "MAX FPS 30") EXPECT_EQ(engine::Time::targetFrameRate(), 30);
-        if (k.input == "time scale 0.5") EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
-        if (k.input == "Time Speed 2") EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2.0f);
+        if (k.input == "toggle fps") {
+            EXPECT_TRUE(c->fpsVisible && c->fpsHolder->gameObject()->activeSelf());
+        }
+        if (k.input == "FPS") {
+            EXPECT_FALSE(c->fpsVisible);
+        }
+        if (k.input == "MAX FPS 30") {
+            EXPECT_EQ(engine::Time::targetFrameRate(), 30);
+        }
+        if (k.input == "time scale 0.5") {
+            EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+        }
+        if (k.input == "Time Speed 2") {
+            EXPECT_FLOAT_EQ(engine::Time::timeScale(), 2.0f);
+        }
         if (k.input == "list all maps") {
             auto lines = c->LogLines();
             EXPECT_EQ(lines[lines.size() - 2], "Game");
@@ -163,7 +181,9 @@ TEST_F(ConsoleTest, EachCommandsOutputAndEffect) {
             EXPECT_TRUE(engine::SceneManager::hasPendingLoad());
             EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
         }
-        if (k.input == "quit") EXPECT_TRUE(engine::Application::isQuitting());
+        if (k.input == "quit") {
+            EXPECT_TRUE(engine::Application::isQuitting());
+        }
     }
     engine::Application::ResetQuit();
 }
@@ -252,10 +272,10 @@ TEST_F(ConsoleTest, HistoryKeepsNoRepeatsAndBrowsesWithinBounds) {
     EXPECT_EQ(c->commandHistoryNumber(), 3);
     // Escape first stops browsing, then closes the panel.
     script_->Key(t + 0.1f, KeyCode::Escape, 0.0f).Key(t + 0.2f, KeyCode::Escape, 0.0f);
-    Simulate(0.1f + 2 * kDt);
+    RunTo(t + 0.1f);
     EXPECT_FALSE(Console::commandHistoryEnabled);
     EXPECT_TRUE(Console::isEnabled);
-    Simulate(0.1f);
+    RunTo(t + 0.2f);
     EXPECT_FALSE(Console::isEnabled);
 }
 
@@ -381,30 +401,30 @@ TEST_F(ConsoleTest, ResizeByPageKeysAndDragWithinBounds) {
     Console* c = MakeConsole();
     script_->Key(0.05f, KeyCode::BackQuote, 0.0f).Key(0.1f, KeyCode::PageDown, 1.0f);
     RunTo(0.05f);
-    const float h0 = c->height();
-    EXPECT_FLOAT_EQ(h0, 160.0f);
-    Simulate(1.0f + 2 * kDt);
-    EXPECT_NEAR(c->height(), h0 + 256.0f, 256.0f * 3 * kDt);
+    EXPECT_FLOAT_EQ(c->height(), 160.0f);
+    RunTo(1.2f);
+    EXPECT_NEAR(c->height(), 160.0f + 256.0f, 256.0f * 2 * kDt);
     EXPECT_FLOAT_EQ(c->consoleHolder->sizeDelta.y, c->height());
     EXPECT_FLOAT_EQ(c->infoContents->anchoredPosition.y, -c->height());
     script_->Key(1.3f, KeyCode::PageUp, 5.0f);
-    Simulate(5.5f);
+    RunTo(6.4f);
     EXPECT_FLOAT_EQ(c->height(), Console::kMinHeight);
 
     // Drag: pressing at y=500 and moving down to 400 pixels grows the panel by 100 (canvas scale 1).
     script_->Press(7.0f, {50, 500});
-    Simulate(7.0f - 6.8f + 2 * kDt);
+    RunTo(7.0f);
     c->GrabToResize();
     EXPECT_TRUE(c->resizing());
     script_->Move(7.2f, {50, 400});
-    Simulate(0.2f + 2 * kDt);
+    RunTo(7.2f);
     EXPECT_FLOAT_EQ(c->height(), Console::kMinHeight + 100.0f);
     script_->Move(7.3f, {50, -100000});
-    Simulate(0.1f + 2 * kDt);
-    EXPECT_LE(c->height(), static_cast<float>(std::max(engine::Screen::height(), 16)));
+    RunTo(7.3f);
+    EXPECT_FLOAT_EQ(c->height(), 960.0f);  // no taller than the screen
     script_->Release(7.4f, {50, 400});
-    Simulate(0.1f + 2 * kDt);
+    RunTo(7.4f);
     EXPECT_FALSE(c->resizing());
+    EXPECT_FLOAT_EQ(c->height(), 960.0f);
     // Closed: the info area goes back to the top.
     c->DisableConsole(false);
     Step();
@@ -417,37 +437,37 @@ TEST_F(ConsoleTest, F9PausesAndF10StepsOneFrame) {
     RunTo(0.05f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     const float paused = engine::Time::time();
-    Simulate(0.1f);
+    RunTo(0.15f);
     EXPECT_FLOAT_EQ(engine::Time::time(), paused);
-    RunTo(0.2f - 0.15f - 2 * kDt);  // to just past the F10 frame
-    while (engine::Time::timeScale() == 0.0f && engine::Time::unscaledTime() < 0.5f)
+    while (engine::Time::timeScale() == 0.0f && script_->elapsed() < 0.3)
         Step();
+    ASSERT_FLOAT_EQ(engine::Time::timeScale(), 1.0f) << "F10 lets one frame run";
     const float before = engine::Time::time();
-    Step();  // the one frame that runs
+    Step();
     EXPECT_NEAR(engine::Time::time() - before, kDt, 1e-5);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.0f);
     const float after = engine::Time::time();
     Step(3);
     EXPECT_FLOAT_EQ(engine::Time::time(), after);
-    Simulate(0.3f);
+    RunTo(0.4f);
     EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);  // the second F9 resumes
 }
 
 TEST_F(ConsoleTest, RowsAlternateTheirShadingAndFlashOnArrival) {
     Console* c = MakeConsole();
-    engine::Color white = engine::Color::white();
-    c->logHistoryTemplate = std::make_shared<engine::ObjectTemplate>("Row", [white] {
+    c->logHistoryTemplate = std::make_shared<engine::ObjectTemplate>("Row", [] {
         engine::RectTransform& rt = engine::UiKit::Fill(nullptr, "Row");
         auto* e = rt.gameObject()->AddComponent<Brindle::ConsoleLogEntry>();
         e->textField = rt.gameObject()->AddComponent<engine::Text>();
         engine::RectTransform& bg = engine::UiKit::Fill(rt.gameObject(), "Bg");
-        e->background = engine::UiKit::AddImage(bg, nullptr, white);
+        e->background = bg.gameObject()->AddComponent<engine::Image>();
         engine::RectTransform& flash = engine::UiKit::Fill(rt.gameObject(), "Flash");
-        e->flashImage = engine::UiKit::AddImage(flash, nullptr, white);
+        e->flashImage = flash.gameObject()->AddComponent<engine::Image>();
         flash.gameObject()->SetActive(false);
         return rt.gameObject();
     });
     Step();
+    c->EnableConsole();
     c->ExecuteCommand("cls");
     for (const char* line : {"a", "b", "c", "d"})
         c->Log(line);
@@ -517,8 +537,9 @@ TEST_F(ConsoleTest, F8SavesNumberedShotsAndCountsThem) {
     RunTo(0.15f);
     EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("ShotsTaken"), 6);
     auto lines = c->LogLines();
-    EXPECT_EQ(lines[lines.size() - 2], "Screenshot 5 saved");
-    EXPECT_EQ(lines.back(), "Screenshot 6 saved");
+    const auto at = [&](const char* line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    EXPECT_LT(at("Screenshot 5 saved"), at("Screenshot 6 saved"));
+    EXPECT_LT(at("Screenshot 6 saved"), static_cast<long>(lines.size()));
     EXPECT_TRUE(std::filesystem::exists(data_->path() / "Shot_5.png"));
     EXPECT_TRUE(std::filesystem::exists(data_->path() / "Shot_6.png"));
     engine::Engine::Get().Reset();

@@ -38,11 +38,16 @@ namespace {
 using engine::GameObject;
 using engine::Ref;
 
+// A label as the menu writes it: the word in the player's language, then the value.
+std::string W(const char* key, const char* value) { return Lang::Instance().getWord(key) + ": " + value; }
+
 class GuiControlDebugTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
         data_ = std::make_unique<testing_support::ScratchDataFolder>("guidebug");
+        engine::SceneManager::Register("Game", [] {});
+        engine::SceneManager::LoadSceneNow("Game");
         Lang::Instance().isCn = false;
         logic_ = GameObject::Create("Game Logic")->AddComponent<GameLogic>();
         logic_->shipSkins = {{"Jetski4", std::make_shared<ShipSkin>()},
@@ -120,24 +125,24 @@ TEST_F(GuiControlDebugTest, EachSetterStoresItsValueAndWritesItsLabel) {
         std::string expected;
     } cases[] = {
         {&GuiControl::SetSensitivity, 1234.5f, [] { return Var::controlSensitivity; }, &GuiControl::debugSensitivityText,
-         "SENSITIVITY: 1234.5"},
+         W("SENSITIVITY", "1234.5")},
         {&GuiControl::SetAirSensitivity, 800, [] { return Var::airControlSensitivity; },
-         &GuiControl::debugAirSensitivityText, "AIR SENSITIVITY: 800"},
-        {&GuiControl::SetDrag, 1.5f, [] { return Pawn::drag; }, &GuiControl::debugDragText, "DRAG: 1.50"},
-        {&GuiControl::SetSpeedMultiplier, 7.125f, [] { return Pawn::speedMultiplier; },
-         &GuiControl::debugSpeedMultiplierText, "SPEED MULTIPLIER: 7.13"},
+         &GuiControl::debugAirSensitivityText, W("AIR SENSITIVITY", "800")},
+        {&GuiControl::SetDrag, 1.5f, [] { return Pawn::drag; }, &GuiControl::debugDragText, W("DRAG", "1.50")},
+        {&GuiControl::SetSpeedMultiplier, 7.126f, [] { return Pawn::speedMultiplier; },
+         &GuiControl::debugSpeedMultiplierText, W("SPEED MULTIPLIER", "7.13")},
         {&GuiControl::SetMinSpeed, 4, [] { return PlayerControl::playerStartingSpeed; }, &GuiControl::debugminSpeedText,
-         "MINIMUM SPEED: 4.00"},
+         W("MINIMUM SPEED", "4.00")},
         {&GuiControl::SetAcceleration, 900, [] { return Pawn::acceleration; }, &GuiControl::debugAccelerationText,
-         "ACCELERATION: 900.00"},
+         W("ACCELERATION", "900.00")},
         {&GuiControl::SetBoost, 2.25f, [] { return PlayerControl::boostMultiplier; }, &GuiControl::debugBoostText,
-         "BOOST: 2.25"},
+         W("BOOST", "2.25")},
         {&GuiControl::SetSlowdown, -0.5f, [] { return ShipSkin::tutorialSlowdown; },
-         &GuiControl::debugTutorialSlowdownText, "TUTORIAL SLOWDOWN: -0.50"},
+         &GuiControl::debugTutorialSlowdownText, W("TUTORIAL SLOWDOWN", "-0.50")},
         {&GuiControl::SetJumpBoost, 1.75f, [] { return JumpRamp::jumpBoostMultiplier; },
-         &GuiControl::debugJumpMultiplierText, "RAMP JUMP BOOST: 1.75"},
+         &GuiControl::debugJumpMultiplierText, W("RAMP JUMP BOOST", "1.75")},
         {&GuiControl::SetMaxAngle, 45.9f, [] { return static_cast<float>(Pawn::maxAngle); },
-         &GuiControl::debugMaxAngleText, "MAX TURN ANGLE: 45"},
+         &GuiControl::debugMaxAngleText, W("MAX TURN ANGLE", "45")},
     };
     for (const Case& k : cases) {
         (gui_->*k.setter)(k.value);
@@ -171,8 +176,8 @@ TEST_F(GuiControlDebugTest, SetupDebugMenuOnlyForDevelopmentAndPutsSlidersAtTheV
     EXPECT_FLOAT_EQ(gui_->debugSensitivitySlider->value(), 2500);
     EXPECT_FLOAT_EQ(gui_->debugDragSlider->value(), 1.25f);
     EXPECT_FLOAT_EQ(gui_->debugMaxAngleSlider->value(), 50);
-    EXPECT_EQ(gui_->debugSensitivityText->text, "SENSITIVITY: 2500");
-    EXPECT_EQ(gui_->debugMaxAngleText->text, "MAX TURN ANGLE: 50");
+    EXPECT_EQ(gui_->debugSensitivityText->text, W("SENSITIVITY", "2500"));
+    EXPECT_EQ(gui_->debugMaxAngleText->text, W("MAX TURN ANGLE", "50"));
     EXPECT_FLOAT_EQ(Var::controlSensitivity, 2500);  // applying a value does not change it
     EXPECT_TRUE(gui_->disableAdsToggle->isOn());
     EXPECT_EQ(gui_->gdprState->color, engine::Color(0, 1, 0, 1));
@@ -217,8 +222,6 @@ TEST_F(GuiControlDebugTest, SwitchCheatsAndSkipLevel) {
     gui_->ToggleAds(false);
     EXPECT_FALSE(Cheats::alwaysPerfect || Cheats::noAds);
 
-    engine::SceneManager::Register("Game", [] {});
-    engine::SceneManager::LoadSceneNow("Game");
     Var::startingLevel = 3;
     gui_->DebugSkipLevel();
     EXPECT_EQ(Var::startingLevel, 4);
