@@ -11,6 +11,7 @@
 #include "content/levels/Levels.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/sounds/SoundLibrary.h"
+#include "content/ui/debug/DebugTools.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "engine/audio/AudioListener.h"
@@ -20,6 +21,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "track/GenerateTrack.h"
+#include "ui/UiStyle.h"
 
 namespace content {
 
@@ -54,6 +56,8 @@ void BuildGameScene() {
     logic->shipSkins = BoatCatalogue();
     logic->perfectBoostValues = PerfectBoostValues();
     content::sounds::CreateSoundObject();
+    // The console survives reloads too; later loads find it and make no other.
+    debug::BuildConsole(ui::Theme());
     // The advertising bridge survives reloads and ignores every copy after the first.
     GameObject::Create("AdsManagerInfo")->AddComponent<AdsManagerInfo>();
 

@@ -22,13 +22,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "ui/debug/ConsoleCommand.h"
 
 namespace Brindle {
 
 namespace UI {
 class UnderLine;
 }
-class ConsoleCommand;
 class ConsoleLogEntry;
 
 class Console : public engine::Component {
