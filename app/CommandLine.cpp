@@ -22,14 +22,16 @@ const char* CommandLine::Usage() {
            "  --frames N          quit after N frames\n"
            "  --seed S            seed the random source (same seed, same run)\n"
            "  --data-dir DIR      keep saves and settings in DIR instead of the player's data folder\n"
-           "  --frame-time SEC    seconds per frame when headless (default 0.016667)\n"
+           "  --frame-time SEC    simulated seconds per frame, 0.001 to 0.25 (headless default 0.016667); a\n"
+           "                      window steps by it too instead of by the clock, for tests and replays\n"
            "  --size WxH          window size (default 540x960)\n"
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --screenshot FILE   save the last frame (of --frames N, else frame 60) as PNG; F12 saves one "
            "any time\n"
            "  --ui-demo           show the interface showcase instead of the game\n"
            "  --test-course       race on the short test course instead of the generated track\n"
-           "  --autoplay          the computer drives the player's boat and plays whole races\n"
+           "  --autoplay          the computer drives the player's boat and plays whole races (without\n"
+           "                      --data-dir in a fresh scratch folder, never on your own progress)\n"
            "  --races N           with --autoplay: quit after N races (default: play on)\n"
            "  --report FILE       with --autoplay: append one JSON line per race to FILE (default: stdout)\n"
            "  --dev               reach the debug menu and the version panel (always on in development builds)\n"
@@ -103,11 +105,13 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         } else if (a == "--frame-time") {
             if (!value(v)) return false;
             float f = 0;
-            if (!ParseNumber(v, f) || !std::isfinite(f) || f <= 0.0f || f > 1.0f) {
-                error = "--frame-time wants seconds between 0 and 1, not \"" + v + "\"";
+            if (!ParseNumber(v, f) || !std::isfinite(f) || f < kMinFrameTime || f > kMaxFrameTime) {
+                error = "--frame-time wants seconds from 0.001 to 0.25 (1000 to 4 frames a second), not \"" +
+                        v + "\"";
                 return false;
             }
             frameTime = f;
+            fixedFrameTime = true;
         } else if (a == "--size") {
             if (!value(v)) return false;
             size_t x = v.find('x');

@@ -10,10 +10,16 @@ namespace app {
 
 struct CommandLine {
     bool headless = false;
-    int64_t frames = -1;             // stop after this many frames; -1 runs until quit
-    std::optional<uint64_t> seed;    // random seed; a fresh one per launch when absent
-    std::string dataDir;             // overrides the save folder
-    float frameTime = 1.0f / 60.0f;  // simulated seconds per frame when headless
+    int64_t frames = -1;           // stop after this many frames; -1 runs until quit
+    std::optional<uint64_t> seed;  // random seed; a fresh one per launch when absent
+    std::string dataDir;           // overrides the save folder
+    // Simulated seconds per frame. Headless runs always step by it; a window steps by it only when
+    // --frame-time is given (fixedFrameTime) and otherwise follows the wall clock.
+    float frameTime = 1.0f / 60.0f;
+    bool fixedFrameTime = false;
+    // Shorter frames could make a race of a few minutes take days of frames; longer ones would
+    // lose time to the engine's cap on one frame's step.
+    static constexpr float kMinFrameTime = 0.001f, kMaxFrameTime = 0.25f;
     bool fullscreen = false;
     bool uiDemo = false;     // the interface showcase instead of the game
     std::string screenshot;  // PNG of the last frame (of --frames N, else of frame 60)

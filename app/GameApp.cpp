@@ -1,9 +1,14 @@
 #include "app/GameApp.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <random>
+#include <system_error>
 #include <thread>
+#include <vector>
 
 #include "app/RaceSession.h"
 #include "content/GameScene.h"
@@ -24,6 +29,7 @@
 #include "engine/input/SdlInputSource.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/DataFolderLock.h"
+#include "engine/platform/KeyValueStore.h"
 #include "engine/platform/PlatformServices.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
@@ -34,11 +40,43 @@
 
 namespace app {
 
+namespace {
+
+// A new, empty folder under the system's temporary folder; empty when none can be made.
+std::string MakeScratchFolder() {
+    std::error_code ec;
+    std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
+    if (ec) tmp = "/tmp";
+    std::string pattern = (tmp / "wakeflip-autoplay-XXXXXX").string();
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    return ::mkdtemp(buf.data()) ? std::string(buf.data()) : std::string();
+}
+
+}  // namespace
+
 int GameApp::Run() {
     using namespace engine;
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
     ui::DevTools::SetDevFlag(options_.dev);
+    // The computer plays through saves as it goes; on a person's own folder it would mark their
+    // tutorial done and write over their progress. Without a folder named for it, it plays in a
+    // fresh one that goes when it stops.
+    std::string scratch;
+    if (options_.dataDir.empty() && options_.autoplay) {
+        scratch = MakeScratchFolder();
+        if (scratch.empty()) {
+            Log::Error(
+                "Autoplay: no scratch folder could be made in the temporary folder; give one with "
+                "--data-dir DIR (never your own save folder unless you mean it)");
+            return 1;
+        }
+        Log::Info("Autoplay: playing in the fresh scratch folder \"", scratch,
+                  "\", removed at exit; your own progress is not touched (--data-dir DIR plays on the saves "
+                  "in DIR)");
+        DataFolder::SetOverride(scratch);
+    }
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     if (!DataFolderLock::ClaimForThisProcess()) return 1;  // another copy is saving into this folder
     // Background services read and write the data folder, so they start once it is settled. The
@@ -65,6 +103,12 @@ int GameApp::Run() {
     PlatformServices::Stop();
     InputSystem::Uninstall();
     RenderSystem::Uninstall();
+    // The folder stays the data folder: anything written this late goes there, never to the player's.
+    if (!scratch.empty()) {
+        KeyValueStore::CloseShared();
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
     return code;
 }
 
@@ -109,7 +153,8 @@ int GameApp::RunHeadless() {
             std::this_thread::sleep_until(next);
         }
     }
-    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames");
+    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames, ", Time::unscaledTimeAsDouble(),
+              " s simulated");
     return races && races->failed() ? 1 : 0;
 }
 
@@ -150,10 +195,16 @@ int GameApp::RunWindowed() {
     int shotCount = 0;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    // With --frame-time every frame is the same simulated step, so what a frame shows does not
+    // depend on the machine's speed (tests, screenshots, replays). A person watching still sees it
+    // at its own pace; with a frame limit it runs as fast as it draws.
+    const bool fixed = options_.fixedFrameTime;
+    const bool paceFixed = fixed && options_.frames < 0;
     for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         auto now = Clock::now();
         // A long stall (a dragged window, a debugger) counts as one slow frame, not a jump.
-        float dt = std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
+        float dt =
+            fixed ? options_.frameTime : std::min(std::chrono::duration<float>(now - last).count(), 0.25f);
         last = now;
         if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
         engine.Frame(dt);
@@ -164,13 +215,16 @@ int GameApp::RunWindowed() {
             backend->RequestScreenshot("wakeflip-" + std::to_string(++shotCount) + ".png");
         window->Swap();
         if (Application::isQuitting() || !racesGoOn) break;
+        if (fixed && !paceFixed) continue;
         // With a target frame rate, or when the swap does not wait for the display, sleep off the rest.
         int fps = Time::targetFrameRate() > 0 ? Time::targetFrameRate() : 240;
+        const double frameSeconds = paceFixed ? std::max<double>(options_.frameTime, 1.0 / fps) : 1.0 / fps;
         auto due =
-            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
         if (Clock::now() < due) std::this_thread::sleep_until(due);
     }
-    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames");
+    Log::Info("Wakeflip stopped after ", Time::frameCount(), " frames, ", Time::unscaledTimeAsDouble(),
+              " s simulated");
     // Quit hooks and freeing the scene happen while the context is still there for GPU copies.
     engine.NotifyQuit();
     engine.Reset();

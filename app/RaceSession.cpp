@@ -13,7 +13,6 @@ content::RaceRunner::Settings RaceSettingsFor(const CommandLine& options) {
     content::RaceRunner::Settings s;
     if (options.testCourse) {
         s.sceneName = content::TestCourse::kSceneName;
-        s.fallbackFinishZ = content::TestCourseFinishZ();
         s.maxRaceSeconds = 120.0f;
     } else {
         s.sceneName = content::kGameScene;

@@ -47,10 +47,10 @@ Ref<GameSound> Audio::PlayClip(const AudioClipPtr& clip, float vol) {
 }
 
 Ref<GameSound> Audio::PlayClip(const std::vector<AudioClipPtr>& clips, float vol) {
-    if (!enabled) return nullptr;
+    // Drawn whether or not sound is on, so the switch never changes what a seeded run does.
     const AudioClipPtr* clip = Draw(clips);
     if (!clip) {
-        engine::Log::Warning("Audio: an empty list of clips was asked to play");
+        if (enabled) engine::Log::Warning("Audio: an empty list of clips was asked to play");
         return nullptr;
     }
     return PlayClip(*clip, vol);

@@ -20,7 +20,7 @@ class Sound : public engine::Component {
     Clips upgradeSounds;
     Clip takeOff;
     Clip jumpRamp;
-    Clips boostStartSounds;  // by boost strength, weakest first
+    Clips boostStartSounds;  // by landing-boost level 0..3, weakest first
     Clip getCrown;
     Clip loseCrown;
     Clips touchWaterSounds;

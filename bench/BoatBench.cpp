@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "boats/Pawn.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/Var.h"
@@ -24,6 +25,7 @@
 
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
@@ -63,11 +65,11 @@ struct Race {
         engine::Time::setFixedDeltaTime(kStep);
         auto* logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
         TestCourse::Build(logic);
-        boats.push_back(TestCourse::MakeBoat<PlayerDriver>({0, TestCourse::kHullRadius, 0}, "Player"));
+        boats.push_back(BoatAssembly::MakeBoat<PlayerDriver>({0, BoatAssembly::kHullRadius, 0}, "Player"));
         for (int i = 0; i < bots; ++i) {
             const float x = -8.0f + 16.0f * (i + 0.5f) / bots;
             auto* bot =
-                TestCourse::MakeBoat<BenchDriver>({x, TestCourse::kHullRadius, 20.0f + 15.0f * i}, "Bot");
+                BoatAssembly::MakeBoat<BenchDriver>({x, BoatAssembly::kHullRadius, 20.0f + 15.0f * i}, "Bot");
             bot->phase = static_cast<float>(i);
             boats.push_back(bot);
         }

@@ -19,6 +19,7 @@
 #include "boats/BotCourse.h"
 #include "boats/RacingControl.h"
 #include "boats/ShipSkin.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/Var.h"
@@ -31,6 +32,7 @@
 
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
@@ -100,11 +102,11 @@ struct Race {
         camGo->AddComponent<engine::Camera>();
         camera = &camGo->transform();
 
-        boats.push_back(TestCourse::MakeBoat<BenchPlayer>({0, TestCourse::kHullRadius, 0}, "Player"));
+        boats.push_back(BoatAssembly::MakeBoat<BenchPlayer>({0, BoatAssembly::kHullRadius, 0}, "Player"));
         spawner = engine::GameObject::Create("RacingControl")->AddComponent<RacingControl>();
         spawner->racerCount = bots;
         spawner->botPrefab = std::make_shared<engine::ObjectTemplate>("Bot", [] {
-            return TestCourse::MakeBoat<BotBoat>({0, 0, 0}, "Bot")->gameObject();
+            return BoatAssembly::MakeBoat<BotBoat>({0, 0, 0}, "Bot")->gameObject();
         });
         engine::Engine::Get().Frame(kStep);
         for (int i = 0; i < bots; ++i) {

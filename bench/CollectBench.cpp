@@ -12,6 +12,7 @@
 #include <string>
 
 #include "boats/PlayerControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/boats/BoatCatalogue.h"
 #include "content/collectibles/Collectibles.h"
@@ -42,7 +43,7 @@ void CoinsOnTrack(benchmark::State& state) {
     cam->tag = "MainCamera";
     cam->AddComponent<engine::Camera>();
     cam->transform().setPosition({0, 6, -14});
-    PlayerControl* player = content::TestCourse::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
+    PlayerControl* player = content::BoatAssembly::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
     player->rb->setIsKinematic(true);
     // Rows of ten in three lanes, spread over the 600 units the track reaches ahead.
     for (int i = 0; i < coins; ++i) {

@@ -31,7 +31,6 @@ static void RunRaces(benchmark::State& state, bool testCourse) {
     Var::tutorialCompleted = true;
     content::RaceRunner::Settings s;
     s.sceneName = testCourse ? content::TestCourse::kSceneName : content::kGameScene;
-    if (testCourse) s.fallbackFinishZ = content::TestCourseFinishZ();
     content::RaceRunner runner(s);
     double sim = 0, wall = 0, frames = 0;
     uint64_t seed = 1;

@@ -21,6 +21,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/tween/Tween.h"
 #include "util/Math.h"
+#include "util/Names.h"
 
 using engine::Mathf;
 using engine::Quaternion;
@@ -46,12 +47,6 @@ bool InGameplay() {
 
 bool Contains(const std::string& haystack, const char* needle) {
     return haystack.find(needle) != std::string::npos;
-}
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 // The player's boat. PlayerControl sets IsPlayer; looking it up by that keeps bots independent of
@@ -85,11 +80,6 @@ void BotBoat::ResetUsedSkins() {
 
 void BotBoat::ResetDifficulty() {
     difficultyLevel = 0;
-}
-
-void BotBoat::InstallGameLogicHooks() {
-    GameLogic::hooks.resetBotMemory = &BotBoat::ResetUsedSkins;
-    GameLogic::hooks.resetBotDifficulty = &BotBoat::ResetDifficulty;
 }
 
 void BotBoat::Start() {
@@ -146,7 +136,7 @@ void BotBoat::GenerateSkin() {
         return;
     }
 
-    const std::string player = Lower(Var::selectedShipName);
+    const std::string& player = Var::selectedShipName;
     const bool earlyInRun = std::find(usedSkins.begin(), usedSkins.end(), -1) != usedSkins.end();
     // Rules from the strictest down: a short model list gives up the sailing rule first, then the
     // memory of recent bots, then the player's model, so a bot always gets some model.
@@ -155,7 +145,7 @@ void BotBoat::GenerateSkin() {
         for (int i = 0; i < static_cast<int>(racers.size()); ++i) {
             const ShipSkinEntry& e = racers[static_cast<size_t>(i)];
             if (!e.skin) continue;
-            if (strictness >= 1 && Lower(e.name) == player) continue;
+            if (strictness >= 1 && Brindle::Names::SameIgnoringCase(e.name, player)) continue;
             if (strictness >= 2 && std::find(usedSkins.begin(), usedSkins.end(), i) != usedSkins.end())
                 continue;
             if (strictness >= 3 && earlyInRun && Contains(e.name, "SailingBoat")) continue;
@@ -219,76 +209,94 @@ void BotBoat::ChangeDir() {
 
 void BotBoat::FixedUpdate() {
     const float dt = engine::Time::fixedDeltaTime();
-    const Vector3 pos = transform().position();
-
-    // Running off the end of the laid track would drop the bot into nothing: it waits frozen.
-    if (BotCourse* course = BotCourse::Current(); course && rb) {
-        const bool freeze = course->TrackEndZ() < pos.z + 2.0f;
-        if (rb->isKinematic() != freeze) rb->setIsKinematic(freeze);
-    }
-
     engine::Transform* cam = CameraTransform();
-    if (cam && currentSkin)
-        currentSkin->SwitchDetailMode(pos.z > cam->position().z + kDetailDistance ? DetailMode::Low
-                                                                                  : DetailMode::High);
-
+    TrackEndStep();
+    DetailStep(cam);
     Pawn::FixedUpdate();
+    AirDampingStep(dt);
+    if (!crashed && rb) SteeringStep();
+    // Not for a bot that has just capsized.
+    if (!crashed && rb) AttitudeStep(dt);
+    CheapModeStep(cam);
+}
 
+// Running off the end of the laid track would drop the bot into nothing: it waits frozen.
+void BotBoat::TrackEndStep() {
+    BotCourse* course = BotCourse::Current();
+    if (!course || !rb) return;
+    const bool freeze = course->TrackEndZ() < transform().position().z + 2.0f;
+    if (rb->isKinematic() != freeze) rb->setIsKinematic(freeze);
+}
+
+// Far ahead of the camera a bot draws its low-detail model.
+void BotBoat::DetailStep(const engine::Transform* cam) {
+    if (!cam || !currentSkin) return;
+    const float z = transform().position().z;
+    currentSkin->SwitchDetailMode(z > cam->position().z + kDetailDistance ? DetailMode::Low : DetailMode::High);
+}
+
+// Sideways drift dies away in the air.
+void BotBoat::AirDampingStep(float dt) {
     Xdamp = inAir ? 5.0f : 0.0f;
-    if (rb && Xdamp != 0.0f) {
+    if (!rb || Xdamp == 0.0f) return;
+    Vector3 v = rb->velocity();
+    v.x -= v.x * Xdamp * dt;
+    rb->setVelocity(v);
+}
+
+// On the water: swerve back from the edges, and a capsized bot sinks. In the air: touch down as soon
+// as the water is close below.
+void BotBoat::SteeringStep() {
+    const Vector3 here = transform().position();
+    if (!inAir) {
+        if (canChangeDir && std::fabs(here.x) > Var::trackWidth * 0.25f) ChangeDir();
+        if (transform().up().y < -0.2f) Crash(CrashType::Sinking, false);
+    } else if (!cheapMode) {
+        engine::RaycastHit hit;
+        if (engine::Physics::Raycast(here, Vector3::down(), hit, kLandingProbe)) Landing();
+    }
+}
+
+// Before the race and in the air: a capped climb and either a level attitude or the flip. Racing on
+// the water: the stall shove. Always: the model turns with the sideways motion.
+void BotBoat::AttitudeStep(float dt) {
+    if (!InGameplay() || inAir) {
         Vector3 v = rb->velocity();
-        v.x -= v.x * Xdamp * dt;
-        rb->setVelocity(v);
-    }
-
-    if (!crashed && rb) {
-        const Vector3 here = transform().position();
-        if (!inAir) {
-            if (canChangeDir && std::fabs(here.x) > Var::trackWidth * 0.25f) ChangeDir();
-            if (transform().up().y < -0.2f) Crash(CrashType::Sinking, false);
-        } else if (!cheapMode) {
-            engine::RaycastHit hit;
-            if (engine::Physics::Raycast(here, Vector3::down(), hit, kLandingProbe)) Landing();
+        if (v.y > maxJumpSpeed) {
+            v.y = maxJumpSpeed;
+            rb->setVelocity(v);
         }
-    }
-
-    if (!crashed && rb) {
-        if (!InGameplay() || inAir) {
-            Vector3 v = rb->velocity();
-            if (v.y > maxJumpSpeed) {
-                v.y = maxJumpSpeed;
-                rb->setVelocity(v);
-            }
-            if (!flipping || cheapMode) {
+        if (!flipping || cheapMode) {
+            rb->setAngularVelocity(Vector3::zero());
+            rb->setRotation(Quaternion::Lerp(rb->rotation(), Quaternion::identity(), dt * 10.0f));
+        } else {
+            // Negative torque about x lifts the bow: a backward somersault.
+            rb->AddTorque(Vector3(-250.0f * dt, 0.0f, 0.0f));
+            const float fwdZ = transform().forward().z;
+            if (fwdZ < -0.75f) completingFlip = true;
+            if (completingFlip && fwdZ > 0.8f) {
+                completingFlip = false;
+                flipping = false;
                 rb->setAngularVelocity(Vector3::zero());
-                rb->setRotation(Quaternion::Lerp(rb->rotation(), Quaternion::identity(), dt * 10.0f));
-            } else {
-                // Negative torque about x lifts the bow: a backward somersault.
-                rb->AddTorque(Vector3(-250.0f * dt, 0.0f, 0.0f));
-                const float fwdZ = transform().forward().z;
-                if (fwdZ < -0.75f) completingFlip = true;
-                if (completingFlip && fwdZ > 0.8f) {
-                    completingFlip = false;
-                    flipping = false;
-                    rb->setAngularVelocity(Vector3::zero());
-                }
             }
-        } else if (started) {
-            // A bot that stalled (after a bump, on a ramp) is shoved back up to racing speed.
-            perfectBoost = rb->velocity().magnitude() < 8.5f ? 600.0f : 0.0f;
         }
-
-        const float vx = rb->velocity().x;
-        yaw = Mathf::Lerp(yaw, Mathf::Clamp(vx, -45.0f, 45.0f), dt * 15.0f);
-        if (currentSkin) currentSkin->transform().setLocalRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+    } else if (started) {
+        // A bot that stalled (after a bump, on a ramp) is shoved back up to racing speed.
+        perfectBoost = rb->velocity().magnitude() < 8.5f ? 600.0f : 0.0f;
     }
 
-    if (cam) {
-        if (transform().position().z < cam->position().z - kCheapBehindCamera)
-            EnableCheapMode();
-        else
-            DisableCheapMode();
-    }
+    const float vx = rb->velocity().x;
+    yaw = Mathf::Lerp(yaw, Mathf::Clamp(vx, -45.0f, 45.0f), dt * 15.0f);
+    if (currentSkin) currentSkin->transform().setLocalRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
+}
+
+// Well behind the camera a bot runs the cheap simulation.
+void BotBoat::CheapModeStep(const engine::Transform* cam) {
+    if (!cam) return;
+    if (transform().position().z < cam->position().z - kCheapBehindCamera)
+        EnableCheapMode();
+    else
+        DisableCheapMode();
 }
 
 void BotBoat::Update() {

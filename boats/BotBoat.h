@@ -10,6 +10,7 @@
 
 namespace engine {
 class TextMesh;
+class Transform;
 }
 
 class BotBoat : public Pawn {
@@ -29,11 +30,10 @@ class BotBoat : public Pawn {
     // Level number the bots' top speed grows with; 0 until the first bot of a scene starts.
     static inline int difficultyLevel = 0;
 
-    // Fresh memory for a new scene: four empty slots, difficulty 0.
+    // Fresh memory for a new scene: four empty slots, difficulty 0. The racer spawner runs both
+    // whenever a race scene is created.
     static void ResetUsedSkins();
     static void ResetDifficulty();
-    // Lets GameLogic run the two resets above whenever a "Game" scene is created.
-    static void InstallGameLogicHooks();
 
     void Start() override;
     void FixedUpdate() override;
@@ -59,6 +59,13 @@ class BotBoat : public Pawn {
     bool canChangeDirNow() const { return canChangeDir; }
 
   private:
+    // The fixed step's parts, in the order FixedUpdate runs them.
+    void TrackEndStep();
+    void DetailStep(const engine::Transform* cam);
+    void AirDampingStep(float dt);
+    void SteeringStep();
+    void AttitudeStep(float dt);
+    void CheapModeStep(const engine::Transform* cam);
     void TweenDirection(float to);
     void SetLabelVisible(bool visible);
     void UpdateLabel();

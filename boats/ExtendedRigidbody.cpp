@@ -41,10 +41,12 @@ void ExtendedRigidbody::OnCollisionEnter(const engine::Collision& collision) {
     if (!set->sounds.empty()) {
         const auto& clip =
             set->sounds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(set->sounds.size())))];
+        // Drawn even when sound is off, so the switch never changes what a seeded run does.
+        const float pitch = 1.0f + set->randomPitch * (2.0f * engine::Random::value() - 1.0f);
         if (GameSound* sound = Audio::PlayClipAt(clip, contact.point, 1.0f, 1.0f).get()) {
             sound->volume = m * set->volume;
             if (engine::AudioSource* src = pawn_detail::SourceOf(*sound)) {
-                src->pitch = 1.0f + set->randomPitch * (2.0f * engine::Random::value() - 1.0f);
+                src->pitch = pitch;
                 src->minDistance = 4.0f;
             }
         }

@@ -204,6 +204,64 @@ void Pawn::MakeSplash(const engine::TemplatePtr& prefab, const Vector3& pos, con
     ApplyParticleColor(go);
 }
 
+// The wreck: a solid crash tumbles the boat and shows its crash hull, a sinking drags it under. Either
+// way the wreck falls through the water from now on.
+void Pawn::Crash(CrashType targetType, bool modifyCrashType) {
+    if (cheapMode) return;
+    if (!modifyCrashType && crashed) return;
+    if (modifyCrashType && targetType == crashType) return;
+
+    crashed = true;
+    rampJump = false;
+    crashType = targetType;
+
+    if (racePosition == 1 && Var::tutorialCompleted) DisableCrown();
+
+    // The wreck falls through the water surface from now on.
+    if (TrackLook* look = TrackLook::current.get()) {
+        const std::vector<engine::Collider*> own = OwnColliders();
+        for (const engine::Ref<engine::Collider>& piece : look->waterPieces)
+            if (engine::Collider* w = piece.get())
+                for (engine::Collider* c : own)
+                    engine::Physics::IgnoreCollision(w, c, true);
+    }
+
+    const Vector3 pos = transform().position();
+    Sound* table = The::sound.get();
+    if (targetType == CrashType::Sinking) {
+        MakeSplash(bigSplashPrefab, {pos.x, groundHeight, pos.z},
+                   Quaternion::Euler(0.0f, direction, 0.0f) * Vector3::forward(), true);
+        if (table) {
+            Audio::PlayClipAt(table->touchWaterSounds, pos, 1.0f, 1.0f);
+            pawn_detail::SetMinDistance(Audio::PlayClipAt(table->drownSounds, pos, 1.0f, 1.0f), 5.0f);
+        }
+        if (rb) {
+            rb->setAngularDrag(4.0f);
+            rb->setDrag(10.0f);
+        }
+    } else if (targetType == CrashType::Generic) {
+        if (rb) {
+            rb->setMaxAngularVelocity(15.0f);
+            rb->setAngularDrag(0.1f);
+            // Constraints go first: a locked axis would swallow its share of the tumble.
+            rb->setConstraints(engine::RigidbodyConstraints::None);
+            rb->setAngularVelocity(engine::Random::onUnitSphere() *
+                                   static_cast<float>(engine::Random::Range(10, 15)));
+        }
+        if (table) pawn_detail::SetMinDistance(Audio::PlayClipAt(table->crashSounds, pos, 1.0f, 1.0f), 7.0f);
+        if (ShipSkin* skin = currentSkin.get(); skin && skin->colliderHolder) {
+            if (capsuleCollider) capsuleCollider->setEnabled(false);
+            skin->colliderHolder->SetActive(true);
+            if (rb) {
+                rb->ResetCenterOfMass();
+                rb->ResetInertiaTensor();
+            }
+        }
+        if (TrackLook* look = TrackLook::current.get(); look && look->explosionPrefab)
+            look->explosionPrefab->Instantiate(pos, Quaternion::identity());
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The fixed step.
 
@@ -216,15 +274,23 @@ void Pawn::FixedUpdate() {
 }
 
 void Pawn::SurfaceStep(float dt) {
-    const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
-    const GameLogic* logic = The::gameLogic.get();
-    const int solid = pawn_detail::ProbeMask(logic ? logic->solidLayers : 0, logic, gameObject()->layer);
-    const int water = pawn_detail::ProbeMask(logic ? logic->waterLayer : 0, logic, gameObject()->layer);
-
     // The transform, not the body, is read throughout: it is synced from the body after every step and
     // also carries a teleport made on it since, which the body only takes at the next step.
+    const pawn_detail::HullSize hull = pawn_detail::HullOf(capsuleCollider);
+    const Vector3 pos = GroundProbeStep(hull);
+    TakeOffStep(pos, hull, dt);
+    WaterSoundStep();
+    HullProbeStep();
+    TurnAndBankStep(hull, dt);
+    BobStep(dt);
+    AttachmentStep();
+}
 
-    // Ground probe: from far above, so a boat that has sunk into the surface still finds it.
+// Ground probe: from far above, so a boat that has sunk into the surface still finds it. Puts a hull
+// that has gone under the water back on it and returns where the boat now is.
+Vector3 Pawn::GroundProbeStep(const pawn_detail::HullSize& hull) {
+    const GameLogic* logic = The::gameLogic.get();
+    const int solid = pawn_detail::ProbeMask(logic ? logic->solidLayers : 0, logic, gameObject()->layer);
     Vector3 pos = transform().position();
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(pos + Vector3(0, 1000, 0), Vector3::down(), hit, 2000.0f, solid)) {
@@ -248,8 +314,10 @@ void Pawn::SurfaceStep(float dt) {
             rb->setVelocity({v.x, 0.0f, v.z});
         }
     }
+    return pos;
+}
 
-    // Take-off.
+void Pawn::TakeOffStep(const Vector3& pos, const pawn_detail::HullSize& hull, float dt) {
     if (pos.y > groundHeight + hull.height && !inAir) {
         inAir = true;
         if (!crashed && rb->velocity().y > 0.2f) Jump();
@@ -260,45 +328,51 @@ void Pawn::SurfaceStep(float dt) {
         rb->setAngularVelocity(Vector3::zero());
         rb->setRotation(Quaternion::Slerp(transform().rotation(), Quaternion::identity(), 10.0f * dt));
     }
+}
 
-    // Water sound.
-    if (GameSound* sound = waterSource.get()) {
-        if (engine::AudioSource* src = pawn_detail::SourceOf(*sound)) {
-            const bool over = logic && (logic->gameState == GameState::GameOver ||
-                                        logic->gameState == GameState::GameOverCoinsCollected);
-            src->setEnabled(!inAir && !over);
-        }
-    }
+void Pawn::WaterSoundStep() {
+    GameSound* sound = waterSource.get();
+    engine::AudioSource* src = sound ? pawn_detail::SourceOf(*sound) : nullptr;
+    if (!src) return;
+    const GameLogic* logic = The::gameLogic.get();
+    const bool over = logic && (logic->gameState == GameState::GameOver ||
+                                logic->gameState == GameState::GameOverCoinsCollected);
+    src->setEnabled(!inAir && !over);
+}
 
+// Stern probe, stern wave, bow probe and bow spray, in that order: the stern wave reads the stern's
+// contact of this step, the bow spray the bow's.
+void Pawn::HullProbeStep() {
+    const GameLogic* logic = The::gameLogic.get();
+    const int water = pawn_detail::ProbeMask(logic ? logic->waterLayer : 0, logic, gameObject()->layer);
     const Vector3 boatUp = transform().rotation() * Vector3::up();
-    // Stern probe.
     backGrounded = back && engine::Physics::Raycast(back->position(), -boatUp, kHullProbeLength, water) &&
                    boatUp.y > 0.0f;
-
-    // Stern wave.
-    if (engine::ParticleSystem* wave = backWaveParticles.get()) {
-        if (backGrounded && accelerating) {
-            if (wave->isPlaying())
-                wave->rateOverTime = rb->velocity().z * 10.0f * particleAmount;
-            else
-                wave->Play();
-        } else if (wave->isPlaying()) {
-            wave->Stop();
-        }
-    }
-
-    // Bow probe.
+    UpdateSternWave();
     frontGrounded = front && engine::Physics::Raycast(front->position(), -boatUp, kHullProbeLength, water) &&
                     boatUp.y > 0.0f;
-
-    // Bow spray.
     UpdateBowSpray();
+}
 
-    // Turn and bank of the graphics.
+void Pawn::UpdateSternWave() {
+    engine::ParticleSystem* wave = backWaveParticles.get();
+    if (!wave) return;
+    if (backGrounded && accelerating) {
+        if (wave->isPlaying())
+            wave->rateOverTime = rb->velocity().z * 10.0f * particleAmount;
+        else
+            wave->Play();
+    } else if (wave->isPlaying()) {
+        wave->Stop();
+    }
+}
+
+// Turn and bank of the graphics; a wreck sinks or loses its way instead.
+void Pawn::TurnAndBankStep(const pawn_detail::HullSize& hull, float dt) {
     Vector3 v = rb->velocity();
     if (crashed) {
         if (crashType == CrashType::Sinking) {
-            pos = transform().position();
+            Vector3 pos = transform().position();
             if (pos.y > groundHeight + hull.height * 0.5f) {
                 pos.y = hull.height * 0.5f;
                 rb->setPosition(pos);
@@ -316,36 +390,39 @@ void Pawn::SurfaceStep(float dt) {
         }
         yaw = Mathf::Lerp(yaw, 0.0f, 4.0f * dt);
         roll = Mathf::Lerp(roll, 0.0f, 4.0f * dt);
+        return;
+    }
+    if (!canMove) direction = 0.0f;
+    yaw = Mathf::Lerp(yaw, direction, 20.0f * dt);
+    if (!inAir && frontGrounded && backGrounded) {
+        const Vector3 local = graphicsHolder ? graphicsHolder->InverseTransformDirection(v) : v;
+        roll = Mathf::Lerp(roll, Mathf::Clamp(2.0f * local.x, -45.0f, 45.0f), 10.0f * dt);
     } else {
-        if (!canMove) direction = 0.0f;
-        yaw = Mathf::Lerp(yaw, direction, 20.0f * dt);
-        if (!inAir && frontGrounded && backGrounded) {
-            const Vector3 local = graphicsHolder ? graphicsHolder->InverseTransformDirection(v) : v;
-            roll = Mathf::Lerp(roll, Mathf::Clamp(2.0f * local.x, -45.0f, 45.0f), 10.0f * dt);
-        } else {
-            roll = Mathf::Lerp(roll, 0.0f, 4.0f * dt);
-        }
+        roll = Mathf::Lerp(roll, 0.0f, 4.0f * dt);
     }
+}
 
-    // Bobbing: a damped spring pulling the graphics back to rest.
-    if (canBob) {
-        const float k = inAir ? 10.0f : (crashed ? 30.0f : 7.0f);
-        bobSpeed += bob * (-100.0f * dt);
-        bobSpeed -= bobSpeed * (k * dt);
-        bob += bobSpeed * dt;
-        const ShipSkin* skin = currentSkin.get();
-        const float restOffset = skin ? skin->yOffset : 0.0f;
-        const float bobFactor = skin ? skin->bobFactor : 1.0f;
-        yOffset = Mathf::Lerp(yOffset, inAir ? 0.0f : restOffset, 10.0f * dt);
-        if (graphicsHolder) {
-            const Vector3 p = transform().position();
-            graphicsHolder->setPosition(p + bob * bobFactor +
-                                        transform().rotation() * Vector3(0, yOffset, 0));
-            graphicsHolder->setLocalEulerAngles({0.0f, yaw, roll});
-        }
+// Bobbing: a damped spring pulling the graphics back to rest.
+void Pawn::BobStep(float dt) {
+    if (!canBob) return;
+    const float k = inAir ? 10.0f : (crashed ? 30.0f : 7.0f);
+    bobSpeed += bob * (-100.0f * dt);
+    bobSpeed -= bobSpeed * (k * dt);
+    bob += bobSpeed * dt;
+    const ShipSkin* skin = currentSkin.get();
+    const float restOffset = skin ? skin->yOffset : 0.0f;
+    const float bobFactor = skin ? skin->bobFactor : 1.0f;
+    yOffset = Mathf::Lerp(yOffset, inAir ? 0.0f : restOffset, 10.0f * dt);
+    if (graphicsHolder) {
+        const Vector3 p = transform().position();
+        graphicsHolder->setPosition(p + bob * bobFactor + transform().rotation() * Vector3(0, yOffset, 0));
+        graphicsHolder->setLocalEulerAngles({0.0f, yaw, roll});
     }
+}
 
-    // The bow spray rides the graphics' turn; labels stay upright above the boat.
+// The bow spray rides the graphics' turn; the shadow turns with the heading; labels stay upright
+// above the boat.
+void Pawn::AttachmentStep() {
     if (pivot && graphicsHolder) pivot->setRotation(graphicsHolder->rotation());
     direction = Mathf::Clamp(direction, static_cast<float>(-maxAngle), static_cast<float>(maxAngle));
     if (engine::BlobShadow* s = shadow.get())

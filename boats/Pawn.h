@@ -26,6 +26,9 @@ class Rigidbody;
 class Transform;
 struct Collision;
 }  // namespace engine
+namespace pawn_detail {
+struct HullSize;
+}
 class FrontWaveEffect;
 class GameSound;
 class ShipSkin;
@@ -143,10 +146,19 @@ class Pawn : public PawnBase {
     bool isPlayer_ = false;
 
   private:
+    // The fixed step's parts, in the order FixedUpdate runs them.
     void SurfaceStep(float dt);
+    engine::Vector3 GroundProbeStep(const pawn_detail::HullSize& hull);
+    void TakeOffStep(const engine::Vector3& pos, const pawn_detail::HullSize& hull, float dt);
+    void WaterSoundStep();
+    void HullProbeStep();
+    void UpdateSternWave();
+    void UpdateBowSpray();
+    void TurnAndBankStep(const pawn_detail::HullSize& hull, float dt);
+    void BobStep(float dt);
+    void AttachmentStep();
     void SpeedStep(float dt);
     void DriveStep(float dt);
-    void UpdateBowSpray();
     void ApplyParticleColor(engine::GameObject* obj) const;
     void MakeSplash(const engine::TemplatePtr& prefab, const engine::Vector3& pos,
                     const engine::Vector3& lookDir, bool parentToBoat);

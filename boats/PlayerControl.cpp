@@ -1,17 +1,20 @@
 #include "boats/PlayerControl.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <string>
 
 #include "audio/Audio.h"
 #include "audio/GameSound.h"
 #include "audio/Sound.h"
+#include "boats/CourseListener.h"
 #include "boats/ShipSkin.h"
 #include "boats/TouchControls.h"
 #include "boats/TrackContact.h"
+#include "boats/TutorialListener.h"
+#include "camera/GameCamera.h"
 #include "camera/GameEffect.h"
+#include "camera/LevelColors.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
@@ -28,6 +31,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Screen.h"
+#include "util/Names.h"
 
 using engine::HapticImpact;
 using engine::HapticNotification;
@@ -40,19 +44,26 @@ using engine::Vector3;
 
 namespace {
 
-bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 GameState CurrentState() {
     return The::gameLogic ? The::gameLogic->gameState : GameState::MainMenu;
 }
 
 bool TutorialRunning() {
     return !Var::tutorialCompleted;
+}
+
+PlayerListener* Interface() {
+    return The::playerListener.get();
+}
+
+// The tutorial is only told and asked while it runs.
+TutorialListener* RunningTutorial() {
+    return TutorialRunning() ? The::tutorialListener.get() : nullptr;
+}
+
+std::optional<float> CourseFinishZ() {
+    if (CourseListener* course = The::courseListener.get()) return course->FinishLineZ();
+    return std::nullopt;
 }
 
 // Clip `index` of a table, clamped into it; none for an empty table.
@@ -110,7 +121,7 @@ void PlayerControl::Start() {
             Var::tempSelectedShip.empty() ? Var::selectedShipName : Var::tempSelectedShip;
         ShipSkin* chosen = nullptr;
         for (const ShipSkinEntry& entry : The::gameLogic->shipSkins) {
-            if (entry.skin && SameNameIgnoringCase(entry.name, wanted)) {
+            if (entry.skin && Brindle::Names::SameIgnoringCase(entry.name, wanted)) {
                 chosen = entry.skin.get();
                 break;
             }
@@ -125,9 +136,10 @@ void PlayerControl::Start() {
 
 bool PlayerControl::ActionInput() const {
     if (!canMove || crashed) return false;
-    if (links.consoleEnabled && links.consoleEnabled()) return false;
+    const PlayerListener* ui = Interface();
+    if (ui && ui->ConsoleEnabled()) return false;
     if (TouchControls::IsPointerBlocked()) return false;
-    if (links.blockingScreenOpen && links.blockingScreenOpen()) return false;
+    if (ui && ui->BlockingScreenOpen()) return false;
     return PrimaryPointerHeld() || KeyOrPadHeld();
 }
 
@@ -168,6 +180,7 @@ void PlayerControl::FixedUpdate() {
     switch (CurrentState()) {
         case GameState::Gameplay:
             GameplayStep(dt);
+            ProgressRescueStep(dt);
             break;
         case GameState::GameOverCoinsCollected:
             autoAlignDirection = true;
@@ -177,7 +190,7 @@ void PlayerControl::FixedUpdate() {
         case GameState::GameOver: {
             autoAlignDirection = true;
             accelerating = false;
-            const auto finish = links.finishPosition ? links.finishPosition() : std::nullopt;
+            const std::optional<float> finish = CourseFinishZ();
             if (rb && !inAir && finish && transform().position().z > *finish)
                 rb->setRotation(Quaternion::Slerp(rb->rotation(), Quaternion::identity(), 10.0f * dt));
             break;
@@ -195,6 +208,61 @@ void PlayerControl::FixedUpdate() {
         if (engine::AudioSource* source = SourceOf(*engineGameSound))
             source->pitch = enginePitch * Time::timeScale();
     }
+}
+
+void PlayerControl::ProgressRescueStep(float dt) {
+    // The rescue above needs a slow boat; one that drifts sideways along a net, circles in a dead
+    // end or rocks on a ramp's lip keeps its speed and would be stuck for good. Getting no further
+    // down the track for a few seconds, held or not, puts it back as the stuck rescue does.
+    const float z = transform().position().z;
+    if (crashed || reviving || !canMove) {
+        progressWatch.Restart(z);
+        return;
+    }
+    const ProgressWatch::Rescue rescue = progressWatch.Step(z, dt);
+    if (rescue == ProgressWatch::Rescue::None) return;
+    engine::Log::Info("PlayerControl: no progress down the track for ", ProgressWatch::kSeconds, " s");
+    RescueStuckBoat(rescue);
+}
+
+void PlayerControl::RescueStuckBoat(ProgressWatch::Rescue rescue) {
+    const float z = transform().position().z;
+    if (rescue != ProgressWatch::Rescue::Beyond) {
+        engine::Log::Info("PlayerControl: stuck at z ", z, "; putting the boat back");
+        ResetPlayer(ClearDropZ(z - 15.0f, -kDropStep));
+        return;
+    }
+    // Put back once already and never got past this spot: the spot is hopeless, so the boat goes
+    // on past it, though never over the finish line.
+    float to = progressWatch.best() + kBeyondStuckSpot;
+    const std::optional<float> finish = CourseFinishZ();
+    if (finish) to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+    to = ClearDropZ(to, kDropStep);
+    if (finish) to = std::min(to, std::max(z, *finish - kBeyondStuckSpot));
+    engine::Log::Info("PlayerControl: stuck at z ", progressWatch.best(), " again; putting the boat past it");
+    ResetPlayer(to);
+}
+
+float PlayerControl::ClearDropZ(float z, float step) const {
+    // The boat drops in centred across the track. Onto a net or a buoy it would bounce off and be
+    // stuck again at once, so the drop moves along by `step` until nothing of that kind stands
+    // under the hull (a few tries; the last one is taken as it is).
+    const float halfLength =
+        capsuleCollider ? capsuleCollider->height() * 0.5f + 0.5f : 1.8f;
+    auto blocked = [this, halfLength](float at) {
+        for (const float dx : {-0.6f, 0.0f, 0.6f})
+            for (const float dz : {-halfLength, -halfLength * 0.5f, 0.0f, halfLength * 0.5f, halfLength}) {
+                engine::RaycastHit hit;
+                if (!engine::Physics::Raycast(Vector3(dx, 20.0f, at + dz), Vector3::down(), hit, 40.0f))
+                    continue;
+                engine::GameObject* hitObject = hit.gameObject();
+                if (hitObject && hitObject->GetComponentInParent<ObstacleBase>()) return true;
+            }
+        return false;
+    };
+    for (int i = 0; i < 8 && blocked(z); ++i)
+        z += step;
+    return z;
 }
 
 void PlayerControl::WindStep() {
@@ -216,7 +284,7 @@ void PlayerControl::GameplayStep(float dt) {
             stuckTimer += dt;
             if (stuckTimer > 2.5f) {
                 stuckTimer = 0.0f;
-                ResetPlayer(transform().position().z - 15.0f);
+                RescueStuckBoat(progressWatch.Rescued());
             }
         } else {
             stuckTimer = 0.0f;
@@ -272,7 +340,7 @@ void PlayerControl::GameplayStep(float dt) {
     if (distance < transform().position().z / 10.0f) {
         distance += 1;
         Var::totalDistance += 10;
-        if (links.addDistance) links.addDistance(static_cast<float>(distance * 10));
+        if (PlayerListener* ui = Interface()) ui->AddDistance(static_cast<float>(distance * 10));
     }
 
     if (inAir) StopEngineSound();
@@ -296,32 +364,24 @@ void PlayerControl::FlipCountStep() {
         Var::score += coins;
         Var::coinsFromFlips += static_cast<int>(coins);
         Var::coinsFromFlipsTotal += static_cast<int>(coins);
-        if (links.showFollowPopup)
-            links.showFollowPopup(FollowMessage::FlipCount, static_cast<int>(coins) * flipCount);
+        if (PlayerListener* ui = Interface())
+            ui->ShowFollowPopup(FollowMessage::FlipCount, static_cast<int>(coins) * flipCount);
         if (The::sound) PlayClip(ClipAt(The::sound->flips, flipCount), 1.0f);
         completingFlip = false;
     }
     if (fy > 0.0f && !completingFlip) {
         completingFlip = true;
-        if (TutorialRunning() && links.jumpsFailed && links.jumpsFailed() > 2 && ActionInput() &&
-            links.enableJumpTutorial)
-            links.enableJumpTutorial();
+        TutorialListener* tutorial = RunningTutorial();
+        if (tutorial && tutorial->JumpsFailed() > 2 && ActionInput()) tutorial->EnableJumpTutorial();
     }
 }
 
 void PlayerControl::CoinMagnetStep() {
-    if (!currentSkin || !The::gameLogic || !links.coinView || !links.distanceCollect) return;
+    CourseListener* course = The::courseListener.get();
+    if (!currentSkin || !course) return;
     const Vector3 here = transform().position();
-    for (const BoatPower& power : currentSkin->powers) {
-        if (power.type != BoatPower::Type::CoinMagnet) continue;
-        for (const engine::Ref<CoinItem>& ref : The::gameLogic->generatedCoins) {
-            CoinItem* coin = ref.get();
-            if (!coin) continue;
-            const std::optional<CoinView> view = links.coinView(*coin);
-            if (!view || view->flyingToPlayer) continue;
-            if (Vector3::Distance(view->position, here) < power.value) links.distanceCollect(*coin);
-        }
-    }
+    for (const BoatPower& power : currentSkin->powers)
+        if (power.type == BoatPower::Type::CoinMagnet) course->AttractCoins(here, power.value);
 }
 
 void PlayerControl::RunOutStep(float dt) {
@@ -332,7 +392,7 @@ void PlayerControl::RunOutStep(float dt) {
     if (The::gameLogic) {
         const GameOverType over = The::gameLogic->gameOverType;
         if (over == GameOverType::WinRace || over == GameOverType::LoseRace) {
-            const auto lineZ = links.finishLineZ ? links.finishLineZ() : std::nullopt;
+            const std::optional<float> lineZ = CourseFinishZ();
             if (lineZ && transform().position().z < *lineZ + 20.0f) return;
         }
     }
@@ -348,7 +408,7 @@ void PlayerControl::Update() {
     if (coinStreakTimer > 0.0f) return;
     coinStreakTimer = 0.0f;
     if (coinStreak > 0) {
-        if (links.createCoinAddEffect) links.createCoinAddEffect(coinStreak);
+        if (PlayerListener* ui = Interface()) ui->CreateCoinAddEffect(coinStreak);
         const int whole = static_cast<int>(std::floor(coinStreak));
         Var::coinsCollectedOnTrack += whole;
         Var::coinsCollectedOnTrackTotal += whole;
@@ -381,7 +441,7 @@ void PlayerControl::AddCoins(double amount) {
     coinStreakTimer = 0.3f;
     coinStreak += value;
     Var::score += value;
-    if (links.refresh) links.refresh();
+    if (PlayerListener* ui = Interface()) ui->Refresh();
 }
 
 void PlayerControl::CancelBoostCall() {
@@ -405,7 +465,7 @@ void PlayerControl::Jump() {
 }
 
 bool PlayerControl::IsPerfectLanding() const {
-    if (links.alwaysPerfect && links.alwaysPerfect()) return true;
+    if (const PlayerListener* ui = Interface(); ui && ui->AlwaysPerfect()) return true;
     if (!front || !back) return false;
     auto depth = [](const Vector3& from) {
         engine::RaycastHit hit;
@@ -419,8 +479,8 @@ void PlayerControl::MakeTintedEffect(const engine::TemplatePtr& prefab, const Ve
     if (!prefab) return;
     engine::GameObject* obj =
         prefab->Instantiate(pos, Quaternion::Euler(0.0f, direction, 0.0f), gameObject());
-    if (!obj || !ParticleGradient::levelGradient) return;
-    const std::optional<ParticleGradient> tint = ParticleGradient::levelGradient();
+    if (!obj) return;
+    const std::optional<ParticleGradient> tint = LevelColors::Current();
     if (!tint) return;
     for (GameEffect* effect : obj->GetComponentsInChildren<GameEffect>(true))
         effect->SetParticleColor(*tint);
@@ -484,18 +544,16 @@ void PlayerControl::Landing() {
 
     const int soundCount = The::sound ? static_cast<int>(The::sound->boostStartSounds.size()) : 0;
     const int level = std::clamp(flipCount, 0, std::max(soundCount - 1, 0));
-    if (links.boostParticles) links.boostParticles(level);
+    if (GameCamera* camera = The::gameCamera.get()) camera->BoostParticles(level);
     if (level >= 1 && level <= 3 && The::sound) PlayClip(ClipAt(The::sound->boostStartSounds, level), 1.0f);
 
     MakeTintedEffect(perfectSplashPrefab, transform().position());
 
-    if (links.showFollowPopup)
-        links.showFollowPopup(flipCount > 9 ? FollowMessage::LandingPerfect : FollowMessage::Landing,
-                              flipCount);
+    if (PlayerListener* ui = Interface())
+        ui->ShowFollowPopup(flipCount > 9 ? FollowMessage::LandingPerfect : FollowMessage::Landing, flipCount);
 
-    if (TutorialRunning() && links.countClearedJump) {
-        if (links.countClearedJump() == 3 && links.hideHoldHand) links.hideHoldHand(false);
-    }
+    if (TutorialListener* tutorial = RunningTutorial())
+        if (tutorial->CountClearedJump() == 3) tutorial->HideHoldHand(false);
     ResetFlipCount();
 }
 
@@ -513,13 +571,18 @@ void PlayerControl::Crash(CrashType targetType, bool modifyCrashType) {
         }
         Haptics::Notification(HapticNotification::Error);
         if (TutorialRunning() && !reviving) {
-            const float resetZ = links.getResetPoint ? links.getResetPoint() : transform().position().z;
+            TutorialListener* tutorial = RunningTutorial();
+            // The checkpoint is read when the reset runs: the wreck may drift past one meanwhile.
             engine::Ref<PlayerControl> self(this);
-            engine::Tween::DelayedCall(gameObject(), delay, [self, resetZ] {
-                if (self) self->ResetPlayer(resetZ);
+            engine::Tween::DelayedCall(gameObject(), delay, [self] {
+                if (!self) return;
+                TutorialListener* t = RunningTutorial();
+                self->ResetPlayer(t ? t->GetResetPoint() : self->transform().position().z);
             });
-            if (links.hideHoldHand) links.hideHoldHand(false);
-            if (links.countFailedJump) links.countFailedJump();
+            if (tutorial) {
+                tutorial->HideHoldHand(false);
+                tutorial->CountFailedJump();
+            }
         }
         if (The::gameLogic) {
             switch (targetType) {
@@ -548,7 +611,7 @@ void PlayerControl::Crash(CrashType targetType, bool modifyCrashType) {
         ++Var::timesCrashed;
         ++Var::timesCrashedTotal;
     }
-    if (links.gameOver) links.gameOver(GameOverType::Crash, delay);
+    if (GameLogic* logic = The::gameLogic.get()) logic->EndRun(GameOverType::Crash, delay);
 }
 
 engine::Sequence PlayerControl::FlippingOverSequence() {
@@ -657,9 +720,9 @@ void PlayerControl::ResetPlayer(float posZ) {
     if (reviving || CurrentState() != GameState::Gameplay) return;
     canMove = false;
     reviving = true;
-    if (links.fade) {
-        links.fade("FadeToBlack");
-        links.fade("FadeToGame");
+    if (PlayerListener* ui = Interface()) {
+        ui->Fade("FadeToBlack");
+        ui->Fade("FadeToGame");
     }
     engine::StartSequence(this, ResetSequence(posZ));
 }
@@ -709,11 +772,11 @@ engine::Sequence PlayerControl::ResetSequence(float posZ) {
         }
     }
 
-    if (links.resetCamPosition) links.resetCamPosition();
+    if (GameCamera* camera = The::gameCamera.get()) camera->ResetCamPosition();
 
-    if (TutorialRunning()) {
-        if (links.showHoldHand) links.showHoldHand();
-        if (links.jumpsFailed && links.jumpsFailed() > 2 && links.showTutorialText) links.showTutorialText();
+    if (TutorialListener* tutorial = RunningTutorial()) {
+        tutorial->ShowHoldHand();
+        if (tutorial->JumpsFailed() > 2) tutorial->ShowTutorialText();
     }
 
     co_await engine::WaitForSeconds(0.5f);

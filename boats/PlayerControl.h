@@ -4,77 +4,26 @@
 // backwards into flips, letting go lets it land. It also scores the run: flips, landing boosts, coin
 // streaks, the crown, and the crash that ends the run (or the flip-over that saves an unsinkable boat).
 //
-// The interface, the tutorial, the camera and the track generator sit above the boats. They reach
-// this class through The::playerControl; the calls this class makes into them go through `links`,
-// which each of them fills when it wakes. An empty link skips its step, so the boat drives, flips
-// and crashes with none of them present. The links are static and outlive a scene reload: a link
-// should hold a handle (engine::Ref) to its object and do nothing once that reads as none.
-
-#include <functional>
-#include <optional>
+// The interface, the tutorial and the track sit above the boats. They reach this class through
+// The::playerControl; the boat reaches them through the listeners they register in The
+// (playerListener, tutorialListener, courseListener). A missing listener skips its step, so the boat
+// drives, flips and crashes with none of them present. The camera sits below and is called directly;
+// the end of a run is GameLogic::EndRun's.
 
 #include "boats/Pawn.h"
+#include "boats/PlayerListener.h"
+#include "boats/ProgressWatch.h"
 #include "camera/CameraTarget.h"
-#include "core/GameOverType.h"
 #include "engine/core/Vector2.h"
 #include "engine/core/Vector3.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/Tween.h"
 
-class CoinItem;
-
 class PlayerControl : public Pawn, public CameraTarget {
   public:
     enum class RollDirection : int { None = 0, Left = 1, Right = 2 };
     // The interface's follow messages this boat shows.
-    enum class FollowMessage : int { FlipCount = 0, Landing = 1, LandingPerfect = 2 };
-
-    // A coin on the track as the magnet needs to see it.
-    struct CoinView {
-        engine::Vector3 position;
-        bool flyingToPlayer = false;
-    };
-
-    struct Links {
-        // --- Interface controller ---
-        std::function<void(float distance)> addDistance;
-        std::function<void(FollowMessage message, int value)> showFollowPopup;
-        std::function<void()> refresh;
-        std::function<void(double value)> createCoinAddEffect;
-        // Moves the run to GameOver at once and shows the game-over screen after `delay` seconds.
-        std::function<void(GameOverType type, float delay)> gameOver;
-        // Fires a trigger of the screen fader ("FadeToBlack", "FadeToGame").
-        std::function<void(const char* trigger)> fade;
-        // The shop, the options screen or the challenge-complete popup is open.
-        std::function<bool()> blockingScreenOpen;
-        // The debug console is open.
-        std::function<bool()> consoleEnabled;
-        // The debug switch that makes every landing perfect.
-        std::function<bool()> alwaysPerfect;
-        // --- Tutorial (only consulted while Var::tutorialCompleted is false) ---
-        std::function<void()> showHoldHand;
-        std::function<void(bool instant)> hideHoldHand;
-        std::function<void()> showTutorialText;
-        std::function<void()> enableJumpTutorial;
-        std::function<int()> jumpsFailed;
-        std::function<void()> countFailedJump;
-        // Raises the cleared-jump count and returns the new count.
-        std::function<int()> countClearedJump;
-        // Track z at which a crashed practice boat restarts.
-        std::function<float()> getResetPoint;
-        // --- Camera ---
-        std::function<void()> resetCamPosition;
-        std::function<void(int level)> boostParticles;
-        // --- Track ---
-        // World z of the finish line once it exists (the generator's finishPosition).
-        std::function<std::optional<float>()> finishPosition;
-        // World z of the finish line object, when there is one.
-        std::function<std::optional<float>()> finishLineZ;
-        // A coin's place and flight, none once it is gone; and starting its flight to the boat.
-        std::function<std::optional<CoinView>(CoinItem& coin)> coinView;
-        std::function<void(CoinItem& coin)> distanceCollect;
-    };
-    static inline Links links;
+    using FollowMessage = ::FollowMessage;
 
     // Wind while airborne; its source is switched on and off here.
     engine::Ref<GameSound> midAirSource;
@@ -91,6 +40,7 @@ class PlayerControl : public Pawn, public CameraTarget {
     static inline float boostMultiplier = 5.0f;      // from the flip-boost upgrade, set by StartMoving
     engine::TweenId boostID = kNoBoostCall;          // pending end-of-boost call
     float stuckTimer = 0.0f;                         // seconds held without moving forward
+    ProgressWatch progressWatch;                     // how long since the boat last got further
     engine::Ref<GameSound> engineGameSound;
     float engineVolume = 0.0f;     // 0 .. about 1.5
     float enginePitch = 0.0f;      // 0 .. about 1
@@ -100,6 +50,9 @@ class PlayerControl : public Pawn, public CameraTarget {
     float maxAngularVelocity = 7.0f;  // radians per second
 
     static constexpr engine::TweenId kNoBoostCall = static_cast<engine::TweenId>(-1);
+    // World units past a spot that held the boat twice where the no-progress rescue drops it.
+    static constexpr float kBeyondStuckSpot = 15.0f;
+    static constexpr float kDropStep = 3.0f;  // world units a rescue's drop moves off an obstacle
 
     PlayerControl();
 
@@ -129,6 +82,11 @@ class PlayerControl : public Pawn, public CameraTarget {
 
   private:
     void GameplayStep(float dt);
+    void ProgressRescueStep(float dt);
+    // Puts a stuck boat back behind where it is, or past a spot that held it before.
+    void RescueStuckBoat(ProgressWatch::Rescue rescue);
+    // `z`, or the nearest place from it in steps of `step` where no obstacle stands under the hull.
+    float ClearDropZ(float z, float step) const;
     void FlipCountStep();
     void WindStep();
     void RunOutStep(float dt);

@@ -1,5 +1,7 @@
 #include "boats/PowerDescription.h"
 
+#include "boats/PowerIcons.h"
+#include "core/The.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
 
@@ -11,6 +13,7 @@ void PowerDescription::SetPower(const BoatPower& newPower) {
 void PowerDescription::Refresh() {
     if (!power) return;
     if (descriptionText) descriptionText->text = power->GetDescription();
-    if (!icon || !powerIcon) return;
-    if (std::shared_ptr<engine::Texture> sprite = powerIcon(power->type)) icon->sprite = std::move(sprite);
+    const PowerIcons* icons = The::powerIcons.get();
+    if (!icon || !icons) return;
+    if (std::shared_ptr<engine::Texture> sprite = icons->PowerIcon(power->type)) icon->sprite = std::move(sprite);
 }

@@ -1,9 +1,8 @@
 #pragma once
-// One line of a boat's power list in menus: the power's text and its icon. The icon table belongs to
-// the shop, which sits above the boats, so the shop hands its lookup in through `powerIcon`.
+// One line of a boat's power list in menus: the power's text and its icon. The icon comes from the
+// shop's table, The::powerIcons.
 // Labels and icons are the engine's text and sprite renderers until the interface widgets land.
 
-#include <functional>
 #include <memory>
 #include <optional>
 
@@ -18,9 +17,6 @@ class Texture;
 
 class PowerDescription : public engine::Component {
   public:
-    // The sprite of the first icon-table entry for that type; null when none matches.
-    static inline std::function<std::shared_ptr<engine::Texture>(BoatPower::Type)> powerIcon;
-
     engine::TextMesh* descriptionText = nullptr;
     engine::SpriteRenderer* icon = nullptr;
 

@@ -12,9 +12,10 @@
 
 void RacingControl::Awake() {
     The::racingControl = this;
-    // From the next scene load on, GameLogic clears the bots' model memory and difficulty when the
-    // scene is created; the first load starts from the statics' own initial values.
-    BotBoat::InstallGameLogicHooks();
+    // The bots' model memory and difficulty belong to one race scene; the spawner is created with
+    // every one, before any bot.
+    BotBoat::ResetUsedSkins();
+    BotBoat::ResetDifficulty();
 }
 
 void RacingControl::Start() {

@@ -6,7 +6,8 @@
 
 #include <vector>
 
-#include "camera/ParticleGradient.h"
+#include "camera/LevelColors.h"
+#include "core/The.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectTemplate.h"
 
@@ -46,7 +47,7 @@ class ObstacleBase : public engine::Component {
 // The track generator's face to boats: the water colliders a wreck falls through, the tint of
 // the current level's spray, the explosion of a wreck. Registers itself as `current` when it wakes;
 // boats skip these steps while there is none.
-class TrackLook : public engine::Component {
+class TrackLook : public engine::Component, public LevelColors {
   public:
     static inline engine::Ref<TrackLook> current;
 
@@ -54,12 +55,10 @@ class TrackLook : public engine::Component {
     ParticleGradient particleGradient;
     engine::TemplatePtr explosionPrefab;
 
-    // Also feeds the effects' shared level colour, so every effect tints from this one record.
+    // Also the effects' level colours (The::levelColors), so every effect tints from this one record.
     void Awake() override {
         current = this;
-        ParticleGradient::levelGradient = []() -> std::optional<ParticleGradient> {
-            if (TrackLook* look = current.get()) return look->particleGradient;
-            return std::nullopt;
-        };
+        The::levelColors.Register(*this);
     }
+    std::optional<ParticleGradient> LevelGradient() const override { return particleGradient; }
 };

@@ -1,8 +1,7 @@
 #pragma once
 // The coin counter that rides above the player's boat on screen after a pickup; the HUD makes and
-// labels it, and it ends like any effect.
-
-#include <functional>
+// labels it, and it ends like any effect. The boat is the one the game camera follows; while there
+// is none the counter stays where it is.
 
 #include "camera/GameEffect.h"
 
@@ -14,10 +13,6 @@ class WorldToCanvasRect;
 
 class CoinAddEffect : public GameEffect {
   public:
-    // The player's boat. The boat code sits above the effects, so it hands itself in here; while
-    // this is empty or gives null the counter stays where it is.
-    static inline std::function<engine::Transform*()> playerBoat;
-
     engine::Animator* anim = nullptr;  // trigger "Disappear"
     WorldToCanvasRect* worldToCanvasRect = nullptr;
     engine::TextMesh* text = nullptr;

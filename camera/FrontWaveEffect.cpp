@@ -1,10 +1,10 @@
 #include "camera/FrontWaveEffect.h"
 
+#include "camera/LevelColors.h"
 #include "engine/render/ParticleSystem.h"
 
 void FrontWaveEffect::Start() {
-    if (ParticleGradient::levelGradient)
-        if (auto gradient = ParticleGradient::levelGradient()) SetParticleColor(*gradient);
+    if (const std::optional<ParticleGradient> gradient = LevelColors::Current()) SetParticleColor(*gradient);
     std::vector<engine::ParticleSystem*> all = particleSystems;
     all.insert(all.end(), {leftParticles, rightParticles, middleParticles});
     for (engine::ParticleSystem* ps : all)

@@ -5,13 +5,13 @@
 #include "boats/PlayerControl.h"
 #include "boats/RacingControl.h"
 #include "camera/GameCamera.h"
-#include "content/TestCourse.h"
-#include "content/autoplay/RaceRunner.h"
+#include "content/BoatAssembly.h"
+#include "content/Layers.h"
 #include "content/boats/BoatCatalogue.h"
 #include "content/levels/Levels.h"
 #include "content/scenery/SceneryContent.h"
 #include "content/sounds/SoundLibrary.h"
-#include "content/ui/debug/DebugTools.h"
+#include "content/ui/InterfaceScene.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "engine/audio/AudioListener.h"
@@ -21,7 +21,6 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSettings.h"
 #include "track/GenerateTrack.h"
-#include "ui/UiStyle.h"
 
 namespace content {
 
@@ -39,7 +38,7 @@ constexpr float kTrackStartZ = -14.0f;
 
 TemplatePtr BotTemplate() {
     static const TemplatePtr bot = std::make_shared<ObjectTemplate>(
-        "Bot", [] { return TestCourse::MakeBoat<BotBoat>(Vector3(0, 1, 0), "Bot")->gameObject(); });
+        "Bot", [] { return BoatAssembly::MakeBoat<BotBoat>(Vector3(0, 1, 0), "Bot")->gameObject(); });
     return bot;
 }
 
@@ -52,12 +51,12 @@ void BuildGameScene() {
 
     // The run's spine first: everything below reads its layers and tables when it wakes.
     auto* logic = GameObject::Create("Game Logic")->AddComponent<GameLogic>();
-    TestCourse::ApplyLayers(*logic);
+    ApplyLayers(*logic);
+    // The real game: every listener of The belongs here, and a missing one is logged.
+    logic->checkListeners = true;
     logic->shipSkins = BoatCatalogue();
     logic->perfectBoostValues = PerfectBoostValues();
     content::sounds::CreateSoundObject();
-    // The console survives reloads too; later loads find it and make no other.
-    debug::BuildConsole(ui::Theme());
     // The advertising bridge survives reloads and ignores every copy after the first.
     GameObject::Create("AdsManagerInfo")->AddComponent<AdsManagerInfo>();
 
@@ -79,7 +78,7 @@ void BuildGameScene() {
     racing->botPrefab = BotTemplate();
     racing->racerParent = &GameObject::Create("Racers")->transform();
 
-    auto* player = TestCourse::MakeBoat<PlayerControl>(Vector3(0, 0.5f, 0), "Player");
+    auto* player = BoatAssembly::MakeBoat<PlayerControl>(Vector3(0, 0.5f, 0), "Player");
     if (gameCamera) gameCamera->SetTarget(player);
 
     GameObject* track = GameObject::Create("Track");
@@ -89,10 +88,9 @@ void BuildGameScene() {
     generator->trackParent = &track->transform();
     generator->cloudParent = &clouds->transform();
     levels::ConfigureGenerator(*generator);
-    RaceRunner::piecesLaid = [gen = Ref<GenerateTrack>(generator)]() -> std::optional<int> {
-        if (GenerateTrack* g = gen.get()) return g->pieceCount;
-        return std::nullopt;
-    };
+
+    // Last: the interface controller reads the loaded progress and finds the player when it wakes.
+    ui::BuildInterface();
 }
 
 }  // namespace

@@ -2,21 +2,14 @@
 
 #include <algorithm>
 
-#include "audio/Audio.h"
-#include "audio/GameSound.h"
-#include "audio/Sound.h"
+#include "camera/GameCamera.h"
 #include "core/GameLogic.h"
-#include "core/The.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/Mathf.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
-#include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriangleMesh.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -24,9 +17,9 @@
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "track/JumpRamp.h"
 
 namespace content {
 
@@ -52,7 +45,7 @@ GameObject* Slab(const char* name, GameObject* parent, int layer, const Vector3&
 GameObject* WaterSurface(const char* name, GameObject* parent, const Vector3& pos, float width, float length,
                          const Color& color, float tiltX = 0.0f) {
     GameObject* go = GameObject::Create(name, parent);
-    go->layer = TestCourse::kWaterLayer;
+    go->layer = kWaterLayer;
     go->transform().SetPositionAndRotation(pos, Quaternion::Euler(tiltX, 0, 0));
     const float hw = width * 0.5f, hl = length * 0.5f;
     // The rectangle's corners (+-hw, -hl) and (+-hw, hl) lie inside this triangle.
@@ -69,80 +62,7 @@ GameObject* WaterSurface(const char* name, GameObject* parent, const Vector3& po
     return go;
 }
 
-// Keeps the camera behind and above the boat it follows, easing so jumps do not jerk the view.
-class CourseCamera : public Component {
-  public:
-    Ref<Pawn> target;
-    Vector3 offset{0, 6, -13};
-    void LateUpdate() override {
-        Pawn* boat = target.get();
-        if (!boat) {
-            for (const Ref<PawnBase>& p :
-                 The::gameLogic ? The::gameLogic->pawns : std::vector<Ref<PawnBase>>{})
-                if (auto* pawn = dynamic_cast<Pawn*>(p.get())) {
-                    target = pawn;
-                    boat = pawn;
-                    break;
-                }
-            if (!boat) return;
-        }
-        const Vector3 goal = boat->transform().position() + offset;
-        const float k = Mathf::Clamp01(8.0f * Time::deltaTime());
-        Transform& t = transform();
-        t.setPosition(Vector3::Lerp(t.position(), goal, k));
-        t.setRotation(Quaternion::Euler(16, 0, 0));
-    }
-};
-
 }  // namespace
-
-void CourseRamp::Start() {
-    // Launch strength follows the ramp's size: half its world height.
-    const Transform& t = transform();
-    const Vector3 s = t.lossyScale();
-    Vector3 half{s.x * 0.5f, s.y * 0.5f, s.z * 0.5f};
-    if (auto* box = GetComponent<BoxCollider>()) half = Vector3::Scale(box->size(), s) * 0.5f;
-    const Quaternion r = t.rotation();
-    // Height of the rotated box: the extent of its corners on world y.
-    float top = 0.0f;
-    for (int i = 0; i < 8; ++i) {
-        const Vector3 corner{(i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y,
-                             (i & 4) ? half.z : -half.z};
-        top = std::max(top, (r * corner).y);
-    }
-    pushMultiplier = top;  // (2 * top) * 0.5
-}
-
-void CourseRamp::Use(Pawn& boat) {
-    for (const Ref<Pawn>& p : pawnsUsed_)
-        if (p.get() == &boat) return;
-    pawnsUsed_.emplace_back(&boat);
-    if (!boat.rb) return;
-
-    const Vector3 v = boat.rb->velocity();
-    const float speed = v.magnitude();
-    const Transform& dirT = direction ? *direction : transform();
-    Vector3 f = dirT.forward();
-    const Vector3 scale = transform().localScale();
-    f.y *= scale.z;
-    f.z *= scale.x;
-    f = f.normalized();
-    const Vector3 launch = f * (speed * pushMultiplier);
-    boat.rampJump = true;
-    if (Sound* table = The::sound.get())
-        if (GameSound* s =
-                Audio::PlayClipAt(table->jumpRamp, boat.transform().position(), 1.0f, 1.0f, true).get())
-            if (s->source) s->source->minDistance = 5.0f;
-    boat.rb->setVelocity(boat.IsPlayer() ? Vector3(v.x, launch.y, v.z) : Vector3(0.0f, launch.y, v.z));
-}
-
-void TestCourse::ApplyLayers(GameLogic& logic) {
-    LayerMask::SetLayerName(kWaterLayer, "Water");
-    LayerMask::SetLayerName(kTrackLayer, "Track");
-    LayerMask::SetLayerName(kBoatLayer, "Boat");
-    logic.waterLayer = LayerMask::LayerBit(kWaterLayer);
-    logic.solidLayers = LayerMask::LayerBit(kWaterLayer) | LayerMask::LayerBit(kTrackLayer);
-}
 
 TestCourse TestCourse::Build(GameLogic* logic) {
     if (logic) ApplyLayers(*logic);
@@ -181,7 +101,7 @@ TestCourse TestCourse::Build(GameLogic* logic) {
         const Color rampColor = Color::FromHex(0xffb02e);
         c.ramp->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Box(Vector3::one(), rampColor);
         c.ramp->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit", rampColor));
-        c.ramp->AddComponent<CourseRamp>();
+        c.ramp->AddComponent<JumpRamp>();
     }
 
     // The wave: a water slope rising 10 degrees to about 1.7 above the surface, then open water.
@@ -223,7 +143,7 @@ void TestCourse::RegisterScene(std::function<void(TestCourse& course, GameLogic&
         Camera* cam = camGo->AddComponent<Camera>();
         cam->backgroundColor = sky;
         cam->farClipPlane = 600.0f;
-        camGo->AddComponent<CourseCamera>();
+        camGo->AddComponent<GameCamera>();
 
         GameObject* sun = GameObject::Create("Directional Light");
         sun->transform().setRotation(Quaternion::Euler(50, -30, 0));
@@ -236,73 +156,6 @@ void TestCourse::RegisterScene(std::function<void(TestCourse& course, GameLogic&
         else
             Log::Warning("TestCourse: no racers to place; the course stays empty");
     });
-}
-
-GameObject* TestCourse::MakeBoatBody(const Vector3& position, const std::string& name) {
-    GameObject* go = GameObject::Create(name);
-    go->layer = kBoatLayer;
-    go->transform().setPosition(position);
-
-    auto* hull = go->AddComponent<CapsuleCollider>();
-    hull->setDirection(CapsuleCollider::Direction::Z);
-    hull->setRadius(kHullRadius);
-    hull->setHeight(kHullLength);
-    auto* body = go->AddComponent<Rigidbody>();
-    body->setMass(kBoatMass);
-    body->setDrag(0.0f);
-    body->setAngularDrag(2.0f);
-    // Boats pitch (flips) but neither yaw nor roll as bodies: heading and bank are the graphics'.
-    body->setConstraints(RigidbodyConstraints::FreezeRotationY | RigidbodyConstraints::FreezeRotationZ);
-
-    const float probeZ = kHullLength * 0.5f - kHullRadius;
-    auto marker = [&](const char* n, GameObject* parent, const Vector3& local) {
-        GameObject* m = GameObject::Create(n, parent);
-        m->layer = kBoatLayer;
-        m->transform().setLocalPosition(local);
-        return m;
-    };
-    // The water probes reach 0.45 down from here: the hull counts as on the water while its keel is
-    // within 0.2 of the surface.
-    const float probeY = -kHullRadius + 0.25f;
-    marker("front", go, {0, probeY, probeZ});
-    marker("back", go, {0, probeY, -probeZ});
-    GameObject* contents = marker("contents", go, {});
-    marker("graphicsHolder", contents, {});
-    GameObject* pivot = marker("pivot", contents, {});
-    (void)pivot;
-    marker("infoPoint", go, {0, 1.6f, 0});
-
-    GameObject* wave = marker("backWave", contents, {0, 0, -probeZ});
-    auto* waveFx = wave->AddComponent<ParticleSystem>();
-    waveFx->playOnAwake = false;
-    waveFx->startLifetime = MinMax(0.4f, 0.7f);
-    waveFx->startSpeed = MinMax(1.0f, 2.5f);
-    waveFx->startSize = MinMax(0.3f, 0.6f);
-    waveFx->simulationSpace = ParticleSystem::SimulationSpace::World;
-    waveFx->transform().setLocalRotation(Quaternion::Euler(-160.0f, 0, 0));
-
-    GameObject* bubbles = marker("sinkingBubbles", contents, {});
-    auto* bubbleFx = bubbles->AddComponent<ParticleSystem>();
-    bubbleFx->playOnAwake = false;
-    bubbleFx->startSpeed = MinMax(0.5f, 1.5f);
-    bubbleFx->startSize = MinMax(0.1f, 0.3f);
-    bubbleFx->rateOverTime = 20.0f;
-    return go;
-}
-
-void TestCourse::WireBoat(Pawn& boat) {
-    Transform& t = boat.transform();
-    boat.front = t.Find("front");
-    boat.back = t.Find("back");
-    boat.contents = t.Find("contents");
-    boat.graphicsHolder = t.Find("contents/graphicsHolder");
-    boat.pivot = t.Find("contents/pivot");
-    boat.infoPoint = t.Find("infoPoint");
-    if (Transform* w = t.Find("contents/backWave"))
-        boat.backWaveParticles = w->gameObject()->GetComponent<ParticleSystem>();
-    if (Transform* b = t.Find("contents/sinkingBubbles"))
-        boat.sinkingParticles = b->gameObject()->GetComponent<ParticleSystem>();
-    boat.baseFastSpeed = 40.0f;
 }
 
 }  // namespace content

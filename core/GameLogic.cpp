@@ -6,6 +6,7 @@
 
 #include "core/Prefs.h"
 #include "core/RacerSpawner.h"
+#include "core/RunListener.h"
 #include "core/The.h"
 #include "core/Var.h"
 #include "engine/core/Engine.h"
@@ -14,14 +15,9 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/GameService.h"
 #include "engine/sequence/Sequence.h"
+#include "util/Names.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
 
 // The service requests go to; the platform's client once a sign-in has activated it.
 engine::GameService& Service() {
@@ -30,7 +26,7 @@ engine::GameService& Service() {
 }
 
 void OpenLeaderboardScreen() {
-    if (GameLogic::hooks.closeScreenIfOpen) GameLogic::hooks.closeScreenIfOpen("IntegrationLoading");
+    if (RunListener* ui = The::runListener.get()) ui->CloseScreenIfOpen("IntegrationLoading");
     Service().ShowLeaderboardUI(Var::leaderboardAndroid);
 }
 
@@ -42,20 +38,11 @@ void GameLogic::Awake() {
     Brindle::Prefs::LoadGameSettings();
     // Saved progress loads here, before remote tuning may overwrite parts of it.
     Var::LoadData();
-    // A successful sign-in must reach the progress file, or the next launch forgets it.
-    if (!hooks.saveData) hooks.saveData = [] { Var::SaveData(); };
-    if (!hooks.startRemoteSettings)
-        hooks.startRemoteSettings = [](GameLogic& owner, float startTime) {
-            engine::StartSequence(&owner, Var::GetRemoteSettings(startTime));
-        };
-    if (hooks.resetBotMemory) hooks.resetBotMemory();
     // Var outlives scene reloads and the flag clears when the first run starts: once per launch.
-    if (Var::firstRunInSession && hooks.startRemoteSettings)
-        hooks.startRemoteSettings(*this, engine::Time::time());
+    if (Var::firstRunInSession) engine::StartSequence(this, Var::GetRemoteSettings(engine::Time::time()));
     // A player who signed in before is signed in again silently at every load until it succeeds.
     if (Var::hadSuccessfulLogin && !Var::loggedIn) SocialLogIn(false);
     Var::mysteryBoxCollected = false;
-    if (hooks.resetBotDifficulty) hooks.resetBotDifficulty();
 }
 
 void GameLogic::Start() {
@@ -72,6 +59,12 @@ void GameLogic::Start() {
 }
 
 void GameLogic::Update() {
+    // After the first frame every object of the scene has woken and started, so every listener
+    // that is coming has registered.
+    if (!listenersChecked_) {
+        listenersChecked_ = true;
+        if (checkListeners) LogMissingListeners();
+    }
     if (gameState != GameState::MainMenu && gameState != GameState::Gameplay) return;
 
     // Boats that are gone drop out of the ranking rather than holding a place.
@@ -96,6 +89,22 @@ void GameLogic::Update() {
     }
 }
 
+void GameLogic::LogMissingListeners() {
+    for (const char* missing : The::MissingListeners())
+        engine::Log::Warning("GameLogic: no ", missing);
+}
+
+bool GameLogic::RunOver() const {
+    return gameState == GameState::GameOver || gameState == GameState::GameOverCoinsCollected;
+}
+
+void GameLogic::EndRun(GameOverType type, float delay) {
+    if (RunOver()) return;
+    gameState = GameState::GameOver;
+    gameOverType = type;
+    if (RunListener* ui = The::runListener.get()) ui->OnGameOver(type, delay);
+}
+
 RacerSpawner* GameLogic::FindSpawner() {
     if (!spawner_.alive()) spawner_ = engine::Engine::Get().FindObjectOfType<RacerSpawner>(true);
     return spawner_.get();
@@ -103,9 +112,8 @@ RacerSpawner* GameLogic::FindSpawner() {
 
 ShipSkin* GameLogic::GetSkinByName(const std::string& skinName) const {
     if (skinName.empty()) return nullptr;
-    const std::string wanted = Lower(skinName);
     for (const ShipSkinEntry& entry : shipSkins)
-        if (Lower(entry.name) == wanted) return entry.skin.get();
+        if (Brindle::Names::SameIgnoringCase(entry.name, skinName)) return entry.skin.get();
     return nullptr;
 }
 
@@ -126,7 +134,8 @@ bool GameLogic::SocialLogIn(bool openLeaderBoard) {
         }
         Var::loggedIn = true;
         Var::hadSuccessfulLogin = true;
-        if (hooks.saveData) hooks.saveData();
+        // A successful sign-in must reach the progress file, or the next launch forgets it.
+        Var::SaveData();
         engine::Log::Info("LEADERBOARD: user logged in");
     });
     return Var::loggedIn;

@@ -3,9 +3,9 @@
 // it ranks every frame, the scene's tables (landing boosts, placing bonuses, boat catalogue, mission
 // pools) and the calls to the platform's game service (sign-in and one leaderboard).
 //
-// It is created with every load of the "Game" scene and runs the app's start-up steps then. Steps
-// that belong to folders built on top of core (bots, remote tuning, saving, screens) run through the
-// `hooks` below, which those folders set; an empty hook skips its step.
+// It is created with every load of the "Game" scene and runs the app's start-up steps then. It is the
+// one place that ends a run (EndRun); the interface controller above hears of it through
+// The::runListener.
 
 #include <cstdint>
 #include <ctime>
@@ -26,19 +26,6 @@ class RacerSpawner;
 
 class GameLogic : public engine::Component {
   public:
-    struct Hooks {
-        // Creation: the bots forget the models they used (four empty slots).
-        std::function<void()> resetBotMemory;
-        // Creation, first scene of a launch: start the remote-tuning sequence on `owner`.
-        std::function<void(GameLogic& owner, float startTime)> startRemoteSettings;
-        // Creation: bots start at difficulty 0.
-        std::function<void()> resetBotDifficulty;
-        // After a successful sign-in: write saved progress.
-        std::function<void()> saveData;
-        // Before the leaderboard opens: close the screen of that name if it is open.
-        std::function<void(const std::string& screenName)> closeScreenIfOpen;
-    };
-    static inline Hooks hooks;
     // The local clock; tests set it to check day changes.
     static inline std::function<std::time_t()> clock = [] { return std::time(nullptr); };
 
@@ -58,6 +45,9 @@ class GameLogic : public engine::Component {
     std::vector<std::shared_ptr<MissionData>> mediumMissions;
     std::vector<std::shared_ptr<MissionData>> hardMissions;
     std::vector<engine::Ref<CoinItem>> generatedCoins;  // coins on the track now
+    // Set by the builder of a scene that should have every listener of The: once it has started,
+    // each missing one is logged.
+    bool checkListeners = false;
 
     void Awake() override;
     void Start() override;
@@ -77,12 +67,20 @@ class GameLogic : public engine::Component {
     static void OnLogOut();
     void NewDayDetected();
 
+    // Ends the run: a wreck, a sinking or the finish line. Moves to GameOver at once, keeps how it
+    // ended and tells The::runListener, which shows the game-over screen after `delay` seconds.
+    // Only the first end counts; a run that is over already stays as it ended.
+    void EndRun(GameOverType type, float delay);
+    bool RunOver() const;
+
     // Day of the year, 1..366, of `t` on the local calendar; 0 if the clock cannot be read.
     static int DayOfYear(std::time_t t);
 
   private:
     RacerSpawner* FindSpawner();
+    void LogMissingListeners();
 
     engine::Ref<RacerSpawner> spawner_;
     std::vector<std::pair<float, PawnBase*>> rankScratch_;
+    bool listenersChecked_ = false;
 };

@@ -62,6 +62,21 @@ constexpr Row kRows[] = {
     {"HOLD TO FLIP", "暂存", "HOLD TO FLIP"},
     {"RELEASE NOW", "现在放手", "RELEASE NOW!"},
     {"TIMES", "次", "times"},
+    // Words of the screens around the race that the first table had no row for.
+    {"STORE", "商店", "STORE"},
+    {"MISSIONS", "任务", "MISSIONS"},
+    {"LEVEL", "关卡", "LEVEL"},
+    {"LOADING", "加载中", "LOADING..."},
+    {"TAP TO PLAY", "点击开始", "TAP TO PLAY"},
+    {"QUIT GAME", "退出游戏？", "Quit the game?"},
+    {"YES", "是", "YES"},
+    {"NO", "否", "NO"},
+    {"REVIVE", "复活", "REVIVE"},
+    {"OFFLINE EARNINGS", "离线收益", "OFFLINE EARNINGS"},
+    {"UNSINKABLE", "永不沉没", "UNSINKABLE"},
+    {"UNSINKABLE DESC", "这艘船翻倒时不会沉没", "This boat never sinks when it flips over"},
+    {"SPECIAL OFFER", "特别优惠", "SPECIAL OFFER"},
+    {"PLEASE WAIT", "请稍候", "Please wait..."},
 };
 
 }  // namespace

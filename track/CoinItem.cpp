@@ -16,16 +16,16 @@ using engine::Vector3;
 
 CoinItem::CoinItem() = default;
 
-void CoinItem::Awake() {
-    // The magnet lives in the boat, which knows coins only through these links. They take the
-    // coin they act on, so one pair serves every coin and outlives none of them.
-    PlayerControl::Links& links = PlayerControl::links;
-    if (!links.coinView)
-        links.coinView = [](CoinItem& coin) -> std::optional<PlayerControl::CoinView> {
-            if (coin.Gone()) return std::nullopt;
-            return PlayerControl::CoinView{coin.transform().position(), coin.distanceCollecting};
-        };
-    if (!links.distanceCollect) links.distanceCollect = [](CoinItem& coin) { coin.DistanceCollect(); };
+void CoinItem::Awake() {}
+
+void CoinItem::AttractCoins(const Vector3& position, float radius) {
+    GameLogic* logic = The::gameLogic.get();
+    if (!logic) return;
+    for (const engine::Ref<CoinItem>& ref : logic->generatedCoins) {
+        CoinItem* coin = ref.get();
+        if (!coin || coin->Gone() || coin->distanceCollecting) continue;
+        if (Vector3::Distance(coin->transform().position(), position) < radius) coin->DistanceCollect();
+    }
 }
 
 void CoinItem::Start() {

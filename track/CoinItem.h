@@ -2,6 +2,7 @@
 // A coin on the track: pays the player's boat when taken, can fly to the boat (the coin-magnet
 // power), and is listed in GameLogic::generatedCoins while it lives so the magnet can find it.
 
+#include "engine/core/Vector3.h"
 #include "engine/sequence/Sequence.h"
 #include "track/Item.h"
 
@@ -20,6 +21,9 @@ class CoinItem : public Item {
     void Collect() override;
     // Starts the flight to the boat; ignored while one is under way.
     void DistanceCollect();
+    // The coin magnet: starts the flight of every listed coin within `radius` world units of
+    // `position` that is still on the track and not flying already.
+    static void AttractCoins(const engine::Vector3& position, float radius);
 
     int amount() const { return amount_; }
     void setAmount(int a) { amount_ = a; }

@@ -8,10 +8,6 @@
 
 void FinishLine::Awake() {
     The::finishline = this;
-    PlayerControl::links.finishLineZ = [line = engine::Ref<FinishLine>(this)]() -> std::optional<float> {
-        if (FinishLine* f = line.get()) return f->transform().position().z;
-        return std::nullopt;
-    };
 }
 
 void FinishLine::Start() {
@@ -31,13 +27,7 @@ void FinishLine::Pass() {
     const GameOverType result =
         player && player->racePosition == 1 ? GameOverType::WinRace : GameOverType::LoseRace;
     engine::Log::Info("FinishLine: crossed in place ", player ? player->racePosition : 0);
-    if (PlayerControl::links.gameOver) {
-        PlayerControl::links.gameOver(result, gameOverDelay);
-    } else if (GameLogic* logic = The::gameLogic.get()) {
-        // No interface controller in this scene: the run still ends, only without its screens.
-        logic->gameState = GameState::GameOver;
-        logic->gameOverType = result;
-    }
+    if (GameLogic* logic = The::gameLogic.get()) logic->EndRun(result, gameOverDelay);
 }
 
 void FinishLine::OnDestroy() {

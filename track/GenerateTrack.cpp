@@ -5,6 +5,7 @@
 
 #include "boats/PlayerControl.h"
 #include "boats/RacingControl.h"
+#include "camera/GameCamera.h"
 #include "core/The.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
@@ -17,6 +18,8 @@
 #include "engine/render/Shader.h"
 #include "engine/render/StaticBatching.h"
 #include "track/Background.h"
+#include "track/CoinArc.h"
+#include "track/CoinItem.h"
 
 using engine::Vector3;
 
@@ -49,15 +52,21 @@ void GenerateTrack::Awake() {
     const Vector3 start = trackParent ? trackParent->position() : Vector3::zero();
     endPoint = start;
     envEndPoint = start + Vector3(0, -1.5f, 0);
-    PlayerControl::links.finishPosition = [gen = engine::Ref<GenerateTrack>(this)]() -> std::optional<float> {
-        GenerateTrack* g = gen.get();
-        if (!g || std::isinf(g->finishPosition)) return std::nullopt;
-        return g->finishPosition;
-    };
+    The::courseListener.Register(*this);
 }
 
 void GenerateTrack::OnDestroy() {
     if (The::generateTrack.get() == this) The::generateTrack = nullptr;
+    The::courseListener.Unregister(*this);
+}
+
+std::optional<float> GenerateTrack::FinishLineZ() const {
+    if (std::isinf(finishPosition)) return std::nullopt;
+    return finishPosition;
+}
+
+void GenerateTrack::AttractCoins(const Vector3& position, float radius) {
+    CoinItem::AttractCoins(position, radius);
 }
 
 int GenerateTrack::RacerCount() const {
@@ -324,4 +333,22 @@ const std::vector<ShipSkinEntry>& GenerateTrack::RegularRacers() const {
 
 const ShipSkinEntry* GenerateTrack::BossRacer() const {
     return currentlevel && currentlevel->bossRacer.skin ? &currentlevel->bossRacer : nullptr;
+}
+
+// The operations that scene bindings call: the coin arc and the animated change of look.
+
+void GenerateTrack::GenerateCoinJump() {
+    engine::StopSequence(coinJump_);
+    coinJump_ = CoinArc::Start(this, CoinArc::Content{coinPrefab, coinShapes, &previousCoinShapeName});
+}
+
+void GenerateTrack::ChangeLevelColors() {
+    if (!currentlevel) return;
+    Var::SaveData();
+    if (GameCamera* cam = The::gameCamera.get()) cam->CreateEffect(cam->levelUpEffect);
+    if (PlayerControl* player = The::playerControl.get()) {
+        Var::levelDistanceStart = player->transform().position().z;
+        Var::levelCompleteDistance = player->distance + static_cast<double>(Var::tileLength) * levelLength;
+    }
+    if (Background* sky = The::background.get()) sky->TweenToLook(LookOf(*currentlevel));
 }

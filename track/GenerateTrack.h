@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boats/BotCourse.h"
+#include "boats/CourseListener.h"
 #include "boats/TrackContact.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/ObjectTemplate.h"
@@ -26,7 +27,7 @@ class Transform;
 }  // namespace engine
 struct LevelLook;
 
-class GenerateTrack : public TrackLook, public BotCourse {
+class GenerateTrack : public TrackLook, public BotCourse, public CourseListener {
   public:
     // The fixed course of the first run (the tutorial owns these templates in the finished game;
     // until it exists the generator holds them).
@@ -100,6 +101,10 @@ class GenerateTrack : public TrackLook, public BotCourse {
     float FinishZ() const override { return finishPosition; }
     const std::vector<ShipSkinEntry>& RegularRacers() const override;
     const ShipSkinEntry* BossRacer() const override;
+
+    // CourseListener (The::courseListener), for the player's boat.
+    std::optional<float> FinishLineZ() const override;
+    void AttractCoins(const engine::Vector3& position, float radius) override;
 
     // The camera the track is measured against: its world position, or the origin without one.
     static engine::Vector3 CameraPosition();

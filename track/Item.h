@@ -44,7 +44,6 @@ class Item : public engine::Component {
     // measures it), none without one: nothing is removed against a made-up position.
     static std::optional<engine::Vector3> CameraPosition();
 
-  protected:
     // True once the item has been taken or is going; a second Collect must not pay twice.
     bool Gone() const;
 };

@@ -1,7 +1,6 @@
 #include "track/Obstacle.h"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/The.h"
@@ -15,13 +14,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "track/GenerateTrack.h"
 #include "track/TrackScript.h"
+#include "util/Names.h"
 
 using namespace engine;
 
 Obstacle::MeshSlot Obstacle::MeshSlotForName(std::string_view objectName) {
-    std::string lower(objectName);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    const std::string lower = Brindle::Names::ToLower(objectName);
     // Order matters: the first match wins. The spellings are those of the authored object names.
     static constexpr std::pair<std::string_view, MeshSlot> kNames[] = {
         {"big bouy 2", MeshSlot::barrel},

@@ -10,12 +10,37 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Haptics.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSpace.h"
 #include "ui/GuiControl.h"
 
 namespace ui {
 
+// On a canvas the flight is in canvas points (units from its lower-left corner); elsewhere in the
+// world.
+engine::Vector3 CurrencyParticle::TargetPosition() const {
+    if (!target) return position_;
+    if (auto* rt = target->GetComponent<engine::RectTransform>()) {
+        engine::Vector2 p = engine::CanvasPositionOf(*rt);
+        return {p.x, p.y, 0};
+    }
+    return target->transform().position();
+}
+
+void CurrencyParticle::Place(const engine::Vector3& p) {
+    if (auto* rt = gameObject()->GetComponent<engine::RectTransform>())
+        rt->anchoredPosition = engine::AnchoredPositionAt(*rt, {p.x, p.y});
+    else
+        transform().setPosition(p);
+}
+
 void CurrencyParticle::Start() {
-    position_ = transform().position();
+    if (auto* rt = gameObject()->GetComponent<engine::RectTransform>()) {
+        engine::Vector2 p = engine::CanvasPositionOf(*rt);
+        position_ = {p.x, p.y, 0};
+    } else {
+        position_ = transform().position();
+    }
     engine::StartSequence(this, MoveToTarget());
 }
 
@@ -39,10 +64,10 @@ void CurrencyParticle::LateUpdate() {
         velocity.y += dt * -10.0f;
         velocity.x += dt * -3.0f;
         velocity = velocity - velocity * dt * 5.0f;
-        position_ = position_ + velocity * dt;
+        const float scale = gameObject()->GetComponent<engine::RectTransform>() ? canvasUnitsPerUnit : 1.0f;
+        position_ = position_ + velocity * (dt * scale);
     }
-    const engine::Vector3 goal = target ? target->transform().position() : position_;
-    transform().setPosition(engine::Vector3::LerpUnclamped(position_, goal, targetInterpolation));
+    Place(engine::Vector3::LerpUnclamped(position_, TargetPosition(), targetInterpolation));
 
     GuiControl* gui = The::guiControl.get();
     if (gui && gui->fading && image) {
@@ -52,10 +77,13 @@ void CurrencyParticle::LateUpdate() {
     const float z = transform().localPosition().z;
     if (canvas) canvas->sortOrder = 5 + static_cast<int>(std::fabs(z));
     if (shadowImage) {
-        const engine::Vector3 p = transform().position();
-        const engine::Transform* parent = transform().parent();
-        const float parentZ = parent ? parent->position().z : 0.0f;
-        shadowImage->transform().setPosition({p.x + z * 0.003f * 0.3f, p.y + z * 0.003f, parentZ});
+        // On a canvas the shadow is a child laid out under the icon; in the world it trails by depth.
+        if (!gameObject()->GetComponent<engine::RectTransform>()) {
+            const engine::Vector3 p = transform().position();
+            const engine::Transform* parent = transform().parent();
+            const float parentZ = parent ? parent->position().z : 0.0f;
+            shadowImage->transform().setPosition({p.x + z * 0.003f * 0.3f, p.y + z * 0.003f, parentZ});
+        }
         const float imageAlpha = image ? image->color.a : 1.0f;
         shadowImage->color = engine::Color(0, 0, 0, (0.5f - 0.001f * std::fabs(z) * imageAlpha) * 0.2f);
     }

@@ -30,6 +30,9 @@ class CurrencyParticle : public engine::Component {
     bool addsScore = true;
     bool useVelocity = true;
     float targetSpeed = 1.5f;        // sequence time per second
+    // An icon on a canvas flies in canvas units: this many per unit of velocity, so the flight's
+    // numbers (a launch of 7 to 13, gravity 10) read the same on a 1920-unit-tall canvas.
+    float canvasUnitsPerUnit = 60.0f;
 
     void Start() override;
     void LateUpdate() override;
@@ -40,6 +43,8 @@ class CurrencyParticle : public engine::Component {
 
   private:
     engine::Sequence MoveToTarget();
+    engine::Vector3 TargetPosition() const;
+    void Place(const engine::Vector3& p);
     engine::Vector3 position_{};
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // What the interface controller asks of the economy's screens. The economy sits above the
-// interface, so each screen implements its listener and registers it in The when it wakes (and
-// clears the entry when it goes, if it still holds it). With none registered the interface skips
-// the call and takes the answer of a scene without that screen.
+// interface, so each screen implements its listener and registers itself in its slot of The when it
+// wakes (`The::missions.Register(*this)`); the slot empties when the screen goes. With none
+// registered the interface skips the call and takes the answer of a scene without that screen.
 //
 // One small interface per screen, so each screen's code stays on its own.
 

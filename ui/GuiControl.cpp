@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "boats/BoatPower.h"
 #include "boats/PlayerControl.h"
 #include "boats/ShipSkin.h"
 #include "core/GameLogic.h"
@@ -20,6 +19,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/ui/CanvasGroup.h"
 #include "text/Lang.h"
+#include "track/MysteryBox.h"
 #include "ui/EconomyListeners.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
@@ -68,6 +68,8 @@ void GuiControl::Awake() {
 
     engine::Time::setTargetFrameRate(120);
     The::guiControl = this;
+    The::runListener.Register(*this);
+    The::playerListener.Register(*this);
 
     MenuScreen::SetupMenuScreens(transform());
     mainScreen = ScreenAs<ui::MainMenu>("MainScreen");
@@ -102,14 +104,8 @@ void GuiControl::Start() {
     if (The::missions) The::missions->CheckNewMissions();
     if (Var::firstRunInSession) ShowLoadingScreen(2.0f);
 
-    if (Var::tutorialCompleted) {
-        bool lucky = false;
-        if (PlayerControl* p = Player(); p && p->currentSkin)
-            lucky = std::any_of(p->currentSkin->powers.begin(), p->currentSkin->powers.end(),
-                                [](const BoatPower& bp) { return bp.type == BoatPower::Type::LuckyFind; });
-        const int chance = lucky ? Var::mysteryBoxPowerChance : Var::mysteryBoxChance;
-        Var::mysteryBoxRun = engine::Random::Range(0.0f, 1.0f) * 100.0f <= static_cast<float>(chance);
-    }
+    if (Var::tutorialCompleted)
+        MysteryBox::RollRun(Player() ? Player()->currentSkin.get() : nullptr);
     Var::mysteryBoxSpawned = false;
 
     if (PlayerControl* p = Player()) prevPlayerPosition = p->racePosition;
@@ -234,7 +230,8 @@ void GuiControl::Update() {
                 UpdateRunProgress();
                 break;
             case GameState::MainMenu:
-                if (player && player->ActionInput()) StartGame();
+                // Not through the loading screen: a race would start unseen behind it.
+                if (!loadingScreenEnabled && player && player->ActionInput()) StartGame();
                 break;
             default:
                 break;
@@ -282,7 +279,7 @@ void GuiControl::Refresh() {
     RefreshLevel();
 
     GameLogic* logic = Logic();
-    ui::ShopListener* shop = The::shop;
+    ui::ShopListener* shop = The::shop.get();
     if (logic && shop) {
         for (const ShipSkinEntry& entry : logic->shipSkins) {
             if (!entry.skin) continue;
@@ -316,6 +313,7 @@ void GuiControl::RefreshCurrency() {
 
 void GuiControl::RefreshLevel() {
     if (stageText) stageText->text = std::to_string(Var::startingLevel);
+    if (nextStageText) nextStageText->text = std::to_string(Var::startingLevel + 1);
 }
 
 void GuiControl::UpdatePositionText() {

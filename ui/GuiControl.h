@@ -26,8 +26,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "boats/PlayerListener.h"
+#include "core/GameOverType.h"
+#include "core/RunListener.h"
 #include "ui/CurrencyType.h"
-#include "ui/FollowMessage.h"
 
 namespace ui {
 class CurrencyParticle;
@@ -35,7 +37,7 @@ class MainMenu;
 class MenuScreen;
 }  // namespace ui
 
-class GuiControl : public engine::Component {
+class GuiControl : public engine::Component, public RunListener, public PlayerListener {
   public:
     GuiControl();
     ~GuiControl() override;
@@ -81,6 +83,7 @@ class GuiControl : public engine::Component {
     engine::Ref<engine::Animator> progressBarAnimator;
     engine::Ref<engine::Text> perfectText;  // the flip-boost banner, with a canvas group
     engine::Ref<engine::Text> stageText;
+    engine::Ref<engine::Text> nextStageText;  // the level the finish line leads to
     engine::Ref<engine::Text> racePositionText;  // animator with "Flash"
     engine::Ref<engine::RectTransform> distanceFillArea;
     engine::Ref<engine::RectTransform> distanceSlider;
@@ -119,12 +122,12 @@ class GuiControl : public engine::Component {
 
     // --- Run flow ---
     void StartGame();
-    void Refresh();
+    void Refresh() override;
     void RefreshCurrency();
     void RefreshLevel();
     void UpdatePositionText();
     void UpdateOfflineCoinsPerH();
-    void AddDistance(float distance) {}
+    void AddDistance(float distance) override {}
     void ShowLoadingScreen(float loadingTime);
 
     // --- Overlays ---
@@ -142,8 +145,8 @@ class GuiControl : public engine::Component {
     static bool CheckInternetConnection();
 
     // --- In-run messages and effects ---
-    void ShowFollowPopup(FollowMessage message, int value);
-    void CreateCoinAddEffect(double value);
+    void ShowFollowPopup(FollowMessage message, int value) override;
+    void CreateCoinAddEffect(double value) override;
     void ShowPerfectLanding();
     void LevelUpEffects();
     void RefreshBestDistance();
@@ -175,8 +178,17 @@ class GuiControl : public engine::Component {
     engine::Sequence CoinFlyEffect(engine::Vector3 pos, engine::Ref<engine::GameObject> target, bool reset,
                                    int coinsToShow, CurrencyType type);
 
-    // The rest of the run's end (results, rewards, reload) is built on these.
-    virtual void ResetGame();
+    // --- The end of a run ---
+    void GameOver(GameOverType type, float uiDelayTime);
+    void ResetGame();
+
+    // --- What the run and the boat tell the interface ---
+    void OnGameOver(GameOverType type, float delay) override { GameOver(type, delay); }
+    void CloseScreenIfOpen(const std::string& screenName) override;
+    void Fade(const char* trigger) override;
+    bool BlockingScreenOpen() const override;
+    bool ConsoleEnabled() const override;  // ui/debug/GuiControlDebug.cpp
+    bool AlwaysPerfect() const override;  // ui/debug/GuiControlDebug.cpp
 
     // The last press opened a social page (the follow rewards); the return to the app marks it.
     bool socialPageOpened = false;
@@ -232,5 +244,6 @@ class GuiControl : public engine::Component {
     void OpenForPlayer(ui::MenuScreen* screen);
     void UpdateRunProgress();
     engine::TweenId blockerID_ = -1;
+    bool runBooked_ = false;
     bool started_ = false;
 };

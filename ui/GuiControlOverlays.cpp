@@ -166,11 +166,11 @@ void GuiControl::CreateCoinAddEffect(double value) {
     copy->transform().setLocalRotation(engine::Quaternion::identity());
     currentCoinAddEffect = copy;
     auto* effect = copy->GetComponent<CoinAddEffect>();
-    if (effect && effect->text) {
-        std::ostringstream os;
-        os << "+" << std::nearbyint(value);
-        effect->text->text = os.str();
-    }
+    std::ostringstream os;
+    os << "+" << std::nearbyint(value);
+    if (effect && effect->text) effect->text->text = os.str();
+    // On the interface canvas the amount is a label rather than a text mesh.
+    if (auto* label = copy->GetComponentInChildren<engine::Text>(true)) label->text = os.str();
     if (effect) effect->FixedUpdate();
     if (effect && effect->worldToCanvasRect) effect->worldToCanvasRect->LateUpdate();
     copy->SetActive(true);
@@ -317,8 +317,13 @@ void GuiControl::GoogleLogin() { GameLogic::SocialLogIn(false); }
 
 void GuiControl::GoogleLeaderboards() { ShowLeaderboard(); }
 
-void GuiControl::ResetGame() {
-    // The end of a run (booking, results, reload) extends this.
-    Var::SaveData();
-    engine::SceneManager::LoadScene(engine::SceneManager::activeSceneName());
+void GuiControl::CloseScreenIfOpen(const std::string& screenName) {
+    if (MenuScreen::IsOpen(screenName)) MenuScreen::Close(screenName, false, true);
+}
+
+void GuiControl::Fade(const char* trigger) { Trigger(fadeAnimator, trigger); }
+
+bool GuiControl::BlockingScreenOpen() const {
+    return (shopMenu && shopMenu->isOpen()) || (optionsMenu && optionsMenu->isOpen()) ||
+           (chellangeCompletePopup && chellangeCompletePopup->isOpen());
 }

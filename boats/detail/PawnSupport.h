@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "audio/GameSound.h"
-#include "camera/ParticleGradient.h"
+#include "camera/LevelColors.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/LayerMask.h"
@@ -29,6 +29,12 @@ inline engine::AudioSource* SourceOf(GameSound& sound) {
     return sound.GetComponent<engine::AudioSource>();
 }
 
+// A played clip's distance at which it starts to fade; nothing for a clip that did not play.
+inline void SetMinDistance(const engine::Ref<GameSound>& sound, float minDistance) {
+    if (GameSound* s = sound.get())
+        if (engine::AudioSource* src = SourceOf(*s)) src->minDistance = minDistance;
+}
+
 // Without a GameLogic (a bare test scene) a boat probes every layer but its own, so its rays never
 // stop on its own hull.
 inline int ProbeMask(int configured, bool haveLogic, int ownLayer) {
@@ -37,8 +43,7 @@ inline int ProbeMask(int configured, bool haveLogic, int ownLayer) {
 
 // The current level's spray colours, or none while no track has set them.
 inline std::optional<ParticleGradient> LevelGradient() {
-    if (!ParticleGradient::levelGradient) return std::nullopt;
-    return ParticleGradient::levelGradient();
+    return LevelColors::Current();
 }
 
 }  // namespace pawn_detail

@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "track/CoinItem.h"
 
 namespace content {
 
@@ -92,10 +93,12 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
     // within reach.
     const double now = engine::Time::timeAsDouble();
     if (now >= nextLane_ || now < nextLane_ - 1.0 || s.inAir != wasInAir) {
-        lane_ = s.present ? ChooseLane(s) : 0.0f;
+        plan_ = s.present ? PlanLanes(s) : LanePlan{};
         nextLane_ = now + settings_.laneInterval;
     }
-    last_ = DecideFor(s, lane_);
+    Situation steered = s;
+    steered.coast = Coasting(s, plan_);
+    last_ = DecideFor(steered, plan_.SteerFor(s.position.z), plan_.maxHeading);
     if (last_.landingRelease) releasedForLanding_ = true;
 
     if (last_.hold != holding_) {
@@ -116,7 +119,7 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
 
 Autopilot::Situation Autopilot::Observe() {
     Situation s;
-    s.lane = lane_;
+    s.lane = plan_.lane;
     s.halfTrackWidth = Var::trackWidth * 0.5f;
     PlayerControl* boat = The::playerControl.get();
     const double now = engine::Time::timeAsDouble();
@@ -164,6 +167,18 @@ Autopilot::Situation Autopilot::Observe() {
     s.maxSpin = boat->rb->maxAngularVelocity();
     s.step = engine::Time::fixedDeltaTime();
     s.driveDrag = Pawn::drag;
+    // The drive adds force x step / mass each step and the drag takes drag x step of the velocity,
+    // so held on the water the boat settles at force x step / (mass x drag). The force grows with
+    // the speed value, which the throttle takes to fastSpeed at once.
+    if (boat->rb->mass() > 0.0f && Pawn::drag > 0.0f) {
+        float force = boat->GetForceSpeed();
+        if (boat->speed > 0.1f)
+            force = boat->perfectBoost + (force - boat->perfectBoost) * boat->fastSpeed / boat->speed;
+        s.cruise = std::max(0.0f, force * s.step / (boat->rb->mass() * Pawn::drag));
+        if (boat->fastSpeed > 0.0f)
+            s.idleCruise = std::max(0.0f, (force - boat->perfectBoost) * boat->normalSpeed / boat->fastSpeed *
+                                              s.step / (boat->rb->mass() * Pawn::drag));
+    }
     s.maxTurn = static_cast<float>(Pawn::maxAngle);
 
     // Free fall onto whatever lies below the hull.
@@ -195,13 +210,12 @@ Autopilot::Situation Autopilot::Observe() {
         for (JumpRampBase* r : engine.FindObjectsOfType<JumpRampBase>())
             ramps_.push_back(Footprint(*r->gameObject(), 2.0f));
         // Coins come from the run's own list, seen the way the boat's magnet sees them.
-        if (The::gameLogic && PlayerControl::links.coinView)
+        if (The::gameLogic)
             for (const engine::Ref<CoinItem>& ref : The::gameLogic->generatedCoins) {
-                CoinItem* coin = ref.get();
-                if (!coin) continue;
-                const std::optional<PlayerControl::CoinView> view = PlayerControl::links.coinView(*coin);
-                if (view && !view->flyingToPlayer)
-                    coins_.push_back({view->position.x, view->position.z, 0.5f});
+                const CoinItem* coin = ref.get();
+                if (!coin || coin->Gone() || coin->distanceCollecting) continue;
+                const Vector3 at = coin->transform().position();
+                coins_.push_back({at.x, at.z, 0.5f});
             }
     }
     const float reach = std::max(settings_.minLookAhead, std::max(0.0f, s.velocity.z) * settings_.lookAhead);
@@ -231,6 +245,10 @@ Autopilot::Situation Autopilot::Observe() {
 }
 
 float Autopilot::ChooseLane(const Situation& s) const {
+    return PlanLanes(s).lane;
+}
+
+Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
     const float edge = std::max(0.0f, s.halfTrackWidth - settings_.laneMargin);
     // A ramp ahead is worth lining up for: it is where the flips are.
     // Failing that, the next coin.
@@ -256,21 +274,75 @@ float Autopilot::ChooseLane(const Situation& s) const {
     std::sort(options.begin(), options.begin() + count, [](const Option& a, const Option& b) {
         return a.cost < b.cost || (a.cost == b.cost && a.x < b.x);
     });
-    float fallback = std::clamp(s.lane, -edge, edge), fallbackContact = -1.0f;
-    for (int i = 0; i < count; ++i) {
-        const float contact = SecondsToContact(s, options[i].x);
-        if (std::isinf(contact)) return options[i].x;
-        // Nothing passes clear: put the touch off as long as possible, it may yet open up.
-        if (contact > fallbackContact) fallbackContact = contact, fallback = options[i].x;
+    LanePlan best;
+    best.lane = best.laterLane = std::clamp(s.lane, -edge, edge);
+    best.clear = false;
+    float bestContact = -1.0f;
+    auto consider = [&](float lane, float later, float switchZ, float maxHeading = 0.0f,
+                        float coastUntil = -std::numeric_limits<float>::infinity()) {
+        LanePlan plan;
+        plan.lane = lane, plan.laterLane = later, plan.switchZ = switchZ, plan.maxHeading = maxHeading;
+        plan.coastUntil = coastUntil;
+        const float contact = SecondsToContact(s, plan);
+        if (contact > bestContact) {
+            bestContact = contact;
+            best = plan;
+            best.clear = std::isinf(contact);
+        }
+        return best.clear;
+    };
+    for (int i = 0; i < count; ++i)
+        if (consider(options[i].x, options[i].x, std::numeric_limits<float>::infinity())) return best;
+
+    // No one lane passes. Obstacles that stand still in a row across the track (within a few
+    // units of the nearest) leave a gap; when another row follows with its gap elsewhere, the way
+    // through is one lane to the first row's gap and another once the hull is past it.
+    auto standing = [](const Situation::Thing& o) { return o.vx == 0.0f && o.vz == 0.0f; };
+    const Situation::Thing* first = nullptr;
+    for (const Situation::Thing& o : s.obstacles)
+        if (standing(o) && o.z + o.halfDepth + settings_.hullHalfLength > s.position.z &&
+            (!first || o.z < first->z))
+            first = &o;
+    if (first) {
+        constexpr float kRowDepth = 3.0f;  // world units along z that still count as one row
+        float rowEnd = first->z, nextRow = std::numeric_limits<float>::infinity();
+        for (const Situation::Thing& o : s.obstacles) {
+            if (!standing(o)) continue;
+            if (o.z - first->z < kRowDepth)
+                rowEnd = std::max(rowEnd, o.z + o.halfDepth);
+            else
+                nextRow = std::min(nextRow, o.z);
+        }
+        if (std::isfinite(nextRow)) {
+            // The usual heading first; then as hard a turn as the boat allows, which a maze with
+            // its gaps at opposite sides needs.
+            const float switchZ = rowEnd + settings_.hullHalfLength;
+            for (const float turn : {0.0f, s.maxTurn})
+                for (int i = 0; i < count; ++i)
+                    for (int j = 0; j < count; ++j)
+                        if (options[j].x != options[i].x && consider(options[i].x, options[j].x, switchZ, turn))
+                            return best;
+            // At full throttle the velocity swings round to the heading too slowly for gaps at
+            // opposite sides: come up to the first row slowly, throttle off, and turn hard once
+            // the hull is through it. Only close to the row: coasting from far would crawl.
+            if (first->z - s.position.z < settings_.coastReach)
+                for (int i = 0; i < count; ++i)
+                    for (int j = 0; j < count; ++j)
+                        if (options[j].x != options[i].x &&
+                            consider(options[i].x, options[j].x, switchZ, s.maxTurn, switchZ))
+                            return best;
+        }
     }
-    return fallback;
+    return best;
 }
 
-float Autopilot::StickFor(float lane, float x, float vx, float heading) const {
+float Autopilot::StickFor(float lane, float x, float vx, float heading, float maxHeading) const {
     // Head for the lane, leading the sideways drift a little.
     const float predictedX = x + vx * 0.3f;
-    const float wanted =
-        std::clamp(settings_.steerGain * (lane - predictedX), -settings_.maxHeading, settings_.maxHeading);
+    // A hard turn (a maze's) goes to full lock at once and still settles on the lane.
+    const float limit = maxHeading > 0.0f ? maxHeading : settings_.maxHeading;
+    const float gain = maxHeading > 0.0f ? settings_.hardSteerGain : settings_.steerGain;
+    const float wanted = std::clamp(gain * (lane - predictedX), -limit, limit);
     return StickToHold(wanted, heading);
 }
 
@@ -295,12 +367,31 @@ float Autopilot::AirStickFor(float lane, float x, float vx, float heading, float
 }
 
 float Autopilot::SecondsToContact(const Situation& s, float lane) const {
+    LanePlan plan;
+    plan.lane = plan.laterLane = lane;
+    return SecondsToContact(s, plan);
+}
+
+float Autopilot::SecondsToContact(const Situation& s, float lane, float laterLane, float switchZ,
+                                  float maxHeading) const {
+    LanePlan plan;
+    plan.lane = lane, plan.laterLane = laterLane, plan.switchZ = switchZ, plan.maxHeading = maxHeading;
+    return SecondsToContact(s, plan);
+}
+
+float Autopilot::SecondsToContact(const Situation& s, const LanePlan& plan) const {
     constexpr float kNever = std::numeric_limits<float>::infinity();
     if (s.obstacles.empty() && s.ramps.empty()) return kNever;
     // The same steering as Decide, run forward on the boat's rules: the stick turns the heading and
-    // the drive swings the velocity round to it, on the water and in the air while held.
-    const float vz = std::max(1.0f, s.velocity.z);
+    // the drive swings the velocity round to it, on the water and in the air while held. Past
+    // `switchZ` it steers for `laterLane` instead, as it will once the first row is behind it;
+    // short of `coastUntil` the throttle is off on the water, so nothing steers and the drive
+    // only idles.
+    const float maxHeading = plan.maxHeading;
     const float speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
+    // On the water the drive pulls the boat towards its cruising speed along the heading; without
+    // a known cruise the speed it has now is kept.
+    const bool cruising = s.cruise > 0.0f;
     const float dt = std::max(0.005f, settings_.planStep);
     // Up there the stick counts while the throttle is held, which a flip gives up for its landing;
     // the drive then pushes along whatever heading is left. Just after touch-down the hull rides
@@ -310,69 +401,61 @@ float Autopilot::SecondsToContact(const Situation& s, float lane) const {
                                ? (s.canFlip ? std::max(0.0f, air - settings_.releaseTime) : air)
                                : 0.0f;
     const float driveFrom = s.inAir ? air + settings_.settleTime : 0.0f;
-    // When each obstacle is alongside (the boat runs on at its forward speed, other boats at
-    // theirs), and when each ramp's foot is reached: only then does the sideways place matter.
-    struct Window {
-        float from, to, x, vx, reach;
-    };
     constexpr float kMaxForecast = 6.0f;  // seconds
-    std::array<Window, 48> windows{};
-    int count = 0;
-    float firstFrom = kMaxForecast, lastTo = 0.0f;
-    for (const Situation::Thing& o : s.obstacles) {
-        if (count == static_cast<int>(windows.size())) break;
-        const float along = o.halfDepth + settings_.hullHalfLength;
-        const float gap = o.z - s.position.z, closing = vz - o.vz;
-        Window w{0.0f, kMaxForecast, o.x, o.vx, o.halfWidth + settings_.boatClearance};
-        if (closing > 0.05f)
-            w.from = (gap - along) / closing, w.to = (gap + along) / closing;
-        else if (std::fabs(gap) >= along)
-            continue;               // pulling away, or never caught
-        if (w.to < 0.0f) continue;  // passed
-        windows[count++] = w;
-        firstFrom = std::min(firstFrom, w.from);
-        lastTo = std::max(lastTo, w.to);
-    }
-    std::array<Window, 16> feet{};
-    int feetCount = 0;
-    for (const Situation::Thing& r : s.ramps) {
-        if (feetCount == static_cast<int>(feet.size())) break;
-        const float at = (r.z - r.halfDepth - s.position.z) / vz;
-        if (at < 0.0f) continue;  // already on it
-        feet[feetCount++] = {at, at, r.x, 0.0f, r.halfWidth};
-        firstFrom = std::min(firstFrom, at - dt);
-        lastTo = std::max(lastTo, at);
-    }
-    const float horizon = std::min(kMaxForecast, lastTo);
-    float x = s.position.x, vx = s.velocity.x, heading = s.heading;
-    for (float t = 0.0f; t <= horizon; t += dt) {
-        if (t > firstFrom) {
-            for (int i = 0; i < count; ++i)
-                if (t > windows[i].from && t < windows[i].to &&
-                    std::fabs(x - windows[i].x - windows[i].vx * t) < windows[i].reach)
-                    return t;
-            // A ramp met off its middle launches weakly and twists the hull over: take it near the
-            // middle or pass it by.
-            for (int i = 0; i < feetCount; ++i)
-                if (t <= feet[i].from && t + dt > feet[i].from) {
-                    const float off = std::fabs(x - feet[i].x);
-                    if (off > feet[i].reach * settings_.rampCentre &&
-                        off < feet[i].reach + settings_.boatClearance)
-                        return t;
-                }
+    // Nothing matters once the boat is past the last thing in view.
+    float lastZ = s.position.z;
+    for (const Situation::Thing& o : s.obstacles)
+        lastZ = std::max(lastZ, o.z + o.halfDepth + settings_.hullHalfLength + std::max(0.0f, o.vz) * kMaxForecast);
+    for (const Situation::Thing& r : s.ramps)
+        lastZ = std::max(lastZ, r.z);
+    float x = s.position.x, z = s.position.z, vx = s.velocity.x, vz = std::max(1.0f, s.velocity.z);
+    float heading = s.heading;
+    for (float t = 0.0f; t <= kMaxForecast && z <= lastZ; t += dt) {
+        // Alongside an obstacle (other boats where they will be by then) with no room across.
+        for (const Situation::Thing& o : s.obstacles) {
+            const float along = o.halfDepth + settings_.hullHalfLength;
+            // A hard turn through standing rows shaves the margin; nothing there moves.
+            const float clearance = plan.maxHeading > 0.0f && o.vx == 0.0f && o.vz == 0.0f
+                                        ? settings_.mazeClearance
+                                        : settings_.boatClearance;
+            if (std::fabs(z - o.z - o.vz * t) < along && std::fabs(x - o.x - o.vx * t) < o.halfWidth + clearance)
+                return t;
         }
-        const bool steering = t < airSteer || t >= air;
+        const float steerFor = plan.SteerFor(z);
+        const bool coasting = !s.inAir && z < plan.coastUntil;
+        const bool steering = !coasting && (t < airSteer || t >= air);
         if (t < airSteer)
-            heading += AirStickFor(lane, x, vx, heading, airSteer - t, speed) * kSteerRate * dt;
+            heading += AirStickFor(steerFor, x, vx, heading, airSteer - t, speed) * kSteerRate * dt;
         else if (steering)
-            heading += StickFor(lane, x, vx, heading) * kSteerRate * dt;
+            heading += StickFor(steerFor, x, vx, heading, maxHeading) * kSteerRate * dt;
         heading = std::clamp(heading - heading * kHeadingRelax * dt, -s.maxTurn, s.maxTurn);
-        const float pull = speed * std::sin(heading * kDegToRad);
-        if (t < air)
-            vx += steering ? (pull - vx) * std::min(1.0f, s.driveDrag * dt) : pull * s.driveDrag * dt;
-        else if (t >= driveFrom)
+        const float sinH = std::sin(heading * kDegToRad), cosH = std::cos(heading * kDegToRad);
+        // Held, the drive works in the air as on the water (the velocity swings to the heading);
+        // let go, the drag spares the flight and the idling drive only nudges it.
+        float drive = speed;
+        if (cruising) drive = coasting || (t < air && !steering) ? s.idleCruise : s.cruise;
+        const float pull = drive * sinH;
+        if (t < air) {
+            const float k = std::min(1.0f, s.driveDrag * dt);
+            vx += steering ? (pull - vx) * k : pull * s.driveDrag * dt;
+            if (cruising) vz += steering ? (drive * cosH - vz) * k : drive * cosH * s.driveDrag * dt;
+        } else if (t >= driveFrom) {
             vx += (pull - vx) * std::min(1.0f, s.driveDrag * dt);
+            if (cruising || coasting) vz += (drive * cosH - vz) * std::min(1.0f, s.driveDrag * dt);
+        }
+        const float zBefore = z;
         x += vx * dt;
+        z += std::max(0.0f, vz) * dt;
+        // A ramp met off its middle launches weakly and twists the hull over: take it near the
+        // middle or pass it by.
+        for (const Situation::Thing& r : s.ramps) {
+            const float foot = r.z - r.halfDepth;
+            if (zBefore < foot && z >= foot) {
+                const float off = std::fabs(x - r.x);
+                if (off > r.halfWidth * settings_.rampCentre && off < r.halfWidth + settings_.boatClearance)
+                    return t;
+            }
+        }
     }
     return kNever;
 }
@@ -412,19 +495,30 @@ float Autopilot::LandingTurnIfHeld(const Situation& s) const {
     return TurnUntilLanding(s, s.spinRate, s.spinAccel > 0.0f ? s.spinAccel : settings_.assumedSpinAccel);
 }
 
-Autopilot::Command Autopilot::Decide(const Situation& s) const {
-    return DecideFor(s, s.present ? ChooseLane(s) : 0.0f);
+bool Autopilot::Coasting(const Situation& s, const LanePlan& plan) {
+    // Dropping in (put back on the track, or a hop too low to flip) with the way ahead shut, the
+    // throttle would only bring the boat down fast with no room left to steer.
+    const bool droppingIntoTrouble = s.inAir && !s.canFlip && !plan.clear;
+    return droppingIntoTrouble || (!s.inAir && s.position.z < plan.coastUntil);
 }
 
-Autopilot::Command Autopilot::DecideFor(const Situation& s, float lane) const {
+Autopilot::Command Autopilot::Decide(const Situation& s) const {
+    if (!s.present) return DecideFor(s, 0.0f);
+    const LanePlan plan = PlanLanes(s);
+    Situation steered = s;
+    steered.coast = Coasting(s, plan);
+    return DecideFor(steered, plan.SteerFor(s.position.z), plan.maxHeading);
+}
+
+Autopilot::Command Autopilot::DecideFor(const Situation& s, float lane, float maxHeading) const {
     Command c;
     if (!s.present) return c;
-    c.stick = StickFor(lane, s.position.x, s.velocity.x, s.heading);
+    c.stick = StickFor(lane, s.position.x, s.velocity.x, s.heading, maxHeading);
 
     if (!s.inAir) {
         // The throttle: speed is everything on the water, and held through the take-off it kicks
-        // the first somersault off.
-        c.hold = true;
+        // the first somersault off; unless the way ahead is shut and the boat needs time.
+        c.hold = !s.coast;
         return c;
     }
     // In the air the stick steers only while the throttle is held. A hop too slow to flip can hold
@@ -433,7 +527,8 @@ Autopilot::Command Autopilot::DecideFor(const Situation& s, float lane) const {
     const float steerLeft = s.canFlip ? s.secondsToLanding - settings_.releaseTime : s.secondsToLanding;
     c.stick = AirStickFor(lane, s.position.x, s.velocity.x, s.heading, steerLeft, speed);
     if (!s.canFlip) {
-        c.hold = true;
+        // Dropping in ahead of a shut row, the throttle would only bring the boat down fast.
+        c.hold = !s.coast;
         return c;
     }
     if (s.landingReleased) return c;

@@ -6,6 +6,7 @@
 // cannot tell it from a person; another source (the window's) can be passed through for quit and
 // screenshot keys.
 
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,8 @@ class Autopilot : public engine::InputSource {
         float boatClearance = 1.0f;       // world units kept between the keel line and an obstacle's side
         float otherBoatHalfWidth = 0.6f;  // world units from another boat's keel line to its side
         float steerGain = 6.0f;           // degrees of heading per world unit off the chosen lane
+        float hardSteerGain = 50.0f;      // the same for a maze's hard turns
+        float mazeClearance = 0.8f;       // boatClearance for a maze's hard turns past standing rows
         float rampCentre = 0.3f;          // fraction of a ramp's half width counted as its middle
         float hullHalfLength = 1.3f;      // world units from the hull's middle to bow or stern
         float planStep = 0.04f;           // seconds per step of the steering forecast, > 0
@@ -42,6 +45,8 @@ class Autopilot : public engine::InputSource {
         float releaseLead = 0.2f;        // radians short of upright the release aims for, 0 .. 0.3
         float assumedSpinAccel = 30.0f;  // radians per second squared a hold adds, until measured
         float scanInterval = 0.2f;       // seconds between looks for obstacles and ramps
+        // World units before a maze's first row within which coasting up to it is considered.
+        float coastReach = 25.0f;
     };
 
     // What the autopilot reads of the boat each frame; Observe() fills it from the live boat.
@@ -64,6 +69,13 @@ class Autopilot : public engine::InputSource {
         float driveDrag = 1.52f;       // per second: how fast the drive turns the velocity to the heading
         float maxTurn = 60.0f;         // degrees of heading either side the boat allows
         float step = 0.02f;            // seconds of one physics step
+        // World units per second the drive reaches on the water while the throttle is held; 0 when
+        // unknown (the forecast then keeps the speed the boat has).
+        float cruise = 0.0f;
+        float idleCruise = 0.0f;  // the same with the throttle off
+        // The throttle is let go (Coasting): the boat comes up to a maze slowly, or drops in
+        // slowly ahead of a shut row.
+        bool coast = false;
         struct Thing {
             float x = 0.0f, z = 0.0f;    // world centre
             float halfWidth = 1.0f;      // world units across x
@@ -91,13 +103,34 @@ class Autopilot : public engine::InputSource {
     // The decision for one frame, from a situation alone, steering for ChooseLane(s).
     Command Decide(const Situation& s) const;
     // The same, steering for a lane chosen earlier.
-    Command DecideFor(const Situation& s, float lane) const;
-    // The lane (world x) it would steer for: one the boat can reach in time to pass clear of every
-    // obstacle ahead, as near as that allows to the next ramp or coin.
+    Command DecideFor(const Situation& s, float lane, float maxHeading = 0.0f) const;
+    // Where it steers: `lane` (world x) until the boat's z reaches `switchZ`, then `laterLane`. One
+    // lane does for most of the track; a row with one gap followed by another row with its gap
+    // elsewhere (a net maze) needs the second.
+    struct LanePlan {
+        float lane = 0.0f;
+        float laterLane = 0.0f;
+        float switchZ = std::numeric_limits<float>::infinity();
+        bool clear = true;   // passes everything it can see
+        float maxHeading = 0.0f;  // degrees either side on the water; 0 for the usual limit
+        // Throttle off on the water while the boat's z is short of this, to come up slowly.
+        float coastUntil = -std::numeric_limits<float>::infinity();
+        float SteerFor(float z) const { return z < switchZ ? lane : laterLane; }
+    };
+    // A plan that passes clear of every obstacle ahead, as near as that allows to the next ramp or
+    // coin; failing that, the one that puts the touch off longest.
+    LanePlan PlanLanes(const Situation& s) const;
+    // The throttle is let go for `plan` in situation `s`.
+    static bool Coasting(const Situation& s, const LanePlan& plan);
+    // The first lane of PlanLanes(s).
     float ChooseLane(const Situation& s) const;
     // Seconds until the boat, steering for `lane` from here, would first touch an obstacle or meet a
-    // ramp off its middle; infinity when it passes everything it can see.
+    // ramp off its middle; infinity when it passes everything it can see. The second form steers
+    // for `laterLane` once the boat's z reaches `switchZ`, turning up to `maxHeading` degrees.
     float SecondsToContact(const Situation& s, float lane) const;
+    float SecondsToContact(const Situation& s, float lane, float laterLane, float switchZ,
+                           float maxHeading = 0.0f) const;
+    float SecondsToContact(const Situation& s, const LanePlan& plan) const;
     // Reads the live player's boat and the track ahead of it.
     Situation Observe();
     // Radians the bow will have turned over at touch-down if the hold ends now, and the most it can
@@ -112,7 +145,8 @@ class Autopilot : public engine::InputSource {
     // Radians turned by the landing, spinning from `spin` with `accel` added each second.
     static float TurnUntilLanding(const Situation& s, float spin, float accel);
     // The stick that steers for `lane` from across-track place `x`, drift `vx` and `heading`.
-    float StickFor(float lane, float x, float vx, float heading) const;
+    // `maxHeading` 0 keeps the heading within the usual limit.
+    float StickFor(float lane, float x, float vx, float heading, float maxHeading = 0.0f) const;
     // The same in the air, `secondsLeft` of steering before the release, flying at `speed`.
     float AirStickFor(float lane, float x, float vx, float heading, float secondsLeft, float speed) const;
     // The stick that brings the heading to `wanted` degrees and keeps it there.
@@ -132,7 +166,7 @@ class Autopilot : public engine::InputSource {
     bool wasInAir_ = false;
     float lastPitch_ = 0.0f;
     float turned_ = 0.0f;
-    float lane_ = 0.0f;
+    LanePlan plan_;
     float lastSpin_ = 0.0f;
     float spinAccel_ = 0.0f;
     int spinSamples_ = 0;

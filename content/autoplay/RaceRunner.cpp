@@ -12,7 +12,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "track/GenerateTrack.h"
-#include "track/MysteryBox.h"
 
 namespace content {
 
@@ -55,8 +54,6 @@ bool RaceRunner::BeginRace(int index, uint64_t seed) {
 }
 
 void RaceRunner::StartRace() {
-    // As the interface starts a run on the first touch: only from the main menu, never while the
-    // player's boat is airborne; then the state moves on and every racer starts moving.
     GameLogic* logic = The::gameLogic.get();
     PlayerControl* player = The::playerControl.get();
     if (!logic || !player) {
@@ -65,13 +62,16 @@ void RaceRunner::StartRace() {
         Finish("noplayer");
         return;
     }
-    if (logic->gameState != GameState::MainMenu || player->inAir) return;
-    // The interface rolls this at the start of each run; without it no mystery box would appear.
-    // Only a generated track has places for boxes.
-    if (Var::tutorialCompleted && The::generateTrack) MysteryBox::RollRun(player->currentSkin.get());
-    logic->gameState = GameState::Gameplay;
-    for (const engine::Ref<PawnBase>& p : logic->pawns)
-        if (PawnBase* pawn = p.get()) pawn->StartMoving();
+    if (logic->gameState == GameState::MainMenu) {
+        // With an interface the race starts as a player starts it: the driver's touch in the main
+        // menu reaches the interface controller. A scene without one (the test course) is started
+        // here the same way the controller would.
+        if (The::guiControl || player->inAir) return;
+        logic->gameState = GameState::Gameplay;
+        for (const engine::Ref<PawnBase>& p : logic->pawns)
+            if (PawnBase* pawn = p.get()) pawn->StartMoving();
+    }
+    if (logic->gameState != GameState::Gameplay) return;
     started_ = true;
     startTime_ = engine::Time::timeAsDouble();
     startZ_ = player->transform().position().z;
@@ -103,16 +103,7 @@ bool RaceRunner::AfterFrame() {
         Finish(logic->gameOverType == GameOverType::WinRace ? "win" : "lose");
         return true;
     }
-    // Without a finish line object the course's own end stands in for it.
-    std::optional<float> finish;
-    if (PlayerControl::links.finishLineZ) finish = PlayerControl::links.finishLineZ();
-    if (!finish && PlayerControl::links.finishPosition) finish = PlayerControl::links.finishPosition();
-    if (!finish && settings_.fallbackFinishZ > 0.0f) finish = settings_.fallbackFinishZ;
-    if (finish && player->transform().position().z >= *finish && !player->crashed) {
-        Finish(player->racePosition <= 1 ? "win" : "lose");
-        return true;
-    }
-    if (player->crashed || logic->gameOverType == GameOverType::Crash) {
+    if (logic->gameOverType == GameOverType::Crash) {
         if (crashTime_ < 0) crashTime_ = now;
         if (now - crashTime_ >= settings_.crashLingerSeconds) Finish("crash");
         return over_;
@@ -138,9 +129,7 @@ void RaceRunner::Finish(const char* result) {
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;
-    if (piecesLaid)
-        record_.piecesLaid = piecesLaid();
-    else if (GenerateTrack* track = The::generateTrack.get())
+    if (GenerateTrack* track = The::generateTrack.get())
         record_.piecesLaid = track->pieceCount;
     engine::Log::Info("RaceRunner: race ", record_.race, " ended: ", record_.result);
 }

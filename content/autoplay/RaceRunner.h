@@ -1,8 +1,8 @@
 #pragma once
 // Plays whole races without a person: loads the race scene, starts the race the way the interface
 // does when the player first touches the screen (state to Gameplay, every boat starts moving), and
-// ends it when the player's boat passes the finish line, crashes, or runs out of time. Each race
-// gives one record, written as one JSON object per line.
+// records it once the game has ended the run (GameLogic::EndRun: the finish line or a crash) or the
+// race runs out of time. Each race gives one record, written as one JSON object per line.
 
 #include <chrono>
 #include <cstdint>
@@ -37,12 +37,8 @@ class RaceRunner {
         std::string sceneName;            // the scene a race is played in
         float settleSeconds = 0.5f;       // simulated seconds between loading and the start
         float maxRaceSeconds = 240.0f;    // simulated seconds before a race counts as a timeout
-        float fallbackFinishZ = 0.0f;     // world z that ends a race when no finish line is known; 0 = none
         float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
     };
-    // Track pieces laid so far; when empty, the scene's track generator's count, if it has one.
-    static inline std::function<std::optional<int>()> piecesLaid;
-
     explicit RaceRunner(Settings settings) : settings_(std::move(settings)) {}
 
     // Loads the scene for race `index` and reseeds the random source with `seed`. False (with a log

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "content/Layers.h"
 #include "engine/core/Color.h"
 #include "engine/core/ObjectTemplate.h"
 #include "track/TrackScript.h"
@@ -58,8 +59,6 @@ struct ObstaclePalette {
 };
 ObstacleLook MakeObstacleLook(const ObstaclePalette& palette);
 
-// Layers the pieces use (the boats' course uses the same numbers).
-constexpr int kWaterLayer = 4;
-constexpr int kTrackLayer = 8;
+// The pieces' layers (kWaterLayer, kTrackLayer) come from content/Layers.h.
 
 }  // namespace content

@@ -7,7 +7,6 @@
 #include <string>
 #include <tuple>
 
-#include "boats/PlayerControl.h"
 #include "camera/GameCamera.h"
 #include "camera/GameEffect.h"
 #include "engine/core/Engine.h"
@@ -37,20 +36,6 @@ using engine::Vector3;
 
 namespace scenery {
 namespace {
-
-// Fills the player's boat's camera links; each holds a handle, so a camera that is gone does nothing.
-class CameraLinks : public engine::Component {
-  public:
-    void Awake() override {
-        engine::Ref<GameCamera> cam = GetComponent<GameCamera>();
-        PlayerControl::links.resetCamPosition = [cam] {
-            if (cam) cam->ResetCamPosition();
-        };
-        PlayerControl::links.boostParticles = [cam](int level) {
-            if (cam) cam->BoostParticles(level);
-        };
-    }
-};
 
 GameObject* MeshObject(const char* name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
                        const Color& color, const Vector3& pos, const Vector3& euler = Vector3::zero()) {
@@ -221,8 +206,6 @@ void DressCamera(GameCamera& gc) {
     gc.finishlineEffect = finish;
     gc.challengeCompleteEffect = challenge;
     gc.levelUpEffect = levelUp;
-
-    if (!go->GetComponent<CameraLinks>()) go->AddComponent<CameraLinks>();
 }
 
 void DressScene(GameObject* mainCamera, GameObject* background) {

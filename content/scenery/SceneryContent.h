@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "content/Layers.h"
 #include "engine/core/Color.h"
 #include "engine/core/ObjectTemplate.h"
 
@@ -19,11 +20,11 @@ class GameObject;
 namespace scenery {
 
 // Only the background camera draws this layer; the game camera leaves it out.
-constexpr int kSkyLayer = 12;
+constexpr int kSkyLayer = content::kSkyLayer;
 
 // Gives a scene's own main camera (carrying a GameCamera) and Background object the authored parts:
 // the sky camera with its gradient (the main camera then clears depth only and leaves the sky layer
-// out), the boost overlays, celebration effects, widening curve and the boat's camera links.
+// out), the boost overlays, celebration effects and widening curve.
 // Best called inside the scene builder's build scope. A missing part is logged and skipped.
 void DressScene(engine::GameObject* mainCamera, engine::GameObject* background);
 void DressSky(Background& background, engine::Camera* mainCamera);
@@ -34,8 +35,8 @@ engine::GameObject* BuildBackground();
 // The world bend at the game's usual curvature.
 engine::GameObject* BuildCurvedWorld();
 // A whole main camera: Camera tagged "MainCamera" drawing every layer but the sky, GameCamera with its
-// widening curve, three boost overlays and three celebration effects, and the links through which
-// the player's boat asks for a camera snap and a boost. Placed at `position` looking down the track.
+// widening curve, three boost overlays and three celebration effects (the player's boat finds it as
+// The::gameCamera for its snaps and boosts). Placed at `position` looking down the track.
 engine::GameObject* BuildGameCamera(const engine::Vector3& position);
 
 // Cloud templates (three shapes, each with three random variants), tinted; shared per tint.

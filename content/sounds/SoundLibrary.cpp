@@ -52,7 +52,8 @@ const List kLists[] = {
     {"drownSounds", &Sound::drownSounds, 2, detail::Drown},
     {"flips", &Sound::flips, 5, detail::Flip},
     {"upgradeSounds", &Sound::upgradeSounds, 3, detail::Upgrade},
-    {"boostStartSounds", &Sound::boostStartSounds, 3, detail::BoostStart},
+    // One per landing-boost level 0..3: a triple flip reaches the top one.
+    {"boostStartSounds", &Sound::boostStartSounds, 4, detail::BoostStart},
     {"touchWaterSounds", &Sound::touchWaterSounds, 3, detail::Splash},
     {"impactSounds", &Sound::impactSounds, 3, detail::Impact},
     {"impactOtherSounds", &Sound::impactOtherSounds, 2, detail::ImpactOther},

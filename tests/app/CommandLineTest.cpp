@@ -20,8 +20,8 @@ TEST(CommandLine, ParsesOptionsAndRejectsBadValues) {
     EXPECT_EQ(demo.screenshot, "ui.png");
     struct Bad {
         std::vector<std::string> args;
-    } bad[] = {{{"--frames"}},        {{"--frames", "-3"}},    {{"--frames", "12x"}},     {{"--seed", "abc"}},
-               {{"--size", "10x10"}}, {{"--frame-time", "0"}}, {{"--frame-time", "nan"}}, {{"--bogus"}}};
+    } bad[] = {{{"--frames"}},      {{"--frames", "-3"}},  {{"--frames", "12x"}},
+               {{"--seed", "abc"}}, {{"--size", "10x10"}}, {{"--bogus"}}};
     for (auto& b : bad) {
         app::CommandLine d;
         std::string e;
@@ -53,5 +53,48 @@ TEST(CommandLine, AutoplayOptionsAndTheirDependencies) {
         std::string e;
         EXPECT_FALSE(d.Parse(b.args, e)) << b.args[0];
         EXPECT_FALSE(e.empty());
+    }
+}
+
+TEST(CommandLine, FrameTimeIsBoundedOnBothSides) {
+    app::CommandLine plain;
+    std::string err;
+    ASSERT_TRUE(plain.Parse({"--headless"}, err)) << err;
+    EXPECT_FALSE(plain.fixedFrameTime) << "without the option a window follows the clock";
+    EXPECT_FLOAT_EQ(plain.frameTime, 1.0f / 60.0f);
+
+    struct Case {
+        const char* value;
+        bool ok;
+    } cases[] = {{"0.001", true},
+                 {"0.016667", true},
+                 {"0.05", true},
+                 {"0.25", true},
+                 // A frame so short that a race never ends in any time a person would wait...
+                 {"1e-30", false},
+                 {"0.0009", false},
+                 {"1e-45", false},
+                 {"1e-50", false},
+                 // ...one longer than the engine steps in one frame, and what is no time at all.
+                 {"0.26", false},
+                 {"1", false},
+                 {"0", false},
+                 {"-0.01", false},
+                 {"nan", false},
+                 {"inf", false},
+                 {"", false},
+                 {"0.01s", false}};
+    for (const Case& c : cases) {
+        app::CommandLine o;
+        std::string e;
+        EXPECT_EQ(o.Parse({"--frame-time", c.value}, e), c.ok) << c.value;
+        if (c.ok) {
+            EXPECT_TRUE(o.fixedFrameTime) << c.value;
+            EXPECT_FLOAT_EQ(o.frameTime, std::stof(c.value));
+        } else {
+            EXPECT_NE(e.find("0.001 to 0.25"), std::string::npos) << c.value << ": " << e;
+            EXPECT_NE(e.find(std::string("\"") + c.value + "\""), std::string::npos) << e;
+            EXPECT_FALSE(o.fixedFrameTime);
+        }
     }
 }

@@ -4,28 +4,40 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/CommandLine.h"
 #include "app/GameApp.h"
 #include "content/levels/Levels.h"
 #include "engine/core/Color.h"
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
-std::string TempPath(const char* name) {
-    return (std::filesystem::temp_directory_path() / name).string();
+// The simulated seconds from the run's closing log line, or -1 when it is missing.
+double SimulatedSeconds(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) {
+        const auto at = l.find("Wakeflip stopped after ");
+        const auto comma = l.find(", ", at);
+        if (at != std::string::npos && comma != std::string::npos) return std::stod(l.substr(comma + 2));
+    }
+    return -1.0;
 }
 
 TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     // ctest sets SDL_VIDEODRIVER=offscreen, so this opens a real GLES context without a display.
-    const std::string shot = TempPath("wakeflip-app-shot.png");
-    std::remove(shot.c_str());
+    // Fixed frame steps: what the last frame shows must not depend on how fast this machine draws.
+    // Three seconds: past the loading screen of a launch's first scene.
+    const testing_support::ScratchFolder scratch("app");
+    const std::string shot = scratch.file("shot.png");
     app::CommandLine o;
     std::string err;
-    ASSERT_TRUE(o.Parse({"--frames", "5", "--seed", "1", "--size", "108x192", "--screenshot", shot,
-                         "--data-dir", TempPath("wakeflip-app-data")},
+    ASSERT_TRUE(o.Parse({"--frames", "15", "--seed", "1", "--size", "108x192", "--screenshot", shot,
+                         "--frame-time", "0.2", "--data-dir", scratch.file("data")},
                         err))
         << err;
     engine::SceneManager::ClearRegistry();
@@ -42,7 +54,6 @@ TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     };
     engine::Color sky = at(54, 4), sea = at(54, 185);
     stbi_image_free(px);
-    std::remove(shot.c_str());
     // The sky is the first level's gradient, between its upper and lower colours; the water near
     // the camera is a clearly bluer, darker blue.
     const auto& level = content::levels::NormalLevelSettings().front();
@@ -57,15 +68,38 @@ TEST(WindowedRun, ScreenshotShowsSkyAboveAndWaterBelow) {
     EXPECT_LT(sea.r, sky.r - 0.2f) << sea;
 }
 
+// A window with --frame-time steps every frame by exactly that much simulated time, however long
+// the machine takes to draw it (on the clock, 5 quick frames take far less than a second).
+TEST(WindowedRun, FrameTimeGivesFixedStepsInAWindow) {
+    const testing_support::ScratchFolder scratch("app");
+    app::CommandLine o;
+    std::string err;
+    ASSERT_TRUE(o.Parse({"--frames", "5", "--seed", "1", "--size", "108x192", "--frame-time", "0.2",
+                         "--data-dir", scratch.file("data")},
+                        err))
+        << err;
+    std::vector<std::string> lines;
+    const int sub =
+        engine::Log::Subscribe([&](engine::LogLevel, const std::string& l) { lines.push_back(l); });
+    engine::SceneManager::ClearRegistry();
+    const int code = app::GameApp(o).Run();
+    engine::Log::Unsubscribe(sub);
+    ASSERT_EQ(code, 0);
+    EXPECT_NEAR(SimulatedSeconds(lines), 1.0, 1e-4);
+}
+
 TEST(WindowedRun, ScreenshotOptionNeedsAFileAndHeadlessIgnoresIt) {
+    const testing_support::ScratchFolder scratch("app");
     app::CommandLine o;
     std::string err;
     EXPECT_FALSE(o.Parse({"--screenshot"}, err));
     EXPECT_FALSE(app::CommandLine().Parse({"--screenshot", ""}, err));
-    ASSERT_TRUE(o.Parse({"--headless", "--frames", "3", "--screenshot", TempPath("never.png")}, err));
+    ASSERT_TRUE(o.Parse({"--headless", "--frames", "3", "--screenshot", scratch.file("never.png"),
+                         "--data-dir", scratch.file("data")},
+                        err));
     engine::SceneManager::ClearRegistry();
     EXPECT_EQ(app::GameApp(o).Run(), 0);
-    EXPECT_FALSE(std::filesystem::exists(TempPath("never.png")));
+    EXPECT_FALSE(std::filesystem::exists(scratch.file("never.png")));
 }
 
 }  // namespace

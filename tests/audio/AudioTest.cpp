@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "../engine/audio/AudioTestSupport.h"
 #include "../support/EngineFixture.h"
 #include "audio/Audio.h"
@@ -12,6 +16,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Quaternion.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 
 using namespace engine;
@@ -192,6 +197,34 @@ TEST_F(GameAudioTest, ListsAndGroupsOfClips) {
     Ref<GameSound> g = Audio::PlayClip(std::vector<AudioGroupPtr>{group}, 0.4f);
     ASSERT_TRUE(g);
     EXPECT_FLOAT_EQ(g->volume, 0.4f);
+}
+
+TEST_F(GameAudioTest, TheSoundSwitchNeverChangesTheRandomDraws) {
+    // A seeded run must replay the same with sound on or off: every way of playing a drawn clip
+    // takes its draw either way.
+    const std::vector<AudioClipPtr> clips{Tone(0.2f, 300), Tone(0.2f, 400), Tone(0.2f, 500)};
+    auto group = std::make_shared<AudioGroup>();
+    group->type = AudioGroup::Type::Random;
+    group->clipList = clips;
+    const std::vector<std::pair<const char*, std::function<void()>>> plays = {
+        {"PlayClip(clips)", [&] { Audio::PlayClip(clips, 1.0f); }},
+        {"PlayClipAt(clips)", [&] { Audio::PlayClipAt(clips, {0, 0, 5}, 1.0f, 1.0f); }},
+        {"PlayClip(group)", [&] { Audio::PlayClip(group, 1.0f); }},
+        {"PlayClip(groups)", [&] { Audio::PlayClip(std::vector<AudioGroupPtr>{group, group}, 1.0f); }},
+    };
+    for (const auto& [name, play] : plays) {
+        SCOPED_TRACE(name);
+        std::vector<float> after[2];
+        for (const bool on : {true, false}) {
+            Audio::enabled = on;
+            Random::InitState(42);
+            for (int i = 0; i < 5; ++i) {
+                play();
+                after[on].push_back(Random::value());
+            }
+        }
+        EXPECT_EQ(after[0], after[1]);
+    }
 }
 
 TEST_F(GameAudioTest, FollowsItsTransformWithOffsets) {

@@ -11,6 +11,7 @@
 #include "boats/BotCourse.h"
 #include "boats/RacingControl.h"
 #include "boats/ShipSkin.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
@@ -70,7 +71,7 @@ inline ShipSkinEntry MakeModel(const std::string& name) {
 // and its two outlines over the boat.
 inline engine::TemplatePtr MakeBotTemplate() {
     return std::make_shared<engine::ObjectTemplate>("Bot", [] {
-        BotBoat* bot = content::TestCourse::MakeBoat<BotBoat>({0, 0, 0}, "Bot");
+        BotBoat* bot = content::BoatAssembly::MakeBoat<BotBoat>({0, 0, 0}, "Bot");
         auto* label = engine::GameObject::Create("label", bot->infoPoint->gameObject());
         auto* outline = engine::GameObject::Create("outline", label);
         auto* outline2 = engine::GameObject::Create("outline2", label);
@@ -86,7 +87,6 @@ class BotWorldTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        GameLogic::hooks = {};
         saved_ = {Pawn::baseNormalSpeed, Var::tutorialCompleted, Var::startingLevel, Var::selectedShipName};
 
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
@@ -129,7 +129,6 @@ class BotWorldTest : public testing_support::EngineTest {
         BotBoat::ResetUsedSkins();
         BotBoat::ResetDifficulty();
         BotBoat::started = false;
-        GameLogic::hooks = {};
     }
 
     // Places a bot on the water at `z` and lets it start (its first frame).

@@ -1,6 +1,11 @@
 // Impact feedback of loose physics objects: which feedback set a hit picks and what it makes.
 
+#include <vector>
+
+#include "audio/Audio.h"
 #include "boats/ExtendedRigidbody.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/core/Random.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
@@ -106,6 +111,30 @@ TEST_F(ExtendedRigidbodyTest, ASleepingBodyStartsAsleepWithItsSpinLimit) {
     auto* body = go->GetComponent<engine::Rigidbody>();
     EXPECT_TRUE(body->IsSleeping());
     EXPECT_FLOAT_EQ(body->maxAngularVelocity(), 12.0f);
+}
+
+TEST_F(ExtendedRigidbodyTest, ImpactSoundsDrawTheSameWithSoundOnOrOff) {
+    // The clip and its pitch are drawn either way, so the switch never changes a seeded run.
+    auto* go = GameObject::Create("crate");
+    go->AddComponent<engine::BoxCollider>();
+    go->AddComponent<engine::Rigidbody>();
+    auto* feedback = go->AddComponent<ExtendedRigidbody>();
+    Feedback any = Range(0, 0);
+    any.sounds = {engine::AudioClip::Create("thud", 1, 8000, std::vector<float>(800, 0.1f)),
+                  engine::AudioClip::Create("knock", 1, 8000, std::vector<float>(800, 0.2f))};
+    any.randomPitch = 0.2f;
+    feedback->collisionSets = {any};
+    std::vector<float> after[2];
+    for (const bool on : {true, false}) {
+        Audio::enabled = on;
+        engine::Random::InitState(7);
+        for (int i = 0; i < 4; ++i) {
+            feedback->OnCollisionEnter(Hit(3));
+            after[on].push_back(engine::Random::value());
+        }
+    }
+    Audio::enabled = true;
+    EXPECT_EQ(after[0], after[1]);
 }
 
 }  // namespace

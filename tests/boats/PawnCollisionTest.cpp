@@ -16,6 +16,7 @@
 namespace boats_test {
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Collider;
 using engine::Collision;
@@ -24,8 +25,8 @@ using engine::Vector3;
 
 using PawnCollisionTest = BoatWorldTest;
 
-constexpr float kR = TestCourse::kHullRadius;
-constexpr float kH = TestCourse::kHullLength;
+constexpr float kR = BoatAssembly::kHullRadius;
+constexpr float kH = BoatAssembly::kHullLength;
 
 // A touch of `other` as the physics step reports it, at relative speed `speed` along `dir`.
 Collision Touch(Collider* other, float speed, Vector3 dir = {0, 0, -1}) {
@@ -43,7 +44,7 @@ Collider* CrateOf(const TestCourse& course) {
 
 // After a shove the velocity is p * 2.25 * s * dt / m, from one step of force on a stopped body.
 Vector3 ShoveVelocity(Vector3 p, float s) {
-    return p.normalized() * (2.25f * s * kStep / TestCourse::kBoatMass);
+    return p.normalized() * (2.25f * s * kStep / BoatAssembly::kBoatMass);
 }
 
 TEST_F(PawnCollisionTest, ObstacleShoveStrengthIsTheImpactClampedTo12To25) {
@@ -122,7 +123,7 @@ TEST_F(PawnCollisionTest, ScrapingASideWallQuartersTheSpeedAndRestartsThePlayers
         EXPECT_FLOAT_EQ(boat->boostCancelDistance, player ? 80.0f : 0.0f);
         Steps(1);
         // Left of the middle: the force (30, 0, 0) for one step pushes it back towards the middle.
-        EXPECT_NEAR(boat->rb->velocity().x, -1.0f + 30.0f * kStep / TestCourse::kBoatMass, 0.3f);
+        EXPECT_NEAR(boat->rb->velocity().x, -1.0f + 30.0f * kStep / BoatAssembly::kBoatMass, 0.3f);
         engine::Object::Destroy(boat->gameObject());
         Steps(1);
     }
@@ -321,7 +322,7 @@ TEST_F(PawnCollisionTest, TheCeilingProbeSinksAnUpsideDownBoatAndWrecksABuriedOn
         engine::GameObject* roof = nullptr;
         if (c.roof) {
             roof = engine::GameObject::Create("roof");
-            roof->layer = TestCourse::kTrackLayer;
+            roof->layer = content::kTrackLayer;
             roof->transform().setPosition({0, kR + kR + 0.05f + 0.5f, 40});
             roof->AddComponent<engine::BoxCollider>()->setSize({4, 1, 4});
         }

@@ -14,13 +14,14 @@
 namespace boats_test {
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
 using PawnTest = BoatWorldTest;
 
-constexpr float kR = TestCourse::kHullRadius;
-constexpr float kH = TestCourse::kHullLength;
+constexpr float kR = BoatAssembly::kHullRadius;
+constexpr float kH = BoatAssembly::kHullLength;
 
 // Three seconds at full throttle stay short of the ramp.
 constexpr Vector3 kStart{0, kR, TestCourse::kStartZ + 5.0f};

@@ -6,6 +6,7 @@
 
 #include "boats/Pawn.h"
 #include "boats/ShipSkin.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/Var.h"
@@ -74,7 +75,6 @@ class BoatWorldTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::setFixedDeltaTime(kStep);
-        GameLogic::hooks = {};
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
         course = content::TestCourse::Build(logic);
         Var::levelCompleteDistance = 0;
@@ -87,8 +87,8 @@ class BoatWorldTest : public testing_support::EngineTest {
     static void Seconds(float s) { Steps(static_cast<int>(s / kStep + 0.5f)); }
 
     template <class Driver = CountingPawn>
-    Driver* Boat(const engine::Vector3& at = {0, content::TestCourse::kHullRadius, 0}) {
-        return content::TestCourse::MakeBoat<Driver>(at);
+    Driver* Boat(const engine::Vector3& at = {0, content::BoatAssembly::kHullRadius, 0}) {
+        return content::BoatAssembly::MakeBoat<Driver>(at);
     }
 
     GameLogic* logic = nullptr;

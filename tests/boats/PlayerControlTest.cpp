@@ -10,6 +10,7 @@
 
 #include "audio/GameSound.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/BoxCollider.h"
 #include "tests/boats/PlayerTestWorld.h"
 
 using engine::Vector2;
@@ -95,13 +96,13 @@ TEST_F(PlayerControlTest, WhatBlocksInput) {
         {"console open",
          [pointer](PlayerWorld& w) {
              pointer(w);
-             PlayerControl::links.consoleEnabled = [] { return true; };
+             testing_support::MakeListener<testing_support::FakePlayerListener>()->console = true;
          },
          false},
         {"shop open",
          [pointer](PlayerWorld& w) {
              pointer(w);
-             PlayerControl::links.blockingScreenOpen = [] { return true; };
+             testing_support::MakeListener<testing_support::FakePlayerListener>()->blockingScreen = true;
          },
          false},
         {"cannot move",
@@ -120,7 +121,7 @@ TEST_F(PlayerControlTest, WhatBlocksInput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         TouchControls::elementsUnder = nullptr;
         player->canMove = true;
         player->crashed = false;
@@ -211,14 +212,163 @@ TEST_F(PlayerControlTest, StuckRescueAfterTwoAndAHalfSecondsOfHolding) {
     EXPECT_GT(player->transform().position().y, 4.0f);
 }
 
+TEST_F(PlayerControlTest, ABoatThatGetsNoFurtherIsRescuedWhateverItsSpeed) {
+    // Each case moves the boat by hand every step, t seconds after the start; the boat is never
+    // slow along the track for long, so only its progress can tell it is stuck.
+    struct Case {
+        std::string name;
+        bool holding;
+        std::function<Vector3(float t)> place;  // where the boat is at t
+        bool rescued;                           // within 6 s
+    };
+    auto circle = [](float t) {
+        return Vector3(5.0f * std::cos(2.0f * t), 0.5f, 100.0f + 5.0f * std::sin(2.0f * t));
+    };
+    auto rocking = [](float t) {  // back and forth on a ramp's lip
+        return Vector3(0.0f, 0.8f, 100.0f + 1.5f * std::sin(4.0f * t));
+    };
+    auto sideways = [](float t) {  // along a net, to and fro
+        return Vector3(6.0f * std::sin(1.5f * t), 0.5f, 100.0f + 0.3f * std::sin(9.0f * t));
+    };
+    auto slowButOn = [](float t) { return Vector3(0.0f, 0.5f, 100.0f + 0.8f * t); };
+    auto racing = [](float t) { return Vector3(3.0f * std::sin(t), 0.5f, 100.0f + 30.0f * t); };
+    const std::vector<Case> cases = {
+        {"circling, held", true, circle, true},
+        {"rocking on a lip, held", true, rocking, true},
+        {"drifting along a net, let go", false, sideways, true},
+        {"slow but getting further", true, slowButOn, false},
+        {"racing and weaving", true, racing, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Input::Reset();
+        player->reviving = false;
+        player->canMove = true;
+        player->stuckTimer = 0.0f;
+        player->progressWatch = ProgressWatch{};
+        player->rb->setConstraints(engine::RigidbodyConstraints::None);
+        if (c.holding) PointerDown(Vector2(500.0f, 500.0f));
+        float rescuedAt = -1.0f, zBefore = 0.0f;
+        for (int i = 0; i < 300 && rescuedAt < 0.0f; ++i) {
+            const float t = static_cast<float>(i) * player_test::kStep;
+            const Vector3 here = c.place(t), next = c.place(t + player_test::kStep);
+            player->rb->setPosition(here);
+            player->rb->setVelocity((next - here) / player_test::kStep);
+            zBefore = here.z;
+            Fixed();
+            if (player->reviving) rescuedAt = t;
+        }
+        EXPECT_EQ(rescuedAt >= 0.0f, c.rescued) << "rescued at " << rescuedAt;
+        if (!c.rescued || rescuedAt < 0.0f) continue;
+        // Counted from the best place reached, which each case reaches within its first second.
+        EXPECT_GE(rescuedAt, ProgressWatch::kSeconds);
+        EXPECT_LT(rescuedAt, ProgressWatch::kSeconds + 1.0f);
+        player->rb->setPosition(Vector3(0.0f, 0.5f, zBefore));
+        Fixed(12);  // the reset drops the boat 15 behind where it was
+        EXPECT_NEAR(player->transform().position().z, zBefore - 15.0f, 0.5f);
+        Fixed(30);
+        EXPECT_FALSE(player->reviving);
+    }
+}
+
+TEST_F(PlayerControlTest, ASpotThatHoldsTheBoatTwiceIsPassedTheSecondTime) {
+    // A net the boat cannot get round: put back behind it, the boat runs into it again.
+    auto pinAt = [this](float z) {
+        player->rb->setConstraints(engine::RigidbodyConstraints::None);
+        player->rb->setPosition(Vector3(0.0f, 0.5f, z));
+        Fixed();
+        player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    };
+    auto rescueDrop = [this] {
+        for (int i = 0; i < 300 && !player->reviving; ++i)
+            Fixed();
+        EXPECT_TRUE(player->reviving);
+        Fixed(12);
+        return player->transform().position().z;
+    };
+    pinAt(100.0f);
+    EXPECT_NEAR(rescueDrop(), 85.0f, 0.5f);
+    Fixed(30);
+    pinAt(100.5f);  // up against the same net
+    EXPECT_NEAR(rescueDrop(), 100.5f + PlayerControl::kBeyondStuckSpot, 0.5f);
+    Fixed(30);
+    // Further on, a new spot: back behind it first, as before.
+    pinAt(300.0f);
+    EXPECT_NEAR(rescueDrop(), 285.0f, 0.5f);
+    Fixed(30);
+    // Never past the finish line.
+    testing_support::MakeListener<testing_support::FakeCourseListener>()->finishLineZ = 305.0f;
+    pinAt(300.0f);
+    EXPECT_NEAR(rescueDrop(), 300.0f, 0.5f);
+}
+
+TEST_F(PlayerControlTest, TheHeldStuckRescueAlsoPassesASpotThatHoldsTheBoatTwice) {
+    // Holding against a net: the slow-boat rescue fires first, and it shares the memory of where
+    // the boat was put back.
+    player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
+    PointerDown(Vector2(500.0f, 500.0f));
+    std::vector<float> drops;
+    for (int i = 0; i < 1000 && drops.size() < 2; ++i) {
+        Fixed();
+        if (player->reviving) {
+            Fixed(12);
+            drops.push_back(player->transform().position().z);
+            Fixed(30);
+            player->rb->setConstraints(engine::RigidbodyConstraints::None);
+            player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));  // back up against it
+            Fixed();
+            player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+        }
+    }
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_NEAR(drops[0], 85.0f, 0.5f);
+    EXPECT_NEAR(drops[1], 100.0f + PlayerControl::kBeyondStuckSpot, 0.5f);
+}
+
+TEST_F(PlayerControlTest, ARescueNeverDropsTheBoatOntoAnObstacle) {
+    // A net across the middle of the track exactly where the drop would be.
+    engine::GameObject* net = engine::GameObject::Create("Net");
+    net->transform().setPosition(Vector3(0.0f, 1.0f, 85.0f));
+    net->AddComponent<engine::BoxCollider>()->setSize({6.0f, 2.6f, 0.9f});
+    net->AddComponent<ObstacleBase>();
+    Fixed();
+    player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
+    for (int i = 0; i < 300 && !player->reviving; ++i)
+        Fixed();
+    ASSERT_TRUE(player->reviving);
+    Fixed(12);
+    const float z = player->transform().position().z;
+    // Behind it, clear of it by the hull's half length, and not much further.
+    EXPECT_LT(z, 85.0f - 0.45f - 1.25f);
+    EXPECT_GT(z, 85.0f - 12.0f);
+}
+
+TEST_F(PlayerControlTest, NoProgressRescueWaitsOutResetsAndCrashes) {
+    // Held in place while being put back or wrecked: the count starts again afterwards.
+    player->rb->setConstraints(engine::RigidbodyConstraints::FreezePosition);
+    player->rb->setPosition(Vector3(0.0f, 0.5f, 100.0f));
+    player->crashed = true;
+    player->crashType = Pawn::CrashType::Sinking;  // an old wreck: nothing ends the run again
+    Fixed(250);  // 5 s as a wreck
+    EXPECT_FALSE(player->reviving);
+    EXPECT_FLOAT_EQ(player->progressWatch.idle(), 0.0f);
+    player->crashed = false;
+    player->crashType = Pawn::CrashType::None;
+    Fixed(150);  // 3 s more, not held: not yet
+    EXPECT_FALSE(player->reviving);
+    Fixed(55);
+    EXPECT_TRUE(player->reviving);
+}
+
 TEST_F(PlayerControlTest, DistanceCounterAdvancesOneStepAtATime) {
-    std::vector<float> told;
-    PlayerControl::links.addDistance = [&told](float d) { told.push_back(d); };
+    auto* ui = testing_support::MakeListener<testing_support::FakePlayerListener>();
     player->rb->setPosition(Vector3(0.0f, 0.5f, 1000.0f));
     Fixed(3);
     EXPECT_EQ(player->distance, 3);
     EXPECT_EQ(Var::totalDistance, 30);
-    EXPECT_EQ(told, (std::vector<float>{10.0f, 20.0f, 30.0f}));
+    EXPECT_EQ(ui->distances, (std::vector<float>{10.0f, 20.0f, 30.0f}));
 }
 
 TEST_F(PlayerControlTest, FocusChangeEndsTheHoldWithoutAJumpInHeading) {
@@ -237,13 +387,12 @@ TEST_F(PlayerControlTest, FocusChangeEndsTheHoldWithoutAJumpInHeading) {
 }
 
 TEST_F(PlayerControlTest, ResetSequencePutsTheBoatBackAndBlocksASecondReset) {
-    std::vector<std::string> calls;
-    PlayerControl::links.fade = [&calls](const char* t) { calls.emplace_back(t); };
-    PlayerControl::links.resetCamPosition = [&calls] { calls.emplace_back("camera"); };
-    PlayerControl::links.showHoldHand = [&calls] { calls.emplace_back("hand"); };
-    PlayerControl::links.showTutorialText = [&calls] { calls.emplace_back("text"); };
-    int failed = 2;
-    PlayerControl::links.jumpsFailed = [&failed] { return failed; };
+    auto* ui = testing_support::MakeListener<testing_support::FakePlayerListener>();
+    auto* tutorial = testing_support::MakeListener<testing_support::FakeTutorialListener>();
+    tutorial->jumpsFailed = 2;
+    // The camera sits below the boats: the boat snaps it directly.
+    auto* camera = engine::GameObject::Create("Camera")->AddComponent<GameCamera>();
+    camera->SetTarget(player);
     Var::tutorialCompleted = false;
 
     player->crashed = true;
@@ -260,18 +409,20 @@ TEST_F(PlayerControlTest, ResetSequencePutsTheBoatBackAndBlocksASecondReset) {
     EXPECT_EQ(player->flipCount, 0);
     EXPECT_NEAR(player->transform().position().z, 50.0f, 1e-3f);
     EXPECT_NEAR(player->transform().position().x, 0.0f, 1e-3f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"FadeToBlack", "FadeToGame", "camera", "hand"}))
-        << "the text hint waits for the third failed jump";
+    EXPECT_EQ(ui->fades, (std::vector<std::string>{"FadeToBlack", "FadeToGame"}));
+    EXPECT_EQ(tutorial->calls, std::vector<std::string>{"hand"}) << "the text hint waits for the third failed jump";
+    EXPECT_NEAR(camera->target.z, 50.0f, 1e-3f) << "the camera snapped onto the boat where it was put back";
     EXPECT_FALSE(player->canMove);
     Fixed(26);
     EXPECT_FALSE(player->reviving);
     EXPECT_TRUE(player->canMove);
 
-    failed = 3;
-    calls.clear();
+    tutorial->jumpsFailed = 3;
+    tutorial->calls.clear();
     player->ResetPlayer(60.0f);
     Fixed(12);
-    EXPECT_EQ(calls.back(), "text");
+    EXPECT_EQ(tutorial->calls, (std::vector<std::string>{"hand", "text"}));
+    EXPECT_NEAR(camera->target.z, 60.0f, 1e-3f);
 }
 
 TEST_F(PlayerControlTest, ResetIsIgnoredOutsideGameplay) {
@@ -318,7 +469,7 @@ TEST_F(PlayerControlTest, RunOutAfterACrashOrTheEndOfTheRace) {
          130, cut, 0},
         {"racing", GameState::Gameplay, GameOverType::None, false, Pawn::CrashType::None, 50, 10, 5},
     };
-    PlayerControl::links.finishLineZ = [] { return std::optional<float>(100.0f); };
+    testing_support::MakeListener<testing_support::FakeCourseListener>()->finishLineZ = 100.0f;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         logic->gameState = c.state;
@@ -403,7 +554,7 @@ TEST_F(PlayerControlTest, WindPlaysOnlyInTheAirAndTheEngineFollowsItsLoudness) {
 }
 
 TEST_F(PlayerControlTest, AfterTheFinishTheBoatRightsItselfOnTheWater) {
-    PlayerControl::links.finishPosition = [] { return std::optional<float>(10.0f); };
+    testing_support::MakeListener<testing_support::FakeCourseListener>()->finishLineZ = 10.0f;
     logic->gameState = GameState::GameOver;
     logic->gameOverType = GameOverType::WinRace;
     struct Case {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "boats/PlayerControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/boats/BoatCatalogue.h"
 #include "core/GameLogic.h"
@@ -15,6 +16,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Screen.h"
 #include "tests/boats/PlayerTestWorld.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
@@ -38,14 +40,14 @@ class PlayerCourseTest : public testing_support::EngineTest {
         PlayerWorld::ResetGlobals();
         Var::levelCompleteDistance = 0;
         player =
-            content::TestCourse::MakeBoat<PlayerControl>({0, content::TestCourse::kHullRadius, 0}, "Player");
+            content::BoatAssembly::MakeBoat<PlayerControl>({0, content::BoatAssembly::kHullRadius, 0}, "Player");
         Step(1, kStep);
         logic->gameState = GameState::Gameplay;
         player->StartMoving();
     }
     void TearDown() override {
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
 

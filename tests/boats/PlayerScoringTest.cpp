@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "audio/Sound.h"
+#include "content/sounds/SoundLibrary.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Quaternion.h"
 #include "tests/boats/PlayerTestWorld.h"
 
@@ -68,15 +71,18 @@ TEST_F(PlayerScoringTest, AFlipCountsOnlyAfterTheBowRoseAndThenFellBelowMinusHal
 }
 
 TEST_F(PlayerScoringTest, FlipsPayCoinsAndShowRunningTotals) {
-    std::vector<int> shown;
-    PlayerControl::links.showFollowPopup = [&shown](PlayerControl::FollowMessage m, int v) {
-        if (m == PlayerControl::FollowMessage::FlipCount) shown.push_back(v);
-    };
+    auto* ui = testing_support::MakeListener<testing_support::FakePlayerListener>();
     Var::score = 0;
+    const auto flipMessages = [ui] {
+        std::vector<int> shown;
+        for (const auto& [message, value] : ui->popups)
+            if (message == PlayerControl::FollowMessage::FlipCount) shown.push_back(value);
+        return shown;
+    };
     Airborne();
     for (float p : {-40.0f, 40.0f, -40.0f, 40.0f, -40.0f, 40.0f})
         PitchStep(p);
-    EXPECT_EQ(shown, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(flipMessages(), (std::vector<int>{10, 20, 30}));
     EXPECT_DOUBLE_EQ(Var::score, 30.0);
     EXPECT_EQ(Var::coinsFromFlips, 30);
     EXPECT_EQ(Var::totalFlips, 3);
@@ -84,10 +90,10 @@ TEST_F(PlayerScoringTest, FlipsPayCoinsAndShowRunningTotals) {
 
     // A higher earnings level pays the multiplied amount, truncated: 10 x 1.4 = 14.
     Var::earningLevel = 5;
-    shown.clear();
+    ui->popups.clear();
     PitchStep(-40.0f);
     PitchStep(40.0f);
-    EXPECT_EQ(shown, (std::vector<int>{14 * 4}));
+    EXPECT_EQ(flipMessages(), (std::vector<int>{14 * 4}));
 }
 
 TEST_F(PlayerScoringTest, NoFlipsCountedOnALowHopOrForATumblingWreck) {
@@ -146,15 +152,19 @@ TEST_F(PlayerScoringTest, LandingBoostByFlipsAndBoostLevel) {
 }
 
 TEST_F(PlayerScoringTest, LandingCountsDoubleAndTripleFlipsAndPicksTheMessage) {
-    std::vector<std::pair<PlayerControl::FollowMessage, int>> shown;
-    PlayerControl::links.showFollowPopup = [&shown](PlayerControl::FollowMessage m, int v) {
-        shown.emplace_back(m, v);
-    };
-    std::vector<int> camera;
-    PlayerControl::links.boostParticles = [&camera](int l) { camera.push_back(l); };
+    auto* ui = testing_support::MakeListener<testing_support::FakePlayerListener>();
+    // The camera's boost overlays: with no boost sounds every landing asks for level 0, which hides
+    // them all, so an overlay shown before a landing is hidden after it.
+    auto* camera = engine::GameObject::Create("Camera")->AddComponent<GameCamera>();
+    camera->boostEffect1 = engine::GameObject::Create("Boost1");
+    int hidden = 0;
     logic->perfectBoostValues = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-    for (int flips : {2, 3, 3, 10, 9})
+    for (int flips : {2, 3, 3, 10, 9}) {
+        camera->boostEffect1->SetActive(true);
         LandAfter(flips);
+        if (!camera->boostEffect1->activeSelf()) ++hidden;
+    }
+    const auto& shown = ui->popups;
     EXPECT_EQ(Var::doubleFlips, 1);
     EXPECT_EQ(Var::tripleFlips, 2);
     using M = PlayerControl::FollowMessage;
@@ -162,7 +172,43 @@ TEST_F(PlayerScoringTest, LandingCountsDoubleAndTripleFlipsAndPicksTheMessage) {
         shown,
         (std::vector<std::pair<M, int>>{
             {M::Landing, 2}, {M::Landing, 3}, {M::Landing, 3}, {M::LandingPerfect, 10}, {M::Landing, 9}}));
-    EXPECT_EQ(camera.size(), 5u);
+    EXPECT_EQ(hidden, 5) << "every boosted landing reached the camera";
+}
+
+TEST_F(PlayerScoringTest, WithTheGamesSoundsATripleFlipReachesTheTopBoostLevel) {
+    // The boost level is capped by the boost-start sounds the game ships: the table must hold one
+    // per level or the biggest effect never shows.
+    Sound* table = content::sounds::CreateSoundObject();
+    ASSERT_EQ(The::sound.get(), table);
+    // The camera shows one overlay per boost level; which one is up right after a landing says the level.
+    auto* cam = engine::GameObject::Create("Camera")->AddComponent<GameCamera>();
+    cam->boostEffect1 = engine::GameObject::Create("Boost1");
+    cam->boostEffect2 = engine::GameObject::Create("Boost2");
+    cam->boostEffect3 = engine::GameObject::Create("Boost3");
+    auto shownLevel = [cam] {
+        for (int l = 3; l >= 1; --l)
+            if ((l == 1 ? cam->boostEffect1 : l == 2 ? cam->boostEffect2 : cam->boostEffect3)->activeSelf()) return l;
+        return 0;
+    };
+    std::vector<int> camera;
+    logic->perfectBoostValues = {0, 1, 1, 1, 1, 1};
+    std::vector<engine::AudioClipPtr> heard;
+    for (int flips : {1, 2, 3, 5}) {
+        LandAfter(flips);
+        camera.push_back(shownLevel());
+        engine::AudioClipPtr last;
+        for (auto& go : engine::Engine::Get().objects())
+            if (go->name == "TempAudio" && !go->isDestroying())
+                if (auto* src = go->GetComponent<engine::AudioSource>()) last = src->clip;
+        heard.push_back(last);
+        for (auto& go : engine::Engine::Get().objects())
+            if (go->name == "TempAudio") engine::Object::Destroy(go.get());
+        Fixed();
+    }
+    EXPECT_EQ(camera, (std::vector<int>{1, 2, 3, 3}));
+    ASSERT_GE(table->boostStartSounds.size(), 4u);
+    EXPECT_EQ(heard, (std::vector<engine::AudioClipPtr>{table->boostStartSounds[1], table->boostStartSounds[2],
+                                                         table->boostStartSounds[3], table->boostStartSounds[3]}));
 }
 
 TEST_F(PlayerScoringTest, PerfectStreakBreaksOnANoseDownLandingButTheBoostStays) {
@@ -181,7 +227,7 @@ TEST_F(PlayerScoringTest, PerfectStreakBreaksOnANoseDownLandingButTheBoostStays)
     LandAfter(1, Quaternion::Euler(0.0f, 180.0f, 0.0f));
     EXPECT_EQ(player->perfectCount, 0);
     // The debug switch makes it perfect anyway.
-    PlayerControl::links.alwaysPerfect = [] { return true; };
+    testing_support::MakeListener<testing_support::FakePlayerListener>()->alwaysPerfect = true;
     LandAfter(1, Quaternion::Euler(0.0f, 180.0f, 0.0f));
     EXPECT_EQ(player->perfectCount, 1);
 }
@@ -241,8 +287,8 @@ TEST_F(PlayerScoringTest, TakeOffKicksASpinOncePerJumpWhileHolding) {
 }
 
 TEST_F(PlayerScoringTest, CoinsCloserThanAStreakWindowShowAsOneSum) {
-    std::vector<double> effects;
-    PlayerControl::links.createCoinAddEffect = [&effects](double v) { effects.push_back(v); };
+    auto* ui = testing_support::MakeListener<testing_support::FakePlayerListener>();
+    std::vector<double>& effects = ui->coinEffects;
     Var::score = 0;
     player->AddCoins(1);
     Simulate(0.2f);
@@ -291,8 +337,9 @@ TEST_F(PlayerScoringTest, CrashRecordsWhatEndedTheRunAndEndsItAfterTheDelay) {
         player->crashed = false;
         player->crashType = CrashType::None;
         player->preCrashFlipCount = c.preCrashFlips;
-        std::vector<std::pair<GameOverType, float>> overs;
-        PlayerControl::links.gameOver = [&overs](GameOverType t, float d) { overs.emplace_back(t, d); };
+        testing_support::ClearListeners();
+        auto* ui = testing_support::MakeListener<testing_support::FakeRunListener>();
+        const auto& overs = ui->gameOvers;
 
         player->Crash(c.type, false);
         EXPECT_TRUE(player->crashed);
@@ -302,9 +349,10 @@ TEST_F(PlayerScoringTest, CrashRecordsWhatEndedTheRunAndEndsItAfterTheDelay) {
         ASSERT_EQ(overs.size(), 1u);
         EXPECT_EQ(overs[0].first, GameOverType::Crash);
         EXPECT_FLOAT_EQ(overs[0].second, c.delay);
+        EXPECT_EQ(logic->gameState, GameState::GameOver) << "the run ended at once";
+        EXPECT_EQ(logic->gameOverType, GameOverType::Crash);
 
         // The wreck reaching the water: the record stays, the sinking streak ends.
-        logic->gameState = GameState::GameOver;
         player->Crash(CrashType::Sinking, true);
         EXPECT_EQ(logic->initialCrashType, c.recorded);
         EXPECT_EQ(Var::sinkInARow, 0);
@@ -320,14 +368,12 @@ TEST_F(PlayerScoringTest, TutorialCrashPutsTheBoatBackInsteadOfEndingTheRun) {
     for (const Case& c : {Case{CrashType::Generic, 125}, Case{CrashType::Sinking, 100}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         Var::tutorialCompleted = false;
-        int failed = 0, handHidden = 0, overs = 0;
-        PlayerControl::links.countFailedJump = [&failed] { ++failed; };
-        PlayerControl::links.hideHoldHand = [&handHidden](bool) { ++handHidden; };
-        PlayerControl::links.getResetPoint = [] { return 440.0f; };
-        PlayerControl::links.gameOver = [&overs](GameOverType, float) { ++overs; };
+        testing_support::ClearListeners();
+        auto* tutorial = testing_support::MakeListener<testing_support::FakeTutorialListener>();
+        tutorial->resetPoint = 440.0f;
+        auto* run = testing_support::MakeListener<testing_support::FakeRunListener>();
         player->Crash(c.type, false);
-        EXPECT_EQ(failed, 1);
-        EXPECT_EQ(handHidden, 1);
+        EXPECT_EQ(tutorial->calls, (std::vector<std::string>{"hide", "failed"}));
         Fixed(c.framesBeforeReset - 2);
         EXPECT_FALSE(player->reviving);
         Fixed(4);
@@ -335,15 +381,29 @@ TEST_F(PlayerScoringTest, TutorialCrashPutsTheBoatBackInsteadOfEndingTheRun) {
         Fixed(40);
         EXPECT_FALSE(player->crashed);
         EXPECT_NEAR(player->transform().position().z, 440.0f, 1e-3f);
-        EXPECT_EQ(overs, 0);
+        EXPECT_TRUE(run->gameOvers.empty());
         EXPECT_EQ(logic->gameState, GameState::Gameplay);
     }
 }
 
+TEST_F(PlayerScoringTest, TutorialResetPointIsReadWhenTheResetRuns) {
+    // The practice checkpoint depends on where the boat is; a wreck drifts on after the crash,
+    // so the point is taken when the boat is put back, not when it crashed.
+    Var::tutorialCompleted = false;
+    auto* tutorial = testing_support::MakeListener<testing_support::FakeTutorialListener>();
+    tutorial->resetPoint = 300.0f;
+    player->Crash(CrashType::Sinking, false);
+    Fixed(50);
+    tutorial->resetPoint = 580.0f;  // it drifted past the next one meanwhile
+    Fixed(80);
+    ASSERT_TRUE(player->reviving);
+    Fixed(20);
+    EXPECT_NEAR(player->transform().position().z, 580.0f, 1e-3f);
+}
+
 TEST_F(PlayerScoringTest, UnsinkableBoatFlipsOverOnceInsteadOfSinking) {
     Wear({BoatPower(BoatPower::Type::Unsinkable, BoatPower::ValueModifier::Multiply, 1.0f)});
-    int overs = 0;
-    PlayerControl::links.gameOver = [&overs](GameOverType, float) { ++overs; };
+    auto* run = testing_support::MakeListener<testing_support::FakeRunListener>();
     player->rb->setVelocity(Vector3(0.0f, 0.0f, 20.0f));
     player->Crash(CrashType::Sinking, false);
     EXPECT_FALSE(player->crashed);
@@ -365,12 +425,13 @@ TEST_F(PlayerScoringTest, UnsinkableBoatFlipsOverOnceInsteadOfSinking) {
     EXPECT_GT(highest, 2.0f);
     EXPECT_TRUE(player->canBob);
     EXPECT_FALSE(player->crashed);
-    EXPECT_EQ(overs, 0);
+    EXPECT_TRUE(run->gameOvers.empty());
 
     // A solid crash still wrecks it.
     player->Crash(CrashType::Generic, false);
     EXPECT_TRUE(player->crashed);
-    EXPECT_EQ(overs, 1);
+    EXPECT_EQ(run->gameOvers.size(), 1u);
+    EXPECT_EQ(logic->gameOverType, GameOverType::Crash);
 }
 
 TEST_F(PlayerScoringTest, UpsideDownUnsinkableBoatOnTheWaterFlipsBackOver) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "boats/PlayerControl.h"
+#include "camera/GameCamera.h"
 #include "boats/ShipSkin.h"
 #include "boats/TouchControls.h"
 #include "boats/TrackContact.h"
@@ -25,6 +26,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriangleMesh.h"
 #include "engine/render/Screen.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
@@ -71,7 +73,7 @@ class PlayerWorld : public testing_support::EngineTest {
 
     void TearDown() override {
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         TouchControls::elementsUnder = nullptr;
         EngineTest::TearDown();
     }
@@ -101,7 +103,7 @@ class PlayerWorld : public testing_support::EngineTest {
         Var::totalDistance = 0;
         Var::crownRecievedTimes = Var::crownRecievedTotal = 0;
         PlayerControl::boostMultiplier = 5.0f;
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         TouchControls::elementsUnder = nullptr;
     }
 

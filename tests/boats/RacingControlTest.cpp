@@ -41,12 +41,16 @@ class RacingControlTest : public BotWorldTest {
     std::vector<std::string> lines_;
 };
 
-TEST_F(RacingControlTest, RegistersItselfAndGameLogicResetsTheBotsMemory) {
+TEST_F(RacingControlTest, RegistersItselfAndANewRaceSceneResetsTheBotsMemory) {
     EXPECT_EQ(The::racingControl.get(), spawner);
     BotBoat::usedSkins = {3, 4, 5, 6};
     BotBoat::difficultyLevel = 33;
-    // A fresh scene's run-state logic clears both while it is created.
+    // A scene's run-state logic alone leaves the bots' memory to the bots.
     engine::GameObject::Create("GameLogic2")->AddComponent<GameLogic>();
+    EXPECT_EQ(BotBoat::difficultyLevel, 33);
+    // A fresh race scene's spawner clears both while it is created, before any bot of it starts.
+    auto* next = engine::GameObject::Create("Racing2")->AddComponent<RacingControl>();
+    EXPECT_EQ(The::racingControl.get(), next);
     EXPECT_EQ(BotBoat::usedSkins, (std::deque<int>{-1, -1, -1, -1}));
     EXPECT_EQ(BotBoat::difficultyLevel, 0);
 }

@@ -5,12 +5,17 @@
 #include <cmath>
 #include <vector>
 
+#include "camera/CameraTarget.h"
+#include "camera/GameCamera.h"
+#include "core/The.h"
+#include "track/JumpRamp.h"
 #include "engine/core/SceneManager.h"
 #include "tests/boats/PawnTestWorld.h"
 
 namespace boats_test {
 namespace {
 
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
@@ -45,10 +50,16 @@ CourseRun Drive(CountingPawn* boat, float seconds) {
 }
 
 TEST_F(TestCourseTest, TheRampLaunchesABoatHighAndItLandsAndDrivesOn) {
-    auto* boat = Boat({0, TestCourse::kHullRadius, 0});
+    auto* boat = Boat({0, BoatAssembly::kHullRadius, 0});
     boat->MakePlayer();
     Steps(1);
     const CourseRun r = Drive(boat, 20.0f);
+    // The course's ramp is the track's own: it threw this boat, as hard as half its world height.
+    auto* ramp = course.ramp->GetComponent<JumpRamp>();
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_TRUE(ramp->HasUsed(*boat));
+    const float height = std::sin(15.0f * 3.14159265f / 180.0f) * 8.0f + std::cos(15.0f * 3.14159265f / 180.0f) * 0.5f;
+    EXPECT_NEAR(ramp->pushMultiplier, height * 0.5f, 0.02f);
     EXPECT_TRUE(r.airborneOverRamp);
     EXPECT_TRUE(r.jumpedFastEnoughToFlip);
     EXPECT_GT(r.maxY, 5.0f);
@@ -60,7 +71,7 @@ TEST_F(TestCourseTest, TheRampLaunchesABoatHighAndItLandsAndDrivesOn) {
 }
 
 TEST_F(TestCourseTest, TheObstacleShovesABoatBackWithoutWreckingIt) {
-    auto* boat = Boat({TestCourse::kObstacleX, TestCourse::kHullRadius, TestCourse::kObstacleZ - 60});
+    auto* boat = Boat({TestCourse::kObstacleX, BoatAssembly::kHullRadius, TestCourse::kObstacleZ - 60});
     Steps(1);
     const CourseRun r = Drive(boat, 3.0f);
     EXPECT_LT(r.minVz, 0.0f);  // thrown back at least once
@@ -73,7 +84,7 @@ TEST_F(TestCourseTest, TheObstacleShovesABoatBackWithoutWreckingIt) {
 std::vector<Vector3> SeededRace() {
     std::vector<CountingPawn*> boats;
     for (int i = 0; i < 3; ++i)
-        boats.push_back(TestCourse::MakeBoat<CountingPawn>({-4.0f + 4.0f * i, TestCourse::kHullRadius, 0}));
+        boats.push_back(BoatAssembly::MakeBoat<CountingPawn>({-4.0f + 4.0f * i, BoatAssembly::kHullRadius, 0}));
     engine::Engine::Get().Frame(kStep);
     for (CountingPawn* b : boats) {
         b->StartMoving();
@@ -102,10 +113,16 @@ TEST_F(TestCourseTest, ASeededRaceEndsTheSameEveryTime) {
     EXPECT_GT(first[0].z, 150.0f);  // they did race
 }
 
+// A racer the game's camera follows, as it follows the player's boat.
+class FollowedPawn : public CountingPawn, public CameraTarget {
+  public:
+    Vector3 CameraFollowPoint() const override { return transform().position(); }
+};
+
 TEST_F(TestCourseTest, TheSceneBuildsTheCourseWithItsRacersAndTheCameraFollows) {
-    CountingPawn* racer = nullptr;
+    FollowedPawn* racer = nullptr;
     TestCourse::RegisterScene([&racer](TestCourse&, GameLogic&) {
-        racer = TestCourse::MakeBoat<CountingPawn>({0, TestCourse::kHullRadius, 0});
+        racer = BoatAssembly::MakeBoat<FollowedPawn>({0, BoatAssembly::kHullRadius, 0});
     });
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(TestCourse::kSceneName));
     ASSERT_NE(racer, nullptr);
@@ -116,7 +133,12 @@ TEST_F(TestCourseTest, TheSceneBuildsTheCourseWithItsRacersAndTheCameraFollows) 
     EXPECT_GT(racer->transform().position().z, 60.0f);
     engine::GameObject* cam = engine::GameObject::Find("Main Camera");
     ASSERT_NE(cam, nullptr);
-    EXPECT_NEAR(cam->transform().position().z, racer->transform().position().z - 13.0f, 6.0f);
+    ASSERT_EQ(The::gameCamera.get(), cam->GetComponent<GameCamera>()) << "the game's own camera";
+    // Behind and above the boat, about ten units back along its framing.
+    const float behind = racer->transform().position().z - cam->transform().position().z;
+    EXPECT_GT(behind, 5.0f);
+    EXPECT_LT(behind, 15.0f);
+    EXPECT_GT(cam->transform().position().y, racer->transform().position().y + 1.0f);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "boats/PlayerControl.h"
 #include "camera/GameCamera.h"
 #include "camera/GameEffect.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
@@ -21,6 +22,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using engine::GameObject;
 using engine::Quaternion;
@@ -47,7 +49,7 @@ class GameCameraTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::setFixedDeltaTime(kStep);
-        dataDir_ = std::filesystem::temp_directory_path() / ("wakeflip-camera-" + std::to_string(::getpid()));
+        dataDir_ = testing_support::NewScratchPath("camera");
         std::filesystem::remove_all(dataDir_);
         engine::DataFolder::SetOverride(dataDir_.string());
         engine::Screen::SetSize(1080, 1920);
@@ -192,7 +194,7 @@ TEST_F(GameCameraTest, ResetSnapsTheFollowOntoTheBoat) {
 TEST_F(GameCameraTest, FindsAndFollowsThePlayersBoatByItself) {
     engine::Object::Destroy(boatObject);
     Step(1);
-    auto* player = content::TestCourse::MakeBoat<PlayerControl>(Vector3(4, 0.5f, 30), "Player");
+    auto* player = content::BoatAssembly::MakeBoat<PlayerControl>(Vector3(4, 0.5f, 30), "Player");
     GameCamera* gc = MakeCamera();
     Step(1);
     ASSERT_EQ(gc->GetTarget(), static_cast<CameraTarget*>(player));

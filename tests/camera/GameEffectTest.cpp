@@ -6,6 +6,8 @@
 #include "camera/DestroyAfterTime.h"
 #include "camera/FrontWaveEffect.h"
 #include "camera/GameEffect.h"
+#include "camera/LevelColors.h"
+#include "core/The.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/ParticleSystem.h"
@@ -20,7 +22,6 @@ class GameEffectTest : public testing_support::EngineTest {
   protected:
     void TearDown() override {
         engine::Time::setTimeScale(1.0f);
-        ParticleGradient::levelGradient = nullptr;
         EngineTest::TearDown();
     }
     static GameEffect* MakeEffect(GameEffect::DestroyType type, GameEffect::DestroyMethod method,
@@ -115,9 +116,14 @@ TEST_F(GameEffectTest, TintingReachesTheListedSystems) {
 }
 
 TEST_F(GameEffectTest, BowSprayStartsSilentInTheLevelColour) {
-    ParticleGradient::levelGradient = [] {
-        return std::optional<ParticleGradient>({{1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1}});
+    // The track's colours, as a track look registers them.
+    struct Look : engine::Component, LevelColors {
+        void Awake() override { The::levelColors.Register(*this); }
+        std::optional<ParticleGradient> LevelGradient() const override {
+            return ParticleGradient({1, 1, 1, 1}, {0.2f, 0.4f, 0.6f, 1});
+        }
     };
+    auto* look = GameObject::Create("Track")->AddComponent<Look>();
     auto* go = GameObject::Create("Spray");
     auto* fx = go->AddComponent<FrontWaveEffect>();
     fx->destroy = GameEffect::DestroyType::Manually;
@@ -134,7 +140,8 @@ TEST_F(GameEffectTest, BowSprayStartsSilentInTheLevelColour) {
     EXPECT_EQ(mid->particleCount(), 0);
 
     // Without a track there is no level colour: the authored colour stays.
-    ParticleGradient::levelGradient = nullptr;
+    engine::Object::Destroy(look->gameObject());
+    Step(1);
     auto* go2 = GameObject::Create("Spray2");
     auto* fx2 = go2->AddComponent<FrontWaveEffect>();
     auto* ps2 = go2->AddComponent<engine::ParticleSystem>();

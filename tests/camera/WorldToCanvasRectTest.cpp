@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "camera/CameraTarget.h"
 #include "camera/CoinAddEffect.h"
+#include "camera/GameCamera.h"
 #include "camera/WorldToCanvasRect.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -29,7 +31,6 @@ class WorldToCanvasRectTest : public testing_support::EngineTest {
         follower->canvasRect = {1080, 1920};
     }
     void TearDown() override {
-        CoinAddEffect::playerBoat = nullptr;
         EngineTest::TearDown();
     }
     engine::Camera* cam = nullptr;
@@ -100,7 +101,12 @@ TEST_F(WorldToCanvasRectTest, CoinCounterRidesOverThePlayersBoat) {
     Vector2 p;
     EXPECT_FALSE(follower->CanvasPosition(p));
 
-    CoinAddEffect::playerBoat = [boat] { return &boat->transform(); };
+    // The boat the game camera follows is the one the counter rides above.
+    struct Boat : engine::Component, CameraTarget {
+        engine::Vector3 CameraFollowPoint() const override { return transform().position(); }
+    };
+    auto* followed = boat->AddComponent<Boat>();
+    engine::GameObject::Create("Game Camera")->AddComponent<GameCamera>()->SetTarget(followed);
     Step(2, 0.02f);
     EXPECT_EQ(follower->followType, WorldToCanvasRect::FollowType::Vector3);
     EXPECT_NEAR(follower->transform().localPosition().y, 480, 0.5f);

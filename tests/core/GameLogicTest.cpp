@@ -17,7 +17,11 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/GameService.h"
 #include "engine/platform/LocalGameService.h"
+#include "engine/platform/RemoteConfig.h"
+#include "tests/engine/platform/LocalHttpServer.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeListeners.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -41,8 +45,7 @@ class GameLogicTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::GameService::ResetForTests();
-        GameLogic::hooks = {};
-        dir_ = fs::temp_directory_path() / ("wakeflip-gl-" + std::to_string(::getpid()));
+        dir_ = testing_support::NewScratchPath("gl");
         fs::remove_all(dir_);
         engine::DataFolder::SetOverride(dir_.string());
         Var::loggedIn = false;
@@ -52,7 +55,6 @@ class GameLogicTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         engine::Log::Unsubscribe(logSub_);
-        GameLogic::hooks = {};
         GameLogic::clock = [] { return std::time(nullptr); };
         engine::GameService::ResetForTests();
         engine::DataFolder::ResetForTests();
@@ -83,25 +85,160 @@ class GameLogicTest : public testing_support::EngineTest {
     std::vector<std::string> lines_;
 };
 
-TEST_F(GameLogicTest, CreationRegistersAndRunsHooksInOrder) {
-    std::vector<std::string> steps;
-    GameLogic::hooks.resetBotMemory = [&] { steps.push_back("memory"); };
-    GameLogic::hooks.startRemoteSettings = [&](GameLogic&, float) { steps.push_back("remote"); };
-    GameLogic::hooks.resetBotDifficulty = [&] { steps.push_back("difficulty"); };
+TEST_F(GameLogicTest, CreationRegistersAndAppliesRemoteTuningOncePerLaunch) {
+    // A configuration that is already in, so the tuning sequence applies it without waiting.
+    testing_support::LocalHttpServer server;
+    server.server().Get("/config", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(R"({"gems_for_ad": 31})", "application/json");
+    });
+    ASSERT_TRUE(server.Start());
+    engine::RemoteConfig::ResetForTests();
+    engine::RemoteConfig::Fetch(server.Url("/config"), 2.0f);
+    ASSERT_TRUE(testing_support::PumpFramesUntil([] { return !engine::RemoteConfig::fetching(); }));
+    ASSERT_GT(engine::RemoteConfig::GetSettingsCount(), 0);
+    const int savedGems = Var::gemsForAd;
+
     Var::mysteryBoxCollected = true;
+    Var::firstRunInSession = false;  // a later scene of the same launch: no tuning
+    Var::gemsForAd = 5;
+    MakeLogic();
+    Step(2);
+    EXPECT_EQ(Var::gemsForAd, 5);
+
     Var::firstRunInSession = true;
     GameLogic* logic = MakeLogic();
+    Step(2);
     EXPECT_EQ(The::gameLogic.get(), logic);
-    EXPECT_EQ(steps, (std::vector<std::string>{"memory", "remote", "difficulty"}));
+    EXPECT_EQ(Var::gemsForAd, 31) << "the first scene of a launch applies the remote tuning";
     EXPECT_FALSE(Var::mysteryBoxCollected);
     EXPECT_EQ(logic->gameState, GameState::MainMenu);
     EXPECT_TRUE(logic->allCoinsCollected);
 
-    Var::firstRunInSession = false;  // later scenes of the same launch
-    steps.clear();
-    MakeLogic();
-    EXPECT_EQ(steps, (std::vector<std::string>{"memory", "difficulty"}));
-    Var::firstRunInSession = true;
+    Var::gemsForAd = savedGems;
+    engine::RemoteConfig::ResetForTests();
+    server.Stop();
+}
+
+TEST_F(GameLogicTest, EndRunEndsOnceAndTellsTheInterface) {
+    struct Case {
+        const char* name;
+        GameState before;
+        GameOverType type;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"crash in play", GameState::Gameplay, GameOverType::Crash, true},
+        {"finish in play", GameState::Gameplay, GameOverType::WinRace, true},
+        {"a boat that crashes on the start line", GameState::MainMenu, GameOverType::Crash, true},
+        {"already over", GameState::GameOver, GameOverType::LoseRace, false},
+        {"coins counted", GameState::GameOverCoinsCollected, GameOverType::Crash, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::ClearListeners();
+        auto* ui = testing_support::MakeListener<testing_support::FakeRunListener>();
+        GameLogic* logic = MakeLogic();
+        logic->gameState = c.before;
+        logic->gameOverType = GameOverType::None;
+        logic->EndRun(c.type, 1.5f);
+        EXPECT_TRUE(logic->RunOver());
+        if (c.ends) {
+            EXPECT_EQ(logic->gameState, GameState::GameOver);
+            EXPECT_EQ(logic->gameOverType, c.type);
+            ASSERT_EQ(ui->gameOvers.size(), 1u);
+            EXPECT_EQ(ui->gameOvers[0], std::make_pair(c.type, 1.5f));
+        } else {
+            EXPECT_EQ(logic->gameState, c.before);
+            EXPECT_EQ(logic->gameOverType, GameOverType::None);
+            EXPECT_TRUE(ui->gameOvers.empty());
+        }
+        // A second end (the wreck sliding over the line) changes nothing.
+        logic->EndRun(GameOverType::WinRace, 0.0f);
+        EXPECT_LE(ui->gameOvers.size(), 1u);
+    }
+    // Without an interface the run still ends.
+    testing_support::ClearListeners();
+    GameLogic* bare = MakeLogic();
+    bare->gameState = GameState::Gameplay;
+    bare->EndRun(GameOverType::LoseRace, 1.0f);
+    EXPECT_EQ(bare->gameState, GameState::GameOver);
+    EXPECT_EQ(bare->gameOverType, GameOverType::LoseRace);
+}
+
+TEST_F(GameLogicTest, AFullGameSceneLogsEachMissingListenerOnceItHasStarted) {
+    const auto missingLines = [this] {
+        std::vector<std::string> found;
+        for (const std::string& l : lines_)
+            if (l.rfind("GameLogic: no ", 0) == 0) found.push_back(l);
+        return found;
+    };
+    struct Case {
+        const char* name;
+        bool fullScene;
+        bool withInterface;  // run and player listeners, the shop's power icons
+        bool withTutorial;
+        bool withCourse;  // course listener and level colours
+        std::vector<std::string> logged;
+    };
+    const std::string run = std::string("GameLogic: no ") + The::runListener.name();
+    const std::string player = std::string("GameLogic: no ") + The::playerListener.name();
+    const std::string tutorial = std::string("GameLogic: no ") + The::tutorialListener.name();
+    const std::string course = std::string("GameLogic: no ") + The::courseListener.name();
+    const std::string colors = std::string("GameLogic: no ") + The::levelColors.name();
+    const std::string icons = std::string("GameLogic: no ") + The::powerIcons.name();
+    std::vector<std::string> economy;
+    for (const char* name : {The::missions.name(), The::shop.name(), The::specialBoat.name(), The::store.name(),
+                             The::upgrades.name(), The::streak.name()})
+        economy.push_back(std::string("GameLogic: no ") + name);
+    auto with = [&economy](std::vector<std::string> lines) {
+        lines.insert(lines.end(), economy.begin(), economy.end());
+        return lines;
+    };
+    const Case cases[] = {
+        {"bare game scene", true, false, false, false, with({run, player, tutorial, course, colors, icons})},
+        {"only the track", true, false, false, true, with({run, player, tutorial, icons})},
+        {"all but the tutorial", true, true, false, true, {tutorial}},
+        {"everything", true, true, true, true, {}},
+        {"a test scene is not checked", false, false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine::Get().Reset();
+        testing_support::ClearListeners();
+        lines_.clear();
+        {
+            engine::Engine::BuildScope scope;  // wakes everything together, as a scene build does
+            MakeLogic()->checkListeners = c.fullScene;
+            if (c.withInterface) {
+                testing_support::MakeListener<testing_support::FakeRunListener>();
+                testing_support::MakeListener<testing_support::FakePlayerListener>();
+                testing_support::MakeListener<testing_support::FakePowerIcons>();
+                testing_support::MakeListener<testing_support::FakeEconomyScreens>();
+            }
+            if (c.withTutorial) testing_support::MakeListener<testing_support::FakeTutorialListener>();
+            if (c.withCourse) {
+                testing_support::MakeListener<testing_support::FakeCourseListener>();
+                testing_support::MakeListener<testing_support::FakeLevelColors>();
+            }
+        }
+        EXPECT_TRUE(missingLines().empty()) << "nothing is judged before the scene has started";
+        Step(3);
+        EXPECT_EQ(missingLines(), c.logged) << "once each, after the first frame";
+    }
+}
+
+TEST_F(GameLogicTest, AListenerSlotEmptiesWithItsOwner) {
+    testing_support::ClearListeners();
+    auto* first = testing_support::MakeListener<testing_support::FakeRunListener>();
+    ASSERT_EQ(The::runListener.get(), first);
+    auto* second = testing_support::MakeListener<testing_support::FakeRunListener>();
+    EXPECT_EQ(The::runListener.get(), second) << "the newest registration wins";
+    The::runListener.Unregister(*first);
+    EXPECT_EQ(The::runListener.get(), second) << "an older listener cannot unregister the newer one";
+    engine::Object::Destroy(second->gameObject());
+    Step(1);
+    EXPECT_EQ(The::runListener.get(), nullptr);
+    EXPECT_EQ(The::MissingListeners().front(), The::runListener.name());
 }
 
 TEST_F(GameLogicTest, RankingCountsUnspawnedRacersAsAhead) {
@@ -237,15 +374,13 @@ TEST_F(GameLogicTest, SkinLookupIgnoresCase) {
 }
 
 TEST_F(GameLogicTest, SignInAnswersLaterThenSaves) {
-    int saves = 0;
-    GameLogic::hooks.saveData = [&] { ++saves; };
     EXPECT_FALSE(GameLogic::SocialLogIn(false)) << "returns the state before the answer";
     EXPECT_EQ(Count("LEADERBOARD: starting to log in"), 1);
     EXPECT_FALSE(Var::loggedIn);
     Step();
     EXPECT_TRUE(Var::loggedIn);
     EXPECT_TRUE(Var::hadSuccessfulLogin);
-    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(engine::DataFolder::Exists(Var::savePath)) << "the sign-in reached the progress file";
     EXPECT_EQ(Count("LEADERBOARD: user logged in"), 1);
     EXPECT_TRUE(GameLogic::SocialLogIn(false));
 }
@@ -277,8 +412,8 @@ TEST_F(GameLogicTest, NoSilentSignInForNewPlayer) {
 }
 
 TEST_F(GameLogicTest, LeaderboardWhileSignedOutOpensAfterSignIn) {
-    std::vector<std::string> closed;
-    GameLogic::hooks.closeScreenIfOpen = [&](const std::string& name) { closed.push_back(name); };
+    auto* ui = testing_support::MakeListener<testing_support::FakeRunListener>();
+    const std::vector<std::string>& closed = ui->closedScreens;
     auto shown = [&] {
         return std::count_if(lines_.begin(), lines_.end(),
                              [](const std::string& l) { return l.rfind("Leaderboard \"", 0) == 0; });
@@ -295,8 +430,6 @@ TEST_F(GameLogicTest, LeaderboardWhileSignedOutOpensAfterSignIn) {
 }
 
 TEST_F(GameLogicTest, OverlappingSignInsOpenLeaderboardOnce) {
-    int saves = 0;
-    GameLogic::hooks.saveData = [&] { ++saves; };
     GameLogic::ShowLeaderboard();
     GameLogic::ShowLeaderboard();  // pressed again before the first answer
     EXPECT_EQ(Count("LEADERBOARD: starting to log in"), 2) << "each press starts its own request";
@@ -305,7 +438,7 @@ TEST_F(GameLogicTest, OverlappingSignInsOpenLeaderboardOnce) {
                             [](const std::string& l) { return l.rfind("Leaderboard \"", 0) == 0; }),
               1);
     EXPECT_EQ(Count("LEADERBOARD: user logged in"), 2);
-    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(engine::DataFolder::Exists(Var::savePath));
 }
 
 TEST_F(GameLogicTest, FailedSignInNeverOpensLeaderboard) {

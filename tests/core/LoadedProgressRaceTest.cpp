@@ -22,6 +22,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
@@ -47,7 +48,7 @@ class LoadedProgressRaceTest : public testing_support::EngineTest {
     void TearDown() override {
         engine::InputSystem::Uninstall();
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
 

@@ -13,13 +13,11 @@ class SaveStartupTest : public SaveTest {
     void SetUp() override {
         engine::Engine::Get().Reset();
         engine::GameService::ResetForTests();
-        GameLogic::hooks = {};
         Var::loggedIn = false;
         SaveTest::SetUp();
     }
     void TearDown() override {
         SaveTest::TearDown();
-        GameLogic::hooks = {};
         engine::GameService::ResetForTests();
         engine::Engine::Get().Reset();
     }

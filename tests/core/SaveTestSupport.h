@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
+#include "tests/support/ScratchDataFolder.h"
 
 class SaveTest : public ::testing::Test {
   protected:
@@ -24,10 +25,7 @@ class SaveTest : public ::testing::Test {
     int listener = 0;
 
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("wakeflip-save-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
+        dir = testing_support::NewScratchPath("save").string();
         std::filesystem::remove_all(dir);
         engine::KeyValueStore::CloseShared();
         engine::DataFolder::SetOverride(dir);

@@ -54,7 +54,21 @@ const char* const kKeys[] = {"COIN VALUE",
                              "HOLD FOR SPEED",
                              "HOLD TO FLIP",
                              "RELEASE NOW",
-                             "TIMES"};
+                             "TIMES",
+                             "STORE",
+                             "MISSIONS",
+                             "LEVEL",
+                             "LOADING",
+                             "TAP TO PLAY",
+                             "QUIT GAME",
+                             "YES",
+                             "NO",
+                             "REVIVE",
+                             "OFFLINE EARNINGS",
+                             "UNSINKABLE",
+                             "UNSINKABLE DESC",
+                             "SPECIAL OFFER",
+                             "PLEASE WAIT"};
 
 TEST(Lang, EveryKeyHasBothColumnsAndNothingElse) {
     Lang& lang = Lang::Instance();

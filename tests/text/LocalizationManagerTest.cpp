@@ -9,6 +9,7 @@
 #include "engine/core/SceneManager.h"
 #include "tests/support/EngineFixture.h"
 #include "text/LocalizationManager.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -19,7 +20,7 @@ class LocalizationTest : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         LocalizationManager::instance.reset();
-        folder_ = fs::temp_directory_path() / ("wakeflip-loc-" + std::to_string(::getpid()));
+        folder_ = testing_support::NewScratchPath("loc");
         fs::create_directories(folder_ / "Localization");
     }
     void TearDown() override {

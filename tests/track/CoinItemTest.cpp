@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "boats/CourseListener.h"
+#include "core/The.h"
 #include "engine/sequence/Sequence.h"
 #include "tests/track/ItemTestWorld.h"
 #include "track/CoinItem.h"
@@ -113,8 +115,21 @@ TEST_F(CoinItemTest, FlightFollowsTheMovingBoatAndPaysOnce) {
     EXPECT_NEAR(Var::score, 1.0, 1e-3);
 }
 
+// The track's side of the magnet, as the generator implements it.
+class CoinCourse : public engine::Component, public CourseListener {
+  public:
+    void Awake() override { The::courseListener.Register(*this); }
+    std::optional<float> FinishLineZ() const override { return std::nullopt; }
+    void AttractCoins(const Vector3& position, float radius) override { CoinItem::AttractCoins(position, radius); }
+};
+
 class MagnetTest : public ItemWorld {
+  protected:
     std::string startingBoat() const override { return "Hovercraft"; }
+    void SetUp() override {
+        ItemWorld::SetUp();
+        engine::GameObject::Create("Course")->AddComponent<CoinCourse>();
+    }
 };
 
 TEST_F(MagnetTest, MagnetPullsCoinsWithinItsReachOnly) {

@@ -6,6 +6,7 @@
 #include "core/GameLogic.h"
 #include "core/RacerSpawner.h"
 #include "core/The.h"
+#include "tests/support/FakeListeners.h"
 #include "track/FinishLine.h"
 
 namespace track_test {
@@ -19,10 +20,7 @@ class FinishLineTest : public TrackPieceTest {
         gen = MakeGenerator();
         Step(1);
         logic->gameState = GameState::Gameplay;
-        PlayerControl::links.gameOver = [this](GameOverType type, float delay) {
-            calls.push_back(type);
-            lastDelay = delay;
-        };
+        ui = testing_support::MakeListener<testing_support::FakeRunListener>();
     }
 
     FinishLine* Line(float z) {
@@ -33,8 +31,7 @@ class FinishLineTest : public TrackPieceTest {
 
     GameLogic* logic = nullptr;
     GenerateTrack* gen = nullptr;
-    std::vector<GameOverType> calls;
-    float lastDelay = 0;
+    testing_support::FakeRunListener* ui = nullptr;
 };
 
 TEST_F(FinishLineTest, CrossingEndsTheRaceOnceWonOnlyInFirstPlace) {
@@ -44,7 +41,9 @@ TEST_F(FinishLineTest, CrossingEndsTheRaceOnceWonOnlyInFirstPlace) {
     };
     for (const Case& c : std::vector<Case>{
              {1, GameOverType::WinRace}, {2, GameOverType::LoseRace}, {5, GameOverType::LoseRace}}) {
-        calls.clear();
+        ui->gameOvers.clear();
+        logic->gameState = GameState::Gameplay;  // a new run
+        logic->gameOverType = GameOverType::None;
         // Racers not yet on the track count as ahead of the player.
         auto* spawner = engine::GameObject::Create("Spawner")->AddComponent<RacerSpawner>();
         spawner->racerCount = c.place - 1;
@@ -52,12 +51,14 @@ TEST_F(FinishLineTest, CrossingEndsTheRaceOnceWonOnlyInFirstPlace) {
         PlayerAt(290);
         Step(1);
         EXPECT_FLOAT_EQ(gen->finishPosition, 300.0f);
-        EXPECT_TRUE(calls.empty());
+        EXPECT_TRUE(ui->gameOvers.empty());
         PlayerAt(320);
         Step(2);
-        ASSERT_EQ(calls.size(), 1u) << "place " << c.place;
-        EXPECT_EQ(calls[0], c.result);
-        EXPECT_FLOAT_EQ(lastDelay, 1.25f);
+        ASSERT_EQ(ui->gameOvers.size(), 1u) << "place " << c.place;
+        EXPECT_EQ(ui->gameOvers[0].first, c.result);
+        EXPECT_FLOAT_EQ(ui->gameOvers[0].second, 1.25f);
+        EXPECT_EQ(logic->gameState, GameState::GameOver) << "the run ended at once";
+        EXPECT_EQ(logic->gameOverType, c.result);
         EXPECT_TRUE(line->passed);
         engine::Object::Destroy(line->gameObject());
         engine::Object::Destroy(spawner->gameObject());
@@ -71,9 +72,9 @@ TEST_F(FinishLineTest, OutsidePlayTheLineIsNotPassedAndWithoutAnInterfaceTheRunS
     PlayerAt(60);
     Step(2);
     EXPECT_FALSE(line->passed);
-    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(ui->gameOvers.empty());
 
-    PlayerControl::links.gameOver = nullptr;
+    engine::Object::Destroy(ui->gameObject());
     logic->gameState = GameState::Gameplay;
     player->racePosition = 1;
     Step(1);
@@ -82,17 +83,27 @@ TEST_F(FinishLineTest, OutsidePlayTheLineIsNotPassedAndWithoutAnInterfaceTheRunS
     EXPECT_EQ(logic->gameOverType, GameOverType::WinRace);
 }
 
-TEST_F(FinishLineTest, LinksReportTheLineWhileItExists) {
-    ASSERT_TRUE(PlayerControl::links.finishPosition);
-    EXPECT_FALSE(PlayerControl::links.finishPosition().has_value());
-    FinishLine* line = Line(120);
+TEST_F(FinishLineTest, TheTrackTellsTheBoatWhereTheLineStandsOnceItExists) {
+    ASSERT_EQ(The::courseListener.get(), static_cast<CourseListener*>(gen));
+    EXPECT_FALSE(The::courseListener->FinishLineZ().has_value());
+    Line(120);
     Step(1);
-    ASSERT_TRUE(PlayerControl::links.finishLineZ);
-    EXPECT_EQ(PlayerControl::links.finishLineZ(), std::optional<float>(120.0f));
-    EXPECT_EQ(PlayerControl::links.finishPosition(), std::optional<float>(120.0f));
-    engine::Object::Destroy(line->gameObject());
+    EXPECT_EQ(The::courseListener->FinishLineZ(), std::optional<float>(120.0f));
+    engine::Object::Destroy(gen->gameObject());
     Step(1);
-    EXPECT_FALSE(PlayerControl::links.finishLineZ().has_value());
+    EXPECT_FALSE(The::courseListener) << "the track is gone";
+}
+
+TEST_F(FinishLineTest, AWreckThatSlidesOverTheLineHasLostAlready) {
+    Line(100);
+    PlayerAt(90);
+    Step(1);
+    logic->EndRun(GameOverType::Crash, 2.5f);
+    PlayerAt(130);
+    Step(2);
+    EXPECT_EQ(logic->gameOverType, GameOverType::Crash);
+    ASSERT_EQ(ui->gameOvers.size(), 1u);
+    EXPECT_EQ(ui->gameOvers[0].first, GameOverType::Crash);
 }
 
 }  // namespace

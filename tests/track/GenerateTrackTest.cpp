@@ -4,6 +4,7 @@
 
 #include "GenerateTrackWorld.h"
 #include "boats/BotBoat.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -163,7 +164,7 @@ TEST_F(GenerateTrackTest, TutorialCourseIsThirtyTwoPiecesEndingInTheFinishWithou
     auto* rc = rcGo->AddComponent<RacingControl>();
     rc->racerCount = 5;
     rc->botPrefab = std::make_shared<engine::ObjectTemplate>("Bot", [] {
-        return content::TestCourse::MakeBoat<BotBoat>({0, 1, 0}, "Bot")->gameObject();
+        return content::BoatAssembly::MakeBoat<BotBoat>({0, 1, 0}, "Bot")->gameObject();
     });
     GenerateTrack* gen = MakeGenerator();
     gen->tutorial = t;
@@ -194,7 +195,7 @@ TEST_F(GenerateTrackTest, BotsAreSpreadOverTheLevelOnFlatPieces) {
     auto* rc = rcGo->AddComponent<RacingControl>();
     rc->racerCount = 7;
     rc->botPrefab = std::make_shared<engine::ObjectTemplate>("Bot", [] {
-        return content::TestCourse::MakeBoat<BotBoat>({0, 1, 0}, "Bot")->gameObject();
+        return content::BoatAssembly::MakeBoat<BotBoat>({0, 1, 0}, "Bot")->gameObject();
     });
     GenerateTrack* gen = MakeGenerator();
     Step(1);

@@ -8,6 +8,7 @@
 
 #include "boats/PlayerControl.h"
 #include "boats/RacingControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
@@ -18,6 +19,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "track/GenerateTrack.h"
 
@@ -44,7 +46,7 @@ class GenerateTrackTest : public testing_support::EngineTest {
 
     void SetUp() override {
         EngineTest::SetUp();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         Var::tutorialCompleted = true;
         Var::startingLevel = 0;
         Var::timesUpgradedInLevel = 0;
@@ -55,7 +57,7 @@ class GenerateTrackTest : public testing_support::EngineTest {
         obstacle = Piece("Obstacle", PT::Obstacle, 1);
     }
     void TearDown() override {
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
 
@@ -94,7 +96,7 @@ class TrackPieceTest : public GenerateTrackTest {
   protected:
     void SetUp() override {
         GenerateTrackTest::SetUp();
-        player = content::TestCourse::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
+        player = content::BoatAssembly::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
         player->rb->setIsKinematic(true);
     }
 

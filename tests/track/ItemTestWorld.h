@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "boats/PlayerControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/boats/BoatCatalogue.h"
 #include "core/GameLogic.h"
@@ -20,7 +21,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/render/Camera.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace collect_test {
 
@@ -31,11 +34,10 @@ class ItemWorld : public testing_support::EngineTest {
     void SetUp() override {
         EngineTest::SetUp();
         engine::Time::setFixedDeltaTime(kStep);
-        dataDir_ =
-            std::filesystem::temp_directory_path() / ("wakeflip-collect-" + std::to_string(::getpid()));
+        dataDir_ = testing_support::NewScratchPath("collect");
         std::filesystem::remove_all(dataDir_);
         engine::DataFolder::SetOverride(dataDir_.string());
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
 
         logic = engine::GameObject::Create("GameLogic")->AddComponent<GameLogic>();
         logic->shipSkins = content::BoatCatalogue();
@@ -47,7 +49,7 @@ class ItemWorld : public testing_support::EngineTest {
         camera->setPosition({0, 5, -20});
 
         Var::selectedShipName = startingBoat();
-        player = content::TestCourse::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
+        player = content::BoatAssembly::MakeBoat<PlayerControl>({0, 0.5f, 0}, "Player");
         player->rb->setIsKinematic(true);
         player->rb->setUseGravity(false);
         Step(1, kStep);
@@ -59,7 +61,7 @@ class ItemWorld : public testing_support::EngineTest {
 
     void TearDown() override {
         engine::Log::Unsubscribe(lines_);
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
         engine::DataFolder::ResetForTests();
         std::filesystem::remove_all(dataDir_);

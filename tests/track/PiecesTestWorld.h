@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "boats/Pawn.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/Var.h"
 #include "engine/core/GameObject.h"
@@ -48,7 +49,7 @@ class PiecesTest : public testing_support::EngineTest {
         return false;
     }
     static TestBoat* Boat(const engine::Vector3& at, bool player) {
-        auto* b = content::TestCourse::MakeBoat<TestBoat>(at);
+        auto* b = content::BoatAssembly::MakeBoat<TestBoat>(at);
         b->MakePlayer(player);
         return b;
     }

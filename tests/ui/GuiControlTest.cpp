@@ -34,7 +34,10 @@ class CountingPawn : public PawnBase {
 };
 
 // The economy's screens as the interface sees them.
-class FakeEconomy : public ui::MissionsListener, public ui::ShopListener, public ui::SpecialBoatListener {
+class FakeEconomy : public engine::Component,
+                    public ui::MissionsListener,
+                    public ui::ShopListener,
+                    public ui::SpecialBoatListener {
   public:
     void GenerateMissions() override { ++generated; }
     void CheckNewMissions() override { ++checked; }
@@ -58,9 +61,11 @@ class GuiControlTest : public testing_support::EngineTest {
         EngineTest::SetUp();
         MenuScreen::ClearRegistry();
         data_ = std::make_unique<testing_support::ScratchDataFolder>("gui");
-        The::missions = &economy_;
-        The::shop = &economy_;
-        The::specialBoat = &economy_;
+        economyObject_ = GameObject::Create("Economy");
+        economy_ = economyObject_->AddComponent<FakeEconomy>();
+        The::missions.Register(*economy_);
+        The::shop.Register(*economy_);
+        The::specialBoat.Register(*economy_);
         // Loading the (absent) saved progress resets Var, so the test's values come after it.
         logic_ = GameObject::Create("Game Logic")->AddComponent<GameLogic>();
         Lang::Instance().isCn = false;
@@ -85,9 +90,9 @@ class GuiControlTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         Lang::Instance().isCn = true;
-        The::missions = nullptr;
-        The::shop = nullptr;
-        The::specialBoat = nullptr;
+        The::missions.Clear();
+        The::shop.Clear();
+        The::specialBoat.Clear();
         MenuScreen::ClearRegistry();
         EngineTest::TearDown();
         data_.reset();
@@ -128,7 +133,8 @@ class GuiControlTest : public testing_support::EngineTest {
     float BannerAlpha() const { return gui_->perfectText->gameObject()->GetComponent<engine::CanvasGroup>()->alpha; }
 
     std::unique_ptr<testing_support::ScratchDataFolder> data_;
-    FakeEconomy economy_;
+    GameObject* economyObject_ = nullptr;
+    FakeEconomy* economy_ = nullptr;
     GameLogic* logic_ = nullptr;
     CountingPawn* pawn_ = nullptr;
     std::shared_ptr<engine::AnimatorController> controller_;
@@ -144,7 +150,7 @@ TEST_F(GuiControlTest, CreationRegistersScreensAndStartsAFreshBoatCollection) {
     EXPECT_EQ(gui_->shopMenu.get(), MenuScreen::GetByName("Shop"));
     EXPECT_EQ(Var::boughtShips, std::vector<std::string>{Var::defaultAndroidShip});
     EXPECT_TRUE(Var::recievedUpdate2);
-    EXPECT_EQ(economy_.generated, 1);
+    EXPECT_EQ(economy_->generated, 1);
     EXPECT_FALSE(gui_->interactivityBlocker->activeSelf());
     EXPECT_EQ(OpenScreens(), "");  // nothing shows before the scene starts
 }
@@ -171,7 +177,7 @@ TEST_F(GuiControlTest, StartUpPicksTheFirstScreen) {
         MenuScreen::ClearRegistry();
         Var::tutorialCompleted = c.tutorial;
         Var::firstRunInSession = c.firstLoad;
-        economy_.missionsDone = !c.missionsOpen;
+        economy_->missionsDone = !c.missionsOpen;
         Var::needsRateUsPopup = c.rateUs;
         Var::needsSpecialBoatPopup = c.special;
         Var::triedShipName = "duck";
@@ -182,7 +188,7 @@ TEST_F(GuiControlTest, StartUpPicksTheFirstScreen) {
         EXPECT_EQ(Var::needsSpecialBoatPopup, c.specialStillPending);
         EXPECT_EQ(logic_->gameState, GameState::MainMenu);
         if (std::string(c.opened) == "SpecialBoatPopup") {
-            EXPECT_EQ(economy_.specialBoat, "duck");
+            EXPECT_EQ(economy_->specialBoat, "duck");
             EXPECT_EQ(Var::triedShipName, "");
         }
         engine::Object::Destroy(root_);
@@ -243,10 +249,10 @@ TEST_F(GuiControlTest, RefreshFlashesTheCoinCounterOnlyWhenTheBalanceRose) {
     gui_->Refresh();
     EXPECT_TRUE(gui_->primaryCurrencyAnimator->IsTriggerSet("Flash"));
     // An affordable boat that is not owned raises the shop's flag.
-    EXPECT_FALSE(economy_.newShips);
+    EXPECT_FALSE(economy_->newShips);
     Var::secondCurrency = 50;
     gui_->Refresh();
-    EXPECT_TRUE(economy_.newShips);
+    EXPECT_TRUE(economy_->newShips);
 }
 
 TEST_F(GuiControlTest, BannerSizeTagsWordsAndTimer) {

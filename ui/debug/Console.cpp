@@ -5,7 +5,6 @@
 #include <cmath>
 #include <sstream>
 
-#include "boats/PlayerControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -16,7 +15,6 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/UiKit.h"
-#include "ui/debug/Cheats.h"
 #include "ui/debug/ConsoleCommand.h"
 #include "ui/debug/ConsoleLogEntry.h"
 #include "ui/debug/UnderLine.h"
@@ -106,9 +104,6 @@ void Console::Awake() {
         std::lock_guard<std::mutex> lock(*mutex);
         queue->push_back({level, text});
     });
-    // Boats stop taking the player's input while the console has the keyboard.
-    PlayerControl::links.consoleEnabled = [] { return Console::isEnabled; };
-    PlayerControl::links.alwaysPerfect = [] { return Cheats::alwaysPerfect; };
 
     DrawStartupASCIIArt();
     HideFPS();

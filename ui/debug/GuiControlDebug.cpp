@@ -21,6 +21,7 @@
 #include "track/JumpRamp.h"
 #include "ui/GuiControl.h"
 #include "ui/debug/Cheats.h"
+#include "ui/debug/Console.h"
 #include "ui/debug/DevTools.h"
 
 namespace {
@@ -56,6 +57,10 @@ bool SameName(const std::string& a, const std::string& b) {
 void SaveBoatCollection() { Var::SaveShopData(); }
 
 }  // namespace
+
+bool GuiControl::ConsoleEnabled() const { return Brindle::Console::isEnabled; }
+
+bool GuiControl::AlwaysPerfect() const { return Cheats::alwaysPerfect; }
 
 void GuiControl::SetupDebugMenu() {
     if (!ui::DevTools::enabled()) return;

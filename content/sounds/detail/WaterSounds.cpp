@@ -1,6 +1,7 @@
 // Boats and water: loops for the motor, the hull on water and the wind in the air, and the
 // one-shots of splashing, sinking, hitting and launching.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -264,7 +265,7 @@ Buffer BoostStart(int strength) {
     SoftClip(b, 1.5f + 0.5f * s);
     FadeEnds(b, 0.001f,
              0.35f + 0.1f * s);  // the saturation above holds the level up, so let it die away here
-    Normalize(b, 0.65f + 0.1f * s);
+    Normalize(b, std::min(0.9f, 0.65f + 0.1f * s));  // the top level stays clear of clipping
     return b;
 }
 

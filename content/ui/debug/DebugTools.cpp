@@ -117,7 +117,7 @@ Brindle::Console* BuildConsole(const engine::UiKitTheme& theme) {
     RectTransform& under = UiKit::Element(field.gameObject(), "Cursor", {0, 0.5f}, {0, -(kConsoleText + 4) * 0.6f},
                                           {18, 4}, {0, 0.5f});
     auto* underline = under.gameObject()->AddComponent<Brindle::UI::UnderLine>();
-    underline->image = Plain(under, ui::kCoin);
+    underline->image = Plain(under, ::ui::kCoin);
     underline->width = 18;
     console->textFieldUnderline = underline;
 
@@ -160,12 +160,12 @@ struct MenuBuilder {
     engine::Slider* SliderRow(float min, float max, Ref<Text>& label, std::function<void(float)> set) {
         label = Caption("", 440, 24 + 220);
         RectTransform& track = UiKit::Element(list, "Slider", {0, 1}, {480 + 230, y - kRow / 2}, {440, 28});
-        UiKit::AddImage(track, "bar", ui::kTrack);
+        UiKit::AddImage(track, "bar", ::ui::kTrack);
         auto* slider = track.gameObject()->AddComponent<engine::Slider>();
         slider->minValue = min;
         slider->maxValue = max;
         RectTransform& fill = UiKit::Fill(track.gameObject(), "Fill");
-        UiKit::AddImage(fill, "bar", ui::kSecondary)->raycastTarget = false;
+        UiKit::AddImage(fill, "bar", ::ui::kSecondary)->raycastTarget = false;
         RectTransform& knob = UiKit::Element(track.gameObject(), "Handle", {0, 0.5f}, {}, {64, 64});
         UiKit::AddImage(knob, "knob", Color::white());
         slider->fillRect = &fill;
@@ -181,7 +181,7 @@ struct MenuBuilder {
         UiKit::AddImage(box, "button", Color::FromHex(0xE8F1FA));
         auto* toggle = box.gameObject()->AddComponent<engine::Toggle>();
         RectTransform& check = UiKit::Element(box.gameObject(), "Check", {0.5f, 0.5f}, {0, 2}, {56, 56});
-        toggle->graphic = UiKit::AddImage(check, "check", ui::kPositiveLip);
+        toggle->graphic = UiKit::AddImage(check, "check", ::ui::kPositiveLip);
         toggle->SetIsOnWithoutNotify(false);
         toggle->onValueChanged.AddListener(std::move(set));
         LabelStyle s = theme.small;
@@ -193,7 +193,7 @@ struct MenuBuilder {
     engine::PushButton* ButtonAt(const std::string& text, float x, const engine::ButtonStyle& style,
                                  std::function<void()> press) {
         engine::ButtonStyle b = style;
-        b.label.size = ui::kSmallSize;
+        b.label.size = ::ui::kSmallSize;
         auto* button = UiKit::Button(list, "Button", text, {0, 1}, {x + 155, y - kRow / 2}, {300, kRow - 16}, b);
         button->onClick.AddListener(std::move(press));
         return button;
@@ -230,7 +230,7 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
 
     // The button that opens the menu.
     engine::ButtonStyle small = theme.secondaryButton;
-    small.label.size = ui::kSmallSize;
+    small.label.size = ::ui::kSmallSize;
     auto* open = UiKit::Button(root, "DebugButton", "DEBUG", {0, 1}, {theme.safeMargin + 90, -theme.safeMargin - 230},
                                {180, 84}, small);
     open->onClick.AddListener([g] {

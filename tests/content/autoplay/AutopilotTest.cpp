@@ -8,6 +8,7 @@
 #include <string>
 
 #include "boats/PlayerControl.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/boats/BoatCatalogue.h"
@@ -17,12 +18,14 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Rigidbody.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
 using content::Autopilot;
+using content::BoatAssembly;
 using content::TestCourse;
 using engine::Vector3;
 
@@ -180,6 +183,75 @@ TEST(AutopilotPlan, AFlipLetGoCannotSteerUntilTheHullIsDown) {
     EXPECT_FALSE(std::isinf(pilot.SecondsToContact(s, 3.0f)));
 }
 
+// Two rows of nets across the track, 18 apart, each leaving one gap: the maze of the later cycles.
+void AddNetMaze(Autopilot::Situation& s, float z, float gap1, float gap2) {
+    for (const float x : {-6.0f, 0.0f, 6.0f}) {
+        if (x != gap1) s.obstacles.push_back({x, z, 3.0f, 0.45f});
+        if (x != gap2) s.obstacles.push_back({x, z + 18.0f, 3.0f, 0.45f});
+    }
+}
+
+TEST(AutopilotPlan, AMazeWithItsGapsApartTakesOneLaneToEachGap) {
+    Autopilot pilot;
+    Autopilot::Situation s = OnWater(0.0f);
+    s.velocity = {0, 0, 25};
+    s.cruise = 25.0f;
+    s.idleCruise = 2.0f;
+    AddNetMaze(s, 50.0f, 0.0f, 6.0f);
+    // No one lane passes both rows.
+    for (float x = -5.0f; x <= 5.0f; x += 0.5f)
+        EXPECT_FALSE(std::isinf(pilot.SecondsToContact(s, x))) << x;
+    // Through the middle of the first row, then across to the right.
+    const Autopilot::LanePlan plan = pilot.PlanLanes(s);
+    EXPECT_TRUE(plan.clear);
+    EXPECT_LT(std::fabs(plan.lane), 2.5f);
+    EXPECT_GT(plan.laterLane, 3.5f);
+    EXPECT_GT(plan.switchZ, 50.0f);
+    EXPECT_LT(plan.switchZ, 68.0f);
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(s, plan)));
+    // Steering follows the plan: the first lane before the switch, the second after it.
+    EXPECT_EQ(plan.SteerFor(plan.switchZ - 1.0f), plan.lane);
+    EXPECT_EQ(plan.SteerFor(plan.switchZ + 1.0f), plan.laterLane);
+}
+
+TEST(AutopilotPlan, TheForecastDrivesUpToCruisingSpeed) {
+    Autopilot pilot;
+    // Nearly at rest, a crate 20 ahead on the keel line. Kept at its speed the boat would take
+    // many seconds to reach it; driven up to its cruise it is there within about a second.
+    Autopilot::Situation s = OnWater(0.0f);
+    s.velocity = {0, 0, 1};
+    s.obstacles.push_back({0.0f, 20.0f, 1.0f});
+    EXPECT_TRUE(std::isinf(pilot.SecondsToContact(s, 0.0f)));
+    s.cruise = 40.0f;
+    const float t = pilot.SecondsToContact(s, 0.0f);
+    EXPECT_GT(t, 0.5f);
+    EXPECT_LT(t, 1.5f);
+}
+
+TEST(AutopilotDecide, ADropInAheadOfAShutRowComesDownWithoutThrottle) {
+    Autopilot pilot;
+    // Put back on the track: in the air, too low to flip, just past a maze's first row.
+    Autopilot::Situation s = OnWater(0.0f, 100.0f);
+    s.inAir = true;
+    s.canFlip = false;
+    s.secondsToLanding = 0.6f;
+    s.velocity = {0, -3, 0};
+    s.cruise = 40.0f;
+    s.idleCruise = 3.0f;
+    Autopilot::LanePlan shut;
+    shut.clear = false;
+    EXPECT_TRUE(Autopilot::Coasting(s, shut));
+    Autopilot::LanePlan open;
+    EXPECT_FALSE(Autopilot::Coasting(s, open));
+    // A row of nets with one gap far to the side, near ahead: the throttle waits for the water.
+    for (const float x : {-6.0f, 0.0f})
+        s.obstacles.push_back({x, 112.0f, 3.0f, 0.45f});
+    EXPECT_FALSE(pilot.Decide(s).hold);
+    // Nothing ahead: hold on to steer on the way down.
+    s.obstacles.clear();
+    EXPECT_TRUE(pilot.Decide(s).hold);
+}
+
 TEST(AutopilotPlan, FallsLastLongerAgainstTheDrag) {
     // No drag: the parabola, to within a step.
     const float g = 9.81f, dt = 0.02f;
@@ -262,11 +334,11 @@ class AutopilotCourseTest : public testing_support::EngineTest {
     void TearDown() override {
         engine::InputSystem::Uninstall();
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
     PlayerControl* Start(const Vector3& at) {
-        PlayerControl* p = TestCourse::MakeBoat<PlayerControl>(at, "Player");
+        PlayerControl* p = BoatAssembly::MakeBoat<PlayerControl>(at, "Player");
         Step(1);
         logic->gameState = GameState::Gameplay;
         p->StartMoving();
@@ -280,7 +352,7 @@ class AutopilotCourseTest : public testing_support::EngineTest {
 };
 
 TEST_F(AutopilotCourseTest, FlipsOverTheRampAndLandsUpright) {
-    PlayerControl* player = Start({0, TestCourse::kHullRadius, 0});
+    PlayerControl* player = Start({0, BoatAssembly::kHullRadius, 0});
     bool flewOverRamp = false;
     for (int i = 0; i < 60 * 14 && !player->crashed; ++i) {
         Step(1);
@@ -294,7 +366,7 @@ TEST_F(AutopilotCourseTest, FlipsOverTheRampAndLandsUpright) {
 
 TEST_F(AutopilotCourseTest, SteersAroundTheObstacleInsteadOfHittingIt) {
     PlayerControl* player =
-        Start({TestCourse::kObstacleX, TestCourse::kHullRadius, TestCourse::kObstacleZ - 70.0f});
+        Start({TestCourse::kObstacleX, BoatAssembly::kHullRadius, TestCourse::kObstacleZ - 70.0f});
     float minVz = 1e9f, xAtObstacle = TestCourse::kObstacleX;
     for (int i = 0; i < 60 * 5 && !player->crashed; ++i) {
         Step(1);

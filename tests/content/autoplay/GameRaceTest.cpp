@@ -13,6 +13,7 @@
 #include "core/Var.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
@@ -30,7 +31,7 @@ class GameRaceTest : public testing_support::EngineTest {
     void TearDown() override {
         engine::InputSystem::Uninstall();
         engine::Input::Reset();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
     // One race as a fresh launch would play it: saved progress at level 0, tutorial done.
@@ -43,6 +44,7 @@ class GameRaceTest : public testing_support::EngineTest {
         BotBoat::ResetDifficulty();
         Pawn::baseNormalSpeed = 6.0f;
         Var::ResetData();
+        Var::firstRunInSession = true;  // the first scene of a launch, with its loading screen
         Var::tutorialCompleted = true;
         Var::startingLevel = 0;
         engine::InputSystem::Install(std::make_unique<content::Autopilot>());

@@ -25,6 +25,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 #include "tests/support/GalleryTest.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 
@@ -69,8 +70,7 @@ TEST_F(BoatGalleryTest, EveryModelShowsAtBothDetails) {
     const auto empty = Frame();
     boats->SetActive(true);
     const auto high = Frame();
-    const auto dir = std::filesystem::temp_directory_path();
-    EXPECT_TRUE(Screenshot::WritePng((dir / "wakeflip-boats-high.png").string(), high, kW, kH));
+    EXPECT_TRUE(Screenshot::WritePng(testing_support::GalleryPicture("wakeflip-boats-high.png"), high, kW, kH));
     for (ShipSkin* s : models) {
         const Vector3 p = cam->WorldToScreenPoint(s->graphicsCenter->position());
         EXPECT_GT(Changed(empty, high, p, 12), 150) << s->gameObject()->name << " at " << p.x << "," << p.y;
@@ -79,7 +79,7 @@ TEST_F(BoatGalleryTest, EveryModelShowsAtBothDetails) {
     for (ShipSkin* s : models)
         s->SwitchDetailMode(DetailMode::Low);
     const auto low = Frame();
-    EXPECT_TRUE(Screenshot::WritePng((dir / "wakeflip-boats-low.png").string(), low, kW, kH));
+    EXPECT_TRUE(Screenshot::WritePng(testing_support::GalleryPicture("wakeflip-boats-low.png"), low, kW, kH));
     for (ShipSkin* s : models) {
         const Vector3 p = cam->WorldToScreenPoint(s->graphicsCenter->position());
         EXPECT_GT(Changed(empty, low, p, 12), 150) << s->gameObject()->name << " (low)";
@@ -115,7 +115,7 @@ TEST_F(BoatGalleryTest, ChaseViewShowsTheSterns) {
     boats->SetActive(true);
     const auto frame = Frame();
     EXPECT_TRUE(Screenshot::WritePng(
-        (std::filesystem::temp_directory_path() / "wakeflip-boats-chase.png").string(), frame, kW, kH));
+        testing_support::GalleryPicture("wakeflip-boats-chase.png"), frame, kW, kH));
     for (ShipSkin* s : models) {
         const Vector3 p = cam->WorldToScreenPoint(s->graphicsCenter->position());
         EXPECT_GT(Changed(empty, frame, p, 20), 600) << s->gameObject()->name;

@@ -23,6 +23,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
 #include "tests/support/GalleryTest.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 
@@ -72,7 +73,7 @@ TEST_F(CollectiblesGalleryTest, EveryCollectibleShowsWhereItStands) {
     Frame();
     const auto full = Frame();
     EXPECT_TRUE(Screenshot::WritePng(
-        (std::filesystem::temp_directory_path() / "wakeflip-collectibles.png").string(), full, kW, kH));
+        testing_support::GalleryPicture("wakeflip-collectibles.png"), full, kW, kH));
     for (size_t i = 0; i < shown.size(); ++i) {
         // Box model's centre sits 0 above its origin; the others are centred.
         const Vector3 centre =

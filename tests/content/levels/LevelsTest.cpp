@@ -14,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shader.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 #include "track/GenerateTrack.h"
@@ -86,11 +87,11 @@ class GameSceneTest : public testing_support::EngineTest {
   protected:
     void SetUp() override {
         EngineTest::SetUp();
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         content::RegisterScenes();
     }
     void TearDown() override {
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
     }
     // Loads the scene and sets the saved progress its generator reads when the scene starts.
@@ -158,9 +159,11 @@ TEST_F(GameSceneTest, ARaceKeepsTheTrackAheadAndClearsItBehind) {
     ASSERT_TRUE(The::playerControl);
     EXPECT_GT(GenerateTrack::CameraPosition().z, 350.0f);
     EXPECT_GT(gen->endPoint.z, GenerateTrack::CameraPosition().z + 150.0f);
-    // Nothing lies more than a few pieces behind the camera.
+    // Nothing lies more than a few pieces behind the camera. A piece laid in the last frame has not
+    // measured its end yet; it lies no further back than its own origin.
     for (TrackScript* piece : engine::Engine::Get().FindObjectsOfType<TrackScript>(true))
-        EXPECT_GT(piece->endZNow() + 40.0f + 28.0f, GenerateTrack::CameraPosition().z)
+        EXPECT_GT(std::max(piece->endZNow(), piece->transform().position().z) + 40.0f + 28.0f,
+                  GenerateTrack::CameraPosition().z)
             << piece->gameObject()->name;
 }
 

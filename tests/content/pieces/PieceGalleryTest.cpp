@@ -28,6 +28,7 @@
 #include "track/JumpRamp.h"
 #include "track/Obstacle.h"
 #include "track/TrackSegment.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 
@@ -105,8 +106,7 @@ TEST_F(PieceGalleryTest, ATrackStretchShowsItsRampObstaclesAndScenery) {
     shores->SetActive(true);
     Frame();
     const auto full = Frame();
-    const auto dir = std::filesystem::temp_directory_path();
-    EXPECT_TRUE(Screenshot::WritePng((dir / "wakeflip-pieces.png").string(), full, kW, kH));
+    EXPECT_TRUE(Screenshot::WritePng(testing_support::GalleryPicture("wakeflip-pieces.png"), full, kW, kH));
 
     JumpRamp* ramp = pieces[1]->GetComponentInChildren<JumpRamp>();
     ASSERT_NE(ramp, nullptr);
@@ -147,7 +147,7 @@ TEST_F(PieceGalleryTest, ObstacleRunsShowEveryObstacleNearby) {
     Frame();
     const auto full = Frame();
     EXPECT_TRUE(Screenshot::WritePng(
-        (std::filesystem::temp_directory_path() / "wakeflip-obstacles.png").string(), full, kW, kH));
+        testing_support::GalleryPicture("wakeflip-obstacles.png"), full, kW, kH));
     int judged = 0;
     for (Obstacle* o : track->GetComponentsInChildren<Obstacle>()) {
         const Vector3 at = o->transform().position();

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "boats/Pawn.h"
+#include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "core/GameLogic.h"
 #include "core/The.h"
@@ -212,7 +213,7 @@ TEST_F(TrackPiecesTest, ABoatRunningOntoTheSmallRampFlies) {
     content::TestCourse::Build(logic);
     GameObject* ramp = TrackPieces().smallRampPrefab->Instantiate({0, 0, 60}, engine::Quaternion::identity());
     ASSERT_NE(ramp, nullptr);
-    auto* boat = content::TestCourse::MakeBoat<PlayerBoat>({0, content::TestCourse::kHullRadius, 40});
+    auto* boat = content::BoatAssembly::MakeBoat<PlayerBoat>({0, content::BoatAssembly::kHullRadius, 40});
     boat->MakePlayer();
     Step(1, 0.02f);
     boat->StartMoving();

@@ -27,10 +27,12 @@
 #include "engine/render/Screenshot.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Window.h"
+#include "tests/support/FakeListeners.h"
 #include "tests/support/EngineFixture.h"
 #include "track/Background.h"
 #include "track/Cloud.h"
 #include "track/WaterDock.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 
@@ -50,7 +52,7 @@ class SceneryContentTest : public testing_support::EngineTest {
         Screen::SetSize(kW, kH);
     }
     void TearDown() override {
-        PlayerControl::links = {};
+        testing_support::ClearListeners();
         EngineTest::TearDown();
         if (gl) RenderSystem::Uninstall();
         window.reset();
@@ -145,19 +147,17 @@ TEST_F(SceneryContentTest, CloudsAndDockAreWholeTemplates) {
     EXPECT_TRUE(dock->GetComponent<WaterDock>());
 }
 
-TEST_F(SceneryContentTest, TheBoatsCameraLinksReachTheCameraAndGoQuietWithIt) {
+TEST_F(SceneryContentTest, TheBuiltCameraIsTheOneTheBoatsBoostAndGoesWithItsObject) {
     GameObject* camGo = scenery::BuildGameCamera({0, 4, -9});
     auto* gc = camGo->GetComponent<GameCamera>();
-    ASSERT_TRUE(PlayerControl::links.resetCamPosition);
-    ASSERT_TRUE(PlayerControl::links.boostParticles);
-    PlayerControl::links.boostParticles(3);
+    ASSERT_EQ(The::gameCamera.get(), gc);
+    The::gameCamera->BoostParticles(3);
     EXPECT_TRUE(gc->boostEffect3->activeSelf());
     EXPECT_FALSE(gc->boostEffect1->activeSelf());
     EXPECT_TRUE(gc->speedUpRunning());
     Object::Destroy(camGo);
     Step(1);
-    PlayerControl::links.boostParticles(2);  // the camera is gone: nothing happens, no crash
-    PlayerControl::links.resetCamPosition();
+    EXPECT_FALSE(The::gameCamera) << "a camera that is gone reads as none to the boats";
 }
 
 TEST_F(SceneryContentTest, DressingASceneAddsTheSkyCameraAndTheCameraParts) {
@@ -182,7 +182,6 @@ TEST_F(SceneryContentTest, DressingASceneAddsTheSkyCameraAndTheCameraParts) {
     EXPECT_FALSE(gc->boostEffect1->activeSelf() || gc->boostEffect2->activeSelf() ||
                  gc->boostEffect3->activeSelf());
     EXPECT_TRUE(gc->finishlineEffect && gc->levelUpEffect && gc->challengeCompleteEffect);
-    EXPECT_TRUE(PlayerControl::links.boostParticles);
 
     scenery::DressScene(nullptr, nullptr);  // logged, nothing else
 }
@@ -202,8 +201,7 @@ TEST_F(SceneryContentTest, StartOfARunShowsSkyGradientWaterDockAndClouds) {
     Color low = Pixel(px, kW / 2, 20);
     EXPECT_GT(low.b, low.r + 0.1f);
 
-    std::filesystem::path shot = std::filesystem::temp_directory_path() / "wakeflip-scenery-start.png";
-    EXPECT_TRUE(Screenshot::WritePng(shot.string(), px, kW, kH));
+    EXPECT_TRUE(Screenshot::WritePng(testing_support::GalleryPicture("wakeflip-scenery-start.png"), px, kW, kH));
 
     // The dock stands at the boat's left: removing it changes that part of the picture.
     for (GameObject* go : GameObject::FindGameObjectsWithTag("Untagged"))
@@ -223,7 +221,7 @@ TEST_F(SceneryContentTest, StartOfARunShowsSkyGradientWaterDockAndClouds) {
     for (int i = 0; i < 12; ++i)
         boosted = Frame();
     EXPECT_TRUE(Screenshot::WritePng(
-        (std::filesystem::temp_directory_path() / "wakeflip-scenery-boost.png").string(), boosted, kW, kH));
+        testing_support::GalleryPicture("wakeflip-scenery-boost.png"), boosted, kW, kH));
     int streaks = 0;
     for (int y = 0; y < kH; y += 2)
         for (int x = 0; x < kW; x += 2)

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -146,9 +148,9 @@ TEST(SoundLibraryTest, FlipsRiseAndStrengthsGrow) {
         EXPECT_GT(p, previous * 1.05f) << "flip " << i << " at " << p << " Hz";
         previous = p;
     }
-    for (const char* kind : {"impactSounds", "boostStartSounds"}) {
+    for (const auto& [kind, count] : {std::pair{"impactSounds", 3}, std::pair{"boostStartSounds", 4}}) {
         float energy = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < count; ++i) {
             const NamedClip* c = Find(std::string(kind) + "_" + std::to_string(i));
             ASSERT_NE(c, nullptr);
             float e = Energy(Samples(*c->clip));
@@ -186,7 +188,7 @@ TEST_F(SoundTableTest, SceneObjectHoldsEveryClipAndRegisters) {
         const Sound::Clips* list;
         size_t size;
     } lists[] = {{&sound->drownSounds, 2},       {&sound->flips, 5},
-                 {&sound->upgradeSounds, 3},     {&sound->boostStartSounds, 3},
+                 {&sound->upgradeSounds, 3},     {&sound->boostStartSounds, 4},
                  {&sound->touchWaterSounds, 3},  {&sound->impactSounds, 3},
                  {&sound->impactOtherSounds, 2}, {&sound->crashSounds, 2}};
     for (const auto& l : lists) {

@@ -6,6 +6,7 @@
 
 #include "AudioTestSupport.h"
 #include "engine/audio/WavFile.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using namespace engine;
 
@@ -32,7 +33,8 @@ std::string Riff(const std::string& chunks) {
 TEST(WavFileTest, WriteThenReadGivesTheSameSamples) {
     std::vector<float> s = {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 0.25f};
     AudioClipPtr stereo = AudioClip::Create("st", 2, 32000, s);
-    const std::string path = (std::filesystem::temp_directory_path() / "wakeflip_wav_roundtrip.wav").string();
+    const testing_support::ScratchFolder scratch("wav");
+    const std::string path = scratch.file("roundtrip.wav");
     ASSERT_TRUE(WavFile::Write(*stereo, path));
     AudioClipPtr back = WavFile::Read(path);
     std::remove(path.c_str());

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/DataFolder.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using engine::DataFolder;
 
@@ -19,10 +20,7 @@ class DataFolderTest : public ::testing::Test {
   protected:
     std::string dir;
     void SetUp() override {
-        dir = (std::filesystem::temp_directory_path() /
-               ("wakeflip-df-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
+        dir = testing_support::NewScratchPath("df").string();
         std::filesystem::remove_all(dir);
         DataFolder::SetOverride(dir + "/nested");
     }

@@ -10,6 +10,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
 #include "tests/engine/platform/AsAnotherUser.h"
+#include "tests/support/ScratchDataFolder.h"
 
 using engine::DataFolder;
 using engine::KeyValueStore;
@@ -23,9 +24,7 @@ class KeyValueStoreTest : public ::testing::Test {
     std::vector<std::string> errors;
     int listener = 0;
     void SetUp() override {
-        dir = (fs::temp_directory_path() / ("wakeflip-kv-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name()))
-                  .string();
+        dir = testing_support::NewScratchPath("kv").string();
         fs::remove_all(dir);
         fs::create_directories(dir);
         DataFolder::SetOverride(dir);

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/StaticBatching.h"
 #include "tests/engine/render/GlTestFixture.h"
+#include "tests/support/ScratchDataFolder.h"
 
 namespace render_test {
 namespace {
@@ -68,7 +69,8 @@ TEST_F(GlTest, ScreenshotIsAPngWithTheTopRowFirst) {
     auto* sprite = go->AddComponent<SpriteRenderer>();
     sprite->size = {10, 1};
     sprite->color = Color(1, 0.5f, 0);
-    const std::string path = (std::filesystem::temp_directory_path() / "wakeflip-shot-test.png").string();
+    const testing_support::ScratchFolder scratch("shot");
+    const std::string path = scratch.file("shot.png");
     std::remove(path.c_str());
     gl->RequestScreenshot(path);
     Step();

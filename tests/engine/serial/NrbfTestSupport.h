@@ -45,8 +45,10 @@ class Bytes {
     Bytes& End() { return U8(11); }
 };
 
+// From the build's own record of the source tree: __FILE__ can be relative to the build folder (a
+// compiler cache rewrites paths that way), and the tests run from the source folder.
 inline std::filesystem::path FixtureDir() {
-    return std::filesystem::path(__FILE__).parent_path() / "fixtures";
+    return std::filesystem::path(WAKEFLIP_TESTS_DIR) / "engine" / "serial" / "fixtures";
 }
 
 inline std::vector<uint8_t> ReadFixture(const std::string& name) {

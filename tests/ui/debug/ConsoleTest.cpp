@@ -312,8 +312,6 @@ TEST_F(ConsoleTest, ToggleKeysOpenAndClose) {
     EXPECT_TRUE(Console::instance->inputText.empty());
     RunTo(0.6f);
     EXPECT_TRUE(Console::isEnabled);
-    ASSERT_TRUE(PlayerControl::links.consoleEnabled);
-    EXPECT_TRUE(PlayerControl::links.consoleEnabled());
 }
 
 TEST_F(ConsoleTest, TypingEditsAtTheCursorAndReturnRuns) {

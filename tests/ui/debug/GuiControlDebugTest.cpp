@@ -29,6 +29,7 @@
 #include "track/JumpRamp.h"
 #include "ui/GuiControl.h"
 #include "ui/debug/Cheats.h"
+#include "ui/debug/Console.h"
 #include "ui/debug/DevTools.h"
 #include "ui/debug/GameSlider.h"
 #include "ui/debug/SecretMenu.h"
@@ -218,9 +219,15 @@ TEST_F(GuiControlDebugTest, SwitchCheatsAndSkipLevel) {
     gui_->ToggleGodmodeCheat(true);
     gui_->ToggleAds(true);
     EXPECT_TRUE(Cheats::alwaysPerfect && Cheats::godmode && Cheats::noAds);
+    EXPECT_TRUE(gui_->AlwaysPerfect());  // what the landing asks
     gui_->TogglePerfectCheat(false);
     gui_->ToggleAds(false);
     EXPECT_FALSE(Cheats::alwaysPerfect || Cheats::noAds);
+    EXPECT_FALSE(gui_->AlwaysPerfect());
+    EXPECT_FALSE(gui_->ConsoleEnabled());
+    Brindle::Console::isEnabled = true;  // the boat stops taking input while the console is open
+    EXPECT_TRUE(gui_->ConsoleEnabled());
+    Brindle::Console::isEnabled = false;
 
     Var::startingLevel = 3;
     gui_->DebugSkipLevel();

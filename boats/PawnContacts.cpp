@@ -1,5 +1,5 @@
-// What a boat does when it touches something, when it wrecks, and the probe that finds a capsized or
-// buried hull.
+// Pawn's contact handlers: what a boat does when it touches something, and the probe that finds a
+// capsized or buried hull. The wreck itself is Pawn::Crash, in Pawn.cpp.
 
 #include <cmath>
 
@@ -37,11 +37,6 @@ int ClipIndex(size_t count, float t) {
     return static_cast<int>(Mathf::RoundHalfEven(Mathf::Lerp(0.0f, static_cast<float>(count - 1), t)));
 }
 
-void SetMinDistance(const engine::Ref<GameSound>& sound, float minDistance) {
-    if (GameSound* s = sound.get())
-        if (engine::AudioSource* src = pawn_detail::SourceOf(*s)) src->minDistance = minDistance;
-}
-
 void SetMaxDistance(const engine::Ref<GameSound>& sound, float maxDistance) {
     if (GameSound* s = sound.get())
         if (engine::AudioSource* src = pawn_detail::SourceOf(*s)) src->maxDistance = maxDistance;
@@ -58,7 +53,7 @@ void Pawn::PlayOtherImpactSound(float, float maxPower, float magnitude) {
     if (Sound* table = The::sound.get()) {
         const int i = ClipIndex(table->impactOtherSounds.size(), t);
         if (i >= 0)
-            SetMinDistance(Audio::PlayClipAt(table->impactOtherSounds[static_cast<size_t>(i)],
+            pawn_detail::SetMinDistance(Audio::PlayClipAt(table->impactOtherSounds[static_cast<size_t>(i)],
                                              transform().position(), 1.0f, 1.0f),
                            5.0f);
     }
@@ -123,7 +118,7 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
             if (Sound* table = The::sound.get()) {
                 const int i = ClipIndex(table->impactSounds.size(), t);
                 if (i >= 0)
-                    SetMinDistance(
+                    pawn_detail::SetMinDistance(
                         Audio::PlayClipAt(table->impactSounds[static_cast<size_t>(i)], pos, 1.0f, 1.0f),
                         5.0f);
             }
@@ -180,62 +175,6 @@ void Pawn::OnCollisionEnter(const engine::Collision& collision) {
 
     // Any touch of the surface ends the jump's flips.
     ResetFlipCount();
-}
-
-void Pawn::Crash(CrashType targetType, bool modifyCrashType) {
-    if (cheapMode) return;
-    if (!modifyCrashType && crashed) return;
-    if (modifyCrashType && targetType == crashType) return;
-
-    crashed = true;
-    rampJump = false;
-    crashType = targetType;
-
-    if (racePosition == 1 && Var::tutorialCompleted) DisableCrown();
-
-    // The wreck falls through the water surface from now on.
-    if (TrackLook* look = TrackLook::current.get()) {
-        const std::vector<engine::Collider*> own = OwnColliders();
-        for (const engine::Ref<engine::Collider>& piece : look->waterPieces)
-            if (engine::Collider* w = piece.get())
-                for (engine::Collider* c : own)
-                    engine::Physics::IgnoreCollision(w, c, true);
-    }
-
-    const Vector3 pos = transform().position();
-    Sound* table = The::sound.get();
-    if (targetType == CrashType::Sinking) {
-        MakeSplash(bigSplashPrefab, {pos.x, groundHeight, pos.z},
-                   Quaternion::Euler(0.0f, direction, 0.0f) * Vector3::forward(), true);
-        if (table) {
-            Audio::PlayClipAt(table->touchWaterSounds, pos, 1.0f, 1.0f);
-            SetMinDistance(Audio::PlayClipAt(table->drownSounds, pos, 1.0f, 1.0f), 5.0f);
-        }
-        if (rb) {
-            rb->setAngularDrag(4.0f);
-            rb->setDrag(10.0f);
-        }
-    } else if (targetType == CrashType::Generic) {
-        if (rb) {
-            rb->setMaxAngularVelocity(15.0f);
-            rb->setAngularDrag(0.1f);
-            // Constraints go first: a locked axis would swallow its share of the tumble.
-            rb->setConstraints(engine::RigidbodyConstraints::None);
-            rb->setAngularVelocity(engine::Random::onUnitSphere() *
-                                   static_cast<float>(engine::Random::Range(10, 15)));
-        }
-        if (table) SetMinDistance(Audio::PlayClipAt(table->crashSounds, pos, 1.0f, 1.0f), 7.0f);
-        if (ShipSkin* skin = currentSkin.get(); skin && skin->colliderHolder) {
-            if (capsuleCollider) capsuleCollider->setEnabled(false);
-            skin->colliderHolder->SetActive(true);
-            if (rb) {
-                rb->ResetCenterOfMass();
-                rb->ResetInertiaTensor();
-            }
-        }
-        if (TrackLook* look = TrackLook::current.get(); look && look->explosionPrefab)
-            look->explosionPrefab->Instantiate(pos, Quaternion::identity());
-    }
 }
 
 void Pawn::DetectCeiling() {

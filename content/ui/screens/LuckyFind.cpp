@@ -1,0 +1,15 @@
+#include "content/ui/screens/Screens.h"
+#include "ui/GuiControl.h"
+
+namespace content::ui {
+
+// The frame of the screen; its content comes with the screen's own behaviour.
+engine::GameObject* BuildLuckyFind(const ScreenContext& c) {
+    auto* screen = MakeScreen(c, "LuckyFind");
+    GuiControl* gui = &c.gui;
+    (void)gui;
+    PopupFrame(c, screen->gameObject(), "LUCKY FIND", {960, 1100}, nullptr);
+    return screen->gameObject();
+}
+
+}  // namespace content::ui
