@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -54,22 +55,23 @@ struct Frames {
     std::vector<uint8_t> Frame() { return next(); }
 };
 
-void RaceWithConsoleAndMenu(Frames t, int w, int h) {
+void RaceWithConsoleAndMenu(Frames t, int w, int h, bool dev) {
     testing_support::ScratchDataFolder data("debug-gallery");
+    ui::DevTools::SetDevFlag(dev);
     Var::tutorialCompleted = true;
+    Var::firstRunInSession = false;
     Var::SaveData();
     content::RegisterScenes();
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(content::kGameScene));
     Brindle::Console* console = Brindle::Console::instance.get();
-    ASSERT_NE(console, nullptr) << "the game scene builds the console";
+    ASSERT_NE(console, nullptr) << "the interface builds the console in every build";
+    GuiControl* gui = The::guiControl.get();
+    ASSERT_NE(gui, nullptr);
+    // The debug menu exists only where the developer tools are reachable.
+    EXPECT_EQ(static_cast<bool>(gui->debugMenu), ui::DevTools::enabled());
     for (int i = 0; i < 30; ++i)
         t.Frame();
-    // The race under way, as the first touch starts it.
-    GameLogic* logic = The::gameLogic.get();
-    ASSERT_NE(logic, nullptr);
-    logic->gameState = GameState::Gameplay;
-    for (auto& p : logic->pawns)
-        if (PawnBase* pawn = p.get()) pawn->StartMoving();
+    gui->StartGame();
     for (int i = 0; i < 90; ++i)
         t.Frame();
     const auto before = t.Frame();
@@ -85,33 +87,27 @@ void RaceWithConsoleAndMenu(Frames t, int w, int h) {
     for (int i = 0; i < 20; ++i)
         t.Frame();
     const auto open = t.Frame();
-    Save(open, w, h, "wakeflip-console-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    if (dev) Save(open, w, h, "wakeflip-console-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
     // The panel (the top ~900 of 1920 canvas units) darkens the scene; below it the race still shows.
     EXPECT_LT(Brightness(open, w, h, 0.05f, 0.4f), Brightness(before, w, h, 0.05f, 0.4f) * 0.6);
     EXPECT_NEAR(Brightness(open, w, h, 0.6f, 0.95f), Brightness(before, w, h, 0.6f, 0.95f), 25.0);
     console->DisableConsole(false);
 
-    // The debug menu over the race, as a --dev run shows it.
-    ui::DevTools::SetDevFlag(true);
-    engine::Canvas* canvas = nullptr;
-    GuiControl* gui = nullptr;
-    {
-        engine::Engine::BuildScope scope;
-        if (!engine::Engine::Get().FindObjectOfType<engine::EventSystem>())
-            engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        canvas = engine::Canvas::Create("Interface", 0);
-        gui = canvas->gameObject()->AddComponent<GuiControl>();
-        const auto parts = content::debug::BuildDebugMenu(canvas->gameObject(), *gui, ui::Theme());
-        ASSERT_NE(parts.menu, nullptr);
-    }
-    t.Frame();
     gui->SetupDebugMenu();
     for (int i = 0; i < 10; ++i)
         t.Frame();
     const auto menu = t.Frame();
+    if (!ui::DevTools::enabled()) {
+        EXPECT_FALSE(gui->debugMenu) << "a release run without --dev has no debug menu";
+        ui::DevTools::SetDevFlag(false);
+        return;
+    }
     Save(menu, w, h, "wakeflip-debug-menu-" + std::to_string(w) + "x" + std::to_string(h) + ".png");
+    ASSERT_TRUE(gui->debugMenu);
     EXPECT_TRUE(gui->debugMenu->activeSelf());
     EXPECT_EQ(gui->debugSensitivityText->text.rfind(Lang::Instance().getWord("SENSITIVITY") + ": ", 0), 0u);
+    // The menu's panel covers the middle of the screen.
+    EXPECT_GT(std::abs(Brightness(menu, w, h, 0.3f, 0.7f) - Brightness(before, w, h, 0.3f, 0.7f)), 10.0);
     ui::DevTools::SetDevFlag(false);
 }
 
@@ -119,10 +115,13 @@ using SmallGallery = testing_support::GalleryTest<540, 960>;
 using LargeGallery = testing_support::GalleryTest<1080, 1920>;
 
 TEST_F(SmallGallery, ConsoleOverARaceAndTheDebugMenu) {
-    RaceWithConsoleAndMenu({[this] { return Frame(); }}, kW, kH);
+    RaceWithConsoleAndMenu({[this] { return Frame(); }}, kW, kH, true);
 }
 TEST_F(LargeGallery, ConsoleOverARaceAndTheDebugMenu) {
-    RaceWithConsoleAndMenu({[this] { return Frame(); }}, kW, kH);
+    RaceWithConsoleAndMenu({[this] { return Frame(); }}, kW, kH, true);
+}
+TEST_F(SmallGallery, APlainRunHasTheConsoleButNoDebugMenu) {
+    RaceWithConsoleAndMenu({[this] { return Frame(); }}, kW, kH, false);
 }
 
 }  // namespace
