@@ -220,18 +220,18 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     gui.debugConsole = textPanel.gameObject();
     textPanel.gameObject()->SetActive(false);
 
-    // The run's state, small, under the top edge.
+    // The run's state, small, under the level bar.
     LabelStyle stateStyle = theme.small;
     stateStyle.size = 28;
-    Text* state = UiKit::Label(root, "GameState", "", {0.5f, 1}, {0, -theme.safeMargin - 150}, {400, 40}, stateStyle);
+    Text* state = UiKit::Label(root, "GameState", "", {0.5f, 1}, {0, -theme.safeMargin - 300}, {400, 40}, stateStyle);
     auto* slider = state->gameObject()->AddComponent<GameSlider>();
     slider->canvasTrans = &root->transform();
     slider->text = state;
 
-    // The button that opens the menu.
+    // The button that opens the menu, at the left edge under the level bar.
     engine::ButtonStyle small = theme.secondaryButton;
     small.label.size = ::ui::kSmallSize;
-    auto* open = UiKit::Button(root, "DebugButton", "DEBUG", {0, 1}, {theme.safeMargin + 90, -theme.safeMargin - 230},
+    auto* open = UiKit::Button(root, "DebugButton", "DEBUG", {0, 1}, {theme.safeMargin + 90, -theme.safeMargin - 380},
                                {180, 84}, small);
     open->onClick.AddListener([g] {
         if (g) g->SetupDebugMenu();
@@ -327,8 +327,9 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     menuGo->SetActive(false);
     parts.menu = menuGo;
 
-    // The hidden version panel: an invisible square in the top-right corner counts taps.
-    RectTransform& hidden = UiKit::Element(root, "SecretButton", {1, 1}, {-80, -80}, {160, 160});
+    // The hidden version panel: an invisible strip in the top-right corner, above the gem counter,
+    // counts taps.
+    RectTransform& hidden = UiKit::Element(root, "SecretButton", {1, 1}, {-45, -28}, {90, 56});
     Plain(hidden, Color(0, 0, 0, 0), true);
     auto* secret = hidden.gameObject()->AddComponent<SecretMenu>();
     auto* tap = hidden.gameObject()->AddComponent<engine::Button>();
