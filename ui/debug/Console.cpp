@@ -78,7 +78,9 @@ std::string Lower(std::string s) {
 }
 
 // The platform's arrow-key codes that some keyboards send as characters.
-bool IsFunctionKeyCode(char32_t c) { return c >= 0xF700 && c <= 0xF703; }
+bool IsFunctionKeyCode(char32_t c) {
+    return c >= 0xF700 && c <= 0xF703;
+}
 
 }  // namespace
 
@@ -99,11 +101,11 @@ void Console::Awake() {
     consoleGenerated = true;
 
     // The engine's log, every level; lines from other threads wait for the next frame here.
-    logListener_ = engine::Log::Subscribe([mutex = pendingMutex_, queue = pending_](engine::LogLevel level,
-                                                                                   const std::string& text) {
-        std::lock_guard<std::mutex> lock(*mutex);
-        queue->push_back({level, text});
-    });
+    logListener_ = engine::Log::Subscribe(
+        [mutex = pendingMutex_, queue = pending_](engine::LogLevel level, const std::string& text) {
+            std::lock_guard<std::mutex> lock(*mutex);
+            queue->push_back({level, text});
+        });
 
     DrawStartupASCIIArt();
     HideFPS();
@@ -176,14 +178,16 @@ void Console::Update() {
 
     HandleTimeKeys();
 
-    if (infoContents) infoContents->anchoredPosition = isEnabled ? engine::Vector2{0, -height_} : engine::Vector2{0, 0};
+    if (infoContents)
+        infoContents->anchoredPosition = isEnabled ? engine::Vector2{0, -height_} : engine::Vector2{0, 0};
     if (rowsDirty_) LayoutRows();
 }
 
 void Console::HandleTyping() {
     std::u32string typed = Decode(Input::inputString());
     // Desktop keyboards report these as keys rather than text.
-    if (Input::GetKeyDown(KeyCode::Backspace) && typed.find(U'\b') == std::u32string::npos) typed.push_back(U'\b');
+    if (Input::GetKeyDown(KeyCode::Backspace) && typed.find(U'\b') == std::u32string::npos)
+        typed.push_back(U'\b');
     if (Input::GetKeyDown(KeyCode::Return) && typed.find_first_of(U"\n\r") == std::u32string::npos)
         typed.push_back(U'\n');
     for (char32_t c : typed) {
@@ -382,7 +386,9 @@ void Console::HideFPS() {
     RefreshFps();
 }
 
-std::string Console::TextFromBool(bool value) { return value ? wordEnabled : wordDisabled; }
+std::string Console::TextFromBool(bool value) {
+    return value ? wordEnabled : wordDisabled;
+}
 
 void Console::DrainLogQueue() {
     std::deque<Pending> lines;
@@ -412,7 +418,8 @@ void Console::Log(const std::string& text) {
     if (!entry) {
         // No template (a bare console): a row of plain text still keeps the line.
         if (row) engine::Object::Destroy(row);
-        engine::RectTransform& rt = engine::UiKit::Element(parent, "LogRow", {0, 0}, {0, 0}, {100, rowHeight});
+        engine::RectTransform& rt =
+            engine::UiKit::Element(parent, "LogRow", {0, 0}, {0, 0}, {100, rowHeight});
         entry = rt.gameObject()->AddComponent<ConsoleLogEntry>();
         entry->textField = rt.gameObject()->AddComponent<engine::Text>();
         row = rt.gameObject();
@@ -433,7 +440,9 @@ void Console::Log(const std::string& text) {
     LayoutRows();
 }
 
-void Console::Log(int value) { Log(std::to_string(value)); }
+void Console::Log(int value) {
+    Log(std::to_string(value));
+}
 
 void Console::Log(float value) {
     std::ostringstream os;
@@ -476,7 +485,9 @@ void Console::EnableCommandHistory() {
     commandHistoryNumber_ = commandHistory.empty() ? 0 : static_cast<int>(commandHistory.size()) - 1;
 }
 
-void Console::DisableCommandHistory() { commandHistoryEnabled = false; }
+void Console::DisableCommandHistory() {
+    commandHistoryEnabled = false;
+}
 
 void Console::ClearConsoleHistory() {
     for (const auto& e : logHistory)
@@ -506,7 +517,8 @@ void Console::ExecuteCommand(const std::string& txt) {
     inputText.clear();
 }
 
-std::string Console::FormatCommandOutput(const std::string& currentInput, const std::string& commandOutput) const {
+std::string Console::FormatCommandOutput(const std::string& currentInput,
+                                         const std::string& commandOutput) const {
     if (commandOutput.empty()) return colorBad + "'" + currentInput + "' is an invalid command" + endFormat;
     if (commandOutput == "null") return {};
     return "<color=#FFFFFF32>" + currentInput + "</color> - " + commandOutput;

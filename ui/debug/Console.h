@@ -14,8 +14,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
-#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Object.h"
+#include "engine/core/ObjectTemplate.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -141,7 +141,7 @@ class Console : public engine::Component {
     bool stepping_ = false;  // F10: the frame runs at time scale 1, the next one stops again
     int logListener_ = -1;
     int64_t pendingShot_ = 0;  // number of the shot the renderer is writing
-    bool mine_ = false;  // this object is the process's console (not a second one going away)
+    bool mine_ = false;        // this object is the process's console (not a second one going away)
 
     // The engine's log may be written from other threads; lines wait here for the main thread.
     struct Pending {

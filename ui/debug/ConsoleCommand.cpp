@@ -31,8 +31,8 @@ std::string FindScene(const std::string& lowered) {
 bool ConsoleCommand::CanExecute(const std::string& inputTxt, bool startsWith) const {
     for (const std::string& phrase : name) {
         if (inputTxt == phrase) return true;
-        if (startsWith && inputTxt.size() > phrase.size() + 1 && inputTxt.compare(0, phrase.size(), phrase) == 0 &&
-            inputTxt[phrase.size()] == ' ')
+        if (startsWith && inputTxt.size() > phrase.size() + 1 &&
+            inputTxt.compare(0, phrase.size(), phrase) == 0 && inputTxt[phrase.size()] == ' ')
             return true;
     }
     return false;
@@ -65,7 +65,9 @@ std::optional<long long> ConsoleCommand::ParseInt(const std::string& text) {
     return v;
 }
 
-void ConsoleCommand::Refuse(const std::string& text) { Answer(Console::colorBad + text + Console::endFormat); }
+void ConsoleCommand::Refuse(const std::string& text) {
+    Answer(Console::colorBad + text + Console::endFormat);
+}
 
 void ConsoleCommand::Answer(const std::string& text) {
     if (Console* c = Console::instance.get()) c->tempConsoleOutput = text;

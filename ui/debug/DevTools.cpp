@@ -19,7 +19,9 @@
 
 namespace ui {
 
-bool DevTools::developmentBuild() { return WAKEFLIP_DEV_BUILD != 0; }
+bool DevTools::developmentBuild() {
+    return WAKEFLIP_DEV_BUILD != 0;
+}
 
 DevTools::BuildInfo DevTools::versionInfo() {
     return {WAKEFLIP_BUILD_DATE, WAKEFLIP_BUILD_TIME, WAKEFLIP_BUILD_DEVICE, WAKEFLIP_BUILD_COUNT};

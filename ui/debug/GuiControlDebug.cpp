@@ -47,20 +47,26 @@ void PutSlider(const engine::Ref<engine::Slider>& slider, float value) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // The boat collection after the cheat changed it. The shop screen reads Var::boughtShips when it
 // opens, so saving is all it needs today.
-void SaveBoatCollection() { Var::SaveShopData(); }
+void SaveBoatCollection() {
+    Var::SaveShopData();
+}
 
 }  // namespace
 
-bool GuiControl::ConsoleEnabled() const { return Brindle::Console::isEnabled; }
+bool GuiControl::ConsoleEnabled() const {
+    return Brindle::Console::isEnabled;
+}
 
-bool GuiControl::AlwaysPerfect() const { return Cheats::alwaysPerfect; }
+bool GuiControl::AlwaysPerfect() const {
+    return Cheats::alwaysPerfect;
+}
 
 void GuiControl::SetupDebugMenu() {
     if (!ui::DevTools::enabled()) return;
@@ -189,21 +195,30 @@ void GuiControl::DebugSkipLevel() {
     ResetGame();
 }
 
-void GuiControl::TogglePerfectCheat(bool on) { Cheats::alwaysPerfect = on; }
+void GuiControl::TogglePerfectCheat(bool on) {
+    Cheats::alwaysPerfect = on;
+}
 
-void GuiControl::ToggleGodmodeCheat(bool on) { Cheats::godmode = on; }
+void GuiControl::ToggleGodmodeCheat(bool on) {
+    Cheats::godmode = on;
+}
 
-void GuiControl::ToggleAds(bool on) { Cheats::noAds = on; }
+void GuiControl::ToggleAds(bool on) {
+    Cheats::noAds = on;
+}
 
 void GuiControl::CheckGdprState() {
-    if (gdprState) gdprState->color = Var::harrowGdprOptIn ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1);
+    if (gdprState)
+        gdprState->color = Var::harrowGdprOptIn ? engine::Color(0, 1, 0, 1) : engine::Color(1, 0, 0, 1);
 }
 
 void GuiControl::ResetProgress() {
     Var::ResetData();
     // Old files that the reset of the save files does not rewrite: the challenges of an older
     // version, and the mission set, which would otherwise come back with its old progress.
-    if (engine::DataFolder::Exists(SaveFiles::kChallengesFile)) engine::DataFolder::Delete(SaveFiles::kChallengesFile);
-    if (engine::DataFolder::Exists(Var::missionSaveString)) engine::DataFolder::Delete(Var::missionSaveString);
+    if (engine::DataFolder::Exists(SaveFiles::kChallengesFile))
+        engine::DataFolder::Delete(SaveFiles::kChallengesFile);
+    if (engine::DataFolder::Exists(Var::missionSaveString))
+        engine::DataFolder::Delete(Var::missionSaveString);
     engine::SceneManager::LoadScene("Game");
 }

@@ -31,8 +31,8 @@ using engine::Color;
 using engine::GameObject;
 using engine::Image;
 using engine::LabelStyle;
-using engine::Ref;
 using engine::RectTransform;
+using engine::Ref;
 using engine::Text;
 using engine::TextAnchor;
 using engine::UiKit;
@@ -106,22 +106,23 @@ Brindle::Console* BuildConsole(const engine::UiKitTheme& theme) {
     console->historyHolder = &history;
     console->logHistoryTemplate = LogRowTemplate();
 
-    RectTransform& inputRow = UiKit::Element(holder.gameObject(), "Input", {0, 0}, {0, kGripHeight},
-                                             {0, kInputHeight}, {0.5f, 0});
+    RectTransform& inputRow =
+        UiKit::Element(holder.gameObject(), "Input", {0, 0}, {0, kGripHeight}, {0, kInputHeight}, {0.5f, 0});
     inputRow.anchorMin = {0, 0};
     inputRow.anchorMax = {1, 0};
     Plain(inputRow, Color(0, 0, 0, 0.35f));
     RectTransform& field = UiKit::Fill(inputRow.gameObject(), "Field", 16, 0, 16, 0);
     console->textField = UiKit::AddText(field, "\\", Mono(kConsoleText + 4));
     console->commandHistoryTemplate = console->textField;
-    RectTransform& under = UiKit::Element(field.gameObject(), "Cursor", {0, 0.5f}, {0, -(kConsoleText + 4) * 0.6f},
-                                          {18, 4}, {0, 0.5f});
+    RectTransform& under = UiKit::Element(field.gameObject(), "Cursor", {0, 0.5f},
+                                          {0, -(kConsoleText + 4) * 0.6f}, {18, 4}, {0, 0.5f});
     auto* underline = under.gameObject()->AddComponent<Brindle::UI::UnderLine>();
     underline->image = Plain(under, ::ui::kCoin);
     underline->width = 18;
     console->textFieldUnderline = underline;
 
-    RectTransform& grip = UiKit::Element(holder.gameObject(), "Grip", {0, 0}, {0, 0}, {0, kGripHeight}, {0.5f, 0});
+    RectTransform& grip =
+        UiKit::Element(holder.gameObject(), "Grip", {0, 0}, {0, 0}, {0, kGripHeight}, {0.5f, 0});
     grip.anchorMin = {0, 0};
     grip.anchorMax = {1, 0};
     Plain(grip, Color(1, 1, 1, 0.12f), true);
@@ -134,7 +135,8 @@ Brindle::Console* BuildConsole(const engine::UiKitTheme& theme) {
     info.anchorMin = {0, 1};
     info.anchorMax = {1, 1};
     console->infoContents = &info;
-    RectTransform& fps = UiKit::Element(info.gameObject(), "Fps", {0, 1}, {theme.safeMargin, -8}, {220, 48}, {0, 1});
+    RectTransform& fps =
+        UiKit::Element(info.gameObject(), "Fps", {0, 1}, {theme.safeMargin, -8}, {220, 48}, {0, 1});
     Plain(fps, Color(0, 0, 0, 0.5f));
     console->fpsHolder = &fps;
     RectTransform& fpsLabel = UiKit::Fill(fps.gameObject(), "Label", 12, 0, 12, 0);
@@ -194,7 +196,8 @@ struct MenuBuilder {
                                  std::function<void()> press) {
         engine::ButtonStyle b = style;
         b.label.size = ::ui::kSmallSize;
-        auto* button = UiKit::Button(list, "Button", text, {0, 1}, {x + 155, y - kRow / 2}, {300, kRow - 16}, b);
+        auto* button =
+            UiKit::Button(list, "Button", text, {0, 1}, {x + 155, y - kRow / 2}, {300, kRow - 16}, b);
         button->onClick.AddListener(std::move(press));
         return button;
     }
@@ -209,9 +212,8 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     Ref<GuiControl> g(&gui);
 
     // The on-screen debug text: a translucent strip along the bottom, off until toggled.
-    RectTransform& textPanel =
-        UiKit::Element(root, "DebugText", {0.5f, 0}, {0, theme.safeMargin + 160}, {1080 - 2 * theme.safeMargin, 360},
-                       {0.5f, 0});
+    RectTransform& textPanel = UiKit::Element(root, "DebugText", {0.5f, 0}, {0, theme.safeMargin + 160},
+                                              {1080 - 2 * theme.safeMargin, 360}, {0.5f, 0});
     Plain(textPanel, Color(0, 0, 0, 0.55f));
     RectTransform& textBox = UiKit::Fill(textPanel.gameObject(), "Text", 16, 12, 16, 12);
     LabelStyle textStyle = Mono(28, TextAnchor::LowerLeft);
@@ -223,7 +225,8 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     // The run's state, small, under the level bar.
     LabelStyle stateStyle = theme.small;
     stateStyle.size = 28;
-    Text* state = UiKit::Label(root, "GameState", "", {0.5f, 1}, {0, -theme.safeMargin - 300}, {400, 40}, stateStyle);
+    Text* state =
+        UiKit::Label(root, "GameState", "", {0.5f, 1}, {0, -theme.safeMargin - 300}, {400, 40}, stateStyle);
     auto* slider = state->gameObject()->AddComponent<GameSlider>();
     slider->canvasTrans = &root->transform();
     slider->text = state;
@@ -231,8 +234,8 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     // The button that opens the menu, at the left edge under the level bar.
     engine::ButtonStyle small = theme.secondaryButton;
     small.label.size = ::ui::kSmallSize;
-    auto* open = UiKit::Button(root, "DebugButton", "DEBUG", {0, 1}, {theme.safeMargin + 90, -theme.safeMargin - 380},
-                               {180, 84}, small);
+    auto* open = UiKit::Button(root, "DebugButton", "DEBUG", {0, 1},
+                               {theme.safeMargin + 90, -theme.safeMargin - 380}, {180, 84}, small);
     open->onClick.AddListener([g] {
         if (g) g->SetupDebugMenu();
     });
@@ -241,11 +244,11 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     // The menu: a dim layer and a tall panel of rows.
     RectTransform& menu = UiKit::Fill(root, "DebugMenu");
     UiKit::Dim(menu.gameObject(), theme.dim);
-    Image* panel = UiKit::Panel(menu.gameObject(), "Panel", {0.5f, 0.5f}, {0, 0}, {1080 - 2 * theme.safeMargin, 1760},
-                                theme.panel);
+    Image* panel = UiKit::Panel(menu.gameObject(), "Panel", {0.5f, 0.5f}, {0, 0},
+                                {1080 - 2 * theme.safeMargin, 1760}, theme.panel);
     UiKit::Label(panel->gameObject(), "Title", "DEBUG", {0.5f, 1}, {0, -60}, {600, 90}, theme.heading);
-    RectTransform& list = UiKit::Element(panel->gameObject(), "Rows", {0, 1}, {0, -120}, {1080 - 2 * theme.safeMargin, 1600},
-                                         {0, 1});
+    RectTransform& list = UiKit::Element(panel->gameObject(), "Rows", {0, 1}, {0, -120},
+                                         {1080 - 2 * theme.safeMargin, 1600}, {0, 1});
     MenuBuilder mb{list.gameObject(), theme};
     gui.debugSensitivitySlider = mb.SliderRow(500, 10000, gui.debugSensitivityText, [g](float v) {
         if (g) g->SetSensitivity(v);
@@ -314,8 +317,8 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     });
     LabelStyle gdprStyle = theme.small;
     gdprStyle.alignment = TextAnchor::MiddleRight;
-    UiKit::Label(list.gameObject(), "GdprLabel", "GDPR", {0, 1}, {24 + 330 + 150, mb.y - MenuBuilder::kRow / 2},
-                 {200, 80}, gdprStyle);
+    UiKit::Label(list.gameObject(), "GdprLabel", "GDPR", {0, 1},
+                 {24 + 330 + 150, mb.y - MenuBuilder::kRow / 2}, {200, 80}, gdprStyle);
     RectTransform& gdpr = UiKit::Element(list.gameObject(), "GdprState", {0, 1},
                                          {24 + 330 + 300, mb.y - MenuBuilder::kRow / 2}, {56, 56});
     gui.gdprState = UiKit::AddImage(gdpr, "knob", Color(1, 0, 0, 1));
@@ -338,12 +341,15 @@ DebugParts BuildDebugMenu(GameObject* root, GuiControl& gui, const engine::UiKit
     });
     RectTransform& version = UiKit::Fill(root, "VersionPanel");
     UiKit::Dim(version.gameObject(), theme.dim);
-    Image* vPanel = UiKit::Panel(version.gameObject(), "Panel", {0.5f, 0.5f}, {0, 0}, {860, 560}, theme.panel);
+    Image* vPanel =
+        UiKit::Panel(version.gameObject(), "Panel", {0.5f, 0.5f}, {0, 0}, {860, 560}, theme.panel);
     LabelStyle vStyle = theme.body;
     vStyle.alignment = TextAnchor::UpperLeft;
-    secret->versionText = UiKit::Label(vPanel->gameObject(), "Text", "", {0.5f, 0.5f}, {0, 30}, {760, 420}, vStyle);
+    secret->versionText =
+        UiKit::Label(vPanel->gameObject(), "Text", "", {0.5f, 0.5f}, {0, 30}, {760, 420}, vStyle);
     GameObject* versionGo = version.gameObject();
-    auto* close = UiKit::Button(vPanel->gameObject(), "Close", "OK", {0.5f, 0}, {0, 80}, {260, 100}, theme.mainButton);
+    auto* close =
+        UiKit::Button(vPanel->gameObject(), "Close", "OK", {0.5f, 0}, {0, 80}, {260, 100}, theme.mainButton);
     close->onClick.AddListener([v = Ref<GameObject>(versionGo)] {
         if (v) v->SetActive(false);
     });

@@ -42,7 +42,9 @@ constexpr float kDt = 1.0f / 60.0f;
 std::string Ok(const std::string& input, const std::string& output) {
     return "<color=#FFFFFF32>" + input + "</color> - " + output;
 }
-std::string Bad(const std::string& text) { return Console::colorBad + text + Console::endFormat; }
+std::string Bad(const std::string& text) {
+    return Console::colorBad + text + Console::endFormat;
+}
 
 class ConsoleTest : public testing_support::EngineTest {
   protected:
@@ -70,19 +72,23 @@ class ConsoleTest : public testing_support::EngineTest {
         engine::GameObject* go = engine::GameObject::Create(name);
         engine::Engine::BuildScope scope;
         Console* c = go->AddComponent<Console>();
-        engine::RectTransform& holder = engine::UiKit::Element(go, "Holder", {0, 1}, {0, 0}, {100, 160}, {0, 1});
+        engine::RectTransform& holder =
+            engine::UiKit::Element(go, "Holder", {0, 1}, {0, 0}, {100, 160}, {0, 1});
         c->consoleHolder = &holder;
         engine::RectTransform& fps = engine::UiKit::Element(go, "Fps", {0, 1}, {0, 0}, {100, 30}, {0, 1});
         c->fpsHolder = &fps;
         c->fpsText = fps.gameObject()->AddComponent<engine::Text>();
         c->infoContents = &fps;
-        engine::RectTransform& line = engine::UiKit::Element(holder.gameObject(), "Input", {0, 0}, {0, 0}, {100, 30});
+        engine::RectTransform& line =
+            engine::UiKit::Element(holder.gameObject(), "Input", {0, 0}, {0, 0}, {100, 30});
         c->textField = line.gameObject()->AddComponent<engine::Text>();
-        engine::RectTransform& under = engine::UiKit::Element(line.gameObject(), "Under", {0, 0}, {0, 0}, {16, 4});
+        engine::RectTransform& under =
+            engine::UiKit::Element(line.gameObject(), "Under", {0, 0}, {0, 0}, {16, 4});
         auto* u = under.gameObject()->AddComponent<Brindle::UI::UnderLine>();
         u->image = under.gameObject()->AddComponent<engine::Image>();
         c->textFieldUnderline = u;
-        engine::RectTransform& history = engine::UiKit::Element(holder.gameObject(), "History", {0, 0}, {0, 0}, {100, 100});
+        engine::RectTransform& history =
+            engine::UiKit::Element(holder.gameObject(), "History", {0, 0}, {0, 0}, {100, 100});
         c->historyHolder = &history;
         return c;
     }
@@ -133,7 +139,8 @@ TEST(ConsoleCommandMatch, ExactAndPrefix) {
         {&fps, "FPS", false, false},  // lower-casing is the console's job, before matching
     };
     for (const Case& k : cases)
-        EXPECT_EQ(k.cmd->CanExecute(k.input, k.startsWith), k.expected) << k.input << " prefix=" << k.startsWith;
+        EXPECT_EQ(k.cmd->CanExecute(k.input, k.startsWith), k.expected)
+            << k.input << " prefix=" << k.startsWith;
 }
 
 TEST_F(ConsoleTest, EachCommandsOutputAndEffect) {
@@ -145,10 +152,13 @@ TEST_F(ConsoleTest, EachCommandsOutputAndEffect) {
         {"toggle fps", Ok("toggle fps", "FPS counter " + Console::wordEnabled)},
         {"FPS", Ok("FPS", "FPS counter " + Console::wordDisabled)},
         {"MAX FPS 30", Ok("MAX FPS 30", "Max FPS set to 30")},
-        {"time scale 0.5", Ok("time scale 0.5", "Time scale set to " + Console::colorVariable + "0.5" + Console::endFormat)},
-        {"Time Speed 2", Ok("Time Speed 2", "Time scale set to " + Console::colorVariable + "2" + Console::endFormat)},
+        {"time scale 0.5",
+         Ok("time scale 0.5", "Time scale set to " + Console::colorVariable + "0.5" + Console::endFormat)},
+        {"Time Speed 2",
+         Ok("Time Speed 2", "Time scale set to " + Console::colorVariable + "2" + Console::endFormat)},
         {"list all maps", Ok("list all maps", "All scenes listed")},
-        {"restart", Ok("restart", "Map " + Console::colorVariable + "Game" + Console::endFormat + " restarted")},
+        {"restart",
+         Ok("restart", "Map " + Console::colorVariable + "Game" + Console::endFormat + " restarted")},
         {"fly away", Bad("'fly away' is an invalid command")},
         {"quit", Ok("quit", "Quitting the game...")},
     };
@@ -222,9 +232,10 @@ TEST_F(ConsoleTest, BadArgumentsAreRefusedInTheBadColourAndChangeNothing) {
     Step();
     engine::Time::setTargetFrameRate(60);
     engine::Time::setTimeScale(1.0f);
-    const char* lines[] = {"max fps abc", "max fps 0",      "max fps -5",     "max fps 100000", "max fps 30x",
-                           "max fps 2.5", "time scale fast", "time scale -1", "time scale nan", "time scale inf",
-                           "time scale 1e9", "map nowhere", "map gam"};
+    const char* lines[] = {"max fps abc",    "max fps 0",      "max fps -5",      "max fps 100000",
+                           "max fps 30x",    "max fps 2.5",    "time scale fast", "time scale -1",
+                           "time scale nan", "time scale inf", "time scale 1e9",  "map nowhere",
+                           "map gam"};
     for (const char* line : lines) {
         c->ExecuteCommand(line);
         const std::string last = Last(c);
@@ -251,9 +262,9 @@ TEST_F(ConsoleTest, HistoryKeepsNoRepeatsAndBrowsesWithinBounds) {
     struct Step_ {
         KeyCode key;
         const char* expected;
-    } steps[] = {{KeyCode::DownArrow, "fps"},   {KeyCode::DownArrow, "nope"}, {KeyCode::DownArrow, "title"},
-                 {KeyCode::DownArrow, "fps"},   {KeyCode::DownArrow, "fps"},  {KeyCode::UpArrow, "title"},
-                 {KeyCode::UpArrow, "nope"},    {KeyCode::UpArrow, "fps"},    {KeyCode::UpArrow, "fps"}};
+    } steps[] = {{KeyCode::DownArrow, "fps"}, {KeyCode::DownArrow, "nope"}, {KeyCode::DownArrow, "title"},
+                 {KeyCode::DownArrow, "fps"}, {KeyCode::DownArrow, "fps"},  {KeyCode::UpArrow, "title"},
+                 {KeyCode::UpArrow, "nope"},  {KeyCode::UpArrow, "fps"},    {KeyCode::UpArrow, "fps"}};
     script_->Key(0.05f, KeyCode::BackQuote, 0.0f);
     float t = 0.1f;
     for (const Step_& s : steps) {
@@ -320,13 +331,15 @@ TEST_F(ConsoleTest, TypingEditsAtTheCursorAndReturnRuns) {
         .Text(0.1f, "fps")
         .Key(0.2f, KeyCode::LeftArrow, 0.0f)
         .Key(0.25f, KeyCode::LeftArrow, 0.0f)
-        .Text(0.3f, "X")                       // fXps
-        .Key(0.35f, KeyCode::Delete, 0.0f)     // fXs
-        .Key(0.4f, KeyCode::Backspace, 0.0f)   // fs
-        .Key(0.45f, KeyCode::RightArrow, 0.0f) // at the end
-        .Key(0.5f, KeyCode::RightArrow, 0.0f)  // stays at the end
-        .Text(0.55f, "\xEF\x9C\x80" "\t")        // a function-key code and a tab: ignored
-        .Text(0.6f, "\xC3\xA9");               // é
+        .Text(0.3f, "X")                        // fXps
+        .Key(0.35f, KeyCode::Delete, 0.0f)      // fXs
+        .Key(0.4f, KeyCode::Backspace, 0.0f)    // fs
+        .Key(0.45f, KeyCode::RightArrow, 0.0f)  // at the end
+        .Key(0.5f, KeyCode::RightArrow, 0.0f)   // stays at the end
+        .Text(0.55f,
+              "\xEF\x9C\x80"
+              "\t")               // a function-key code and a tab: ignored
+        .Text(0.6f, "\xC3\xA9");  // é
     RunTo(0.1f);
     EXPECT_EQ(c->inputText, "fps");
     EXPECT_EQ(c->textField->text, "\\fps");
@@ -350,8 +363,11 @@ TEST_F(ConsoleTest, TypingEditsAtTheCursorAndReturnRuns) {
     EXPECT_EQ(c->inputOffset(), -3);
     EXPECT_EQ(c->inputText, "fs\xC3\xA9");
     // Return runs the line wherever the cursor is.
-    script_->Key(1.1f, KeyCode::Delete, 0.0f).Key(1.2f, KeyCode::Delete, 0.0f).Key(1.3f, KeyCode::Delete, 0.0f)
-        .Text(1.4f, "fps").Key(1.5f, KeyCode::Return, 0.0f);
+    script_->Key(1.1f, KeyCode::Delete, 0.0f)
+        .Key(1.2f, KeyCode::Delete, 0.0f)
+        .Key(1.3f, KeyCode::Delete, 0.0f)
+        .Text(1.4f, "fps")
+        .Key(1.5f, KeyCode::Return, 0.0f);
     RunTo(1.5f);
     EXPECT_EQ(Last(c), Ok("fps", "FPS counter " + Console::wordEnabled));
     EXPECT_TRUE(c->inputText.empty());
@@ -369,8 +385,8 @@ TEST_F(ConsoleTest, EngineLogReachesTheConsoleWithColours) {
     auto lines = c->LogLines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
-              (std::vector<std::string>{"plain line", Console::colorWarning + "careful</color>", Bad("it broke"),
-                                        Bad("from a worker")}));
+              (std::vector<std::string>{"plain line", Console::colorWarning + "careful</color>",
+                                        Bad("it broke"), Bad("from a worker")}));
 }
 
 TEST_F(ConsoleTest, ASecondConsoleDestroysItselfAndTheFirstKeepsItsLog) {
@@ -485,7 +501,8 @@ TEST_F(ConsoleTest, RowsAlternateTheirShadingAndFlashOnArrival) {
     EXPECT_FALSE(row->flashImage->gameObject()->activeSelf());
     // The newest row is at the bottom of the list.
     EXPECT_FLOAT_EQ(c->logHistory[3]->GetComponent<engine::RectTransform>()->anchoredPosition.y, 0.0f);
-    EXPECT_FLOAT_EQ(c->logHistory[0]->GetComponent<engine::RectTransform>()->anchoredPosition.y, 3 * c->rowHeight);
+    EXPECT_FLOAT_EQ(c->logHistory[0]->GetComponent<engine::RectTransform>()->anchoredPosition.y,
+                    3 * c->rowHeight);
 }
 
 TEST_F(ConsoleTest, TheLogKeepsItsNewestRowsOnly) {
@@ -535,7 +552,9 @@ TEST_F(ConsoleTest, F8SavesNumberedShotsAndCountsThem) {
     RunTo(0.15f);
     EXPECT_EQ(engine::KeyValueStore::Shared().GetInt("ShotsTaken"), 6);
     auto lines = c->LogLines();
-    const auto at = [&](const char* line) { return std::find(lines.begin(), lines.end(), line) - lines.begin(); };
+    const auto at = [&](const char* line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    };
     EXPECT_LT(at("Screenshot 5 saved"), at("Screenshot 6 saved"));
     EXPECT_LT(at("Screenshot 6 saved"), static_cast<long>(lines.size()));
     EXPECT_TRUE(std::filesystem::exists(data_->path() / "Shot_5.png"));

@@ -40,7 +40,9 @@ using engine::GameObject;
 using engine::Ref;
 
 // A label as the menu writes it: the word in the player's language, then the value.
-std::string W(const char* key, const char* value) { return Lang::Instance().getWord(key) + ": " + value; }
+std::string W(const char* key, const char* value) {
+    return Lang::Instance().getWord(key) + ": " + value;
+}
 
 class GuiControlDebugTest : public testing_support::EngineTest {
   protected:
@@ -54,9 +56,15 @@ class GuiControlDebugTest : public testing_support::EngineTest {
         logic_->shipSkins = {{"Jetski4", std::make_shared<ShipSkin>()},
                              {"Duck", std::make_shared<ShipSkin>()},
                              {"Banana", std::make_shared<ShipSkin>()}};
-        saved_ = {Var::controlSensitivity, Var::airControlSensitivity, Pawn::drag, Pawn::speedMultiplier,
-                  PlayerControl::playerStartingSpeed, Pawn::acceleration, PlayerControl::boostMultiplier,
-                  ShipSkin::tutorialSlowdown, JumpRamp::jumpBoostMultiplier};
+        saved_ = {Var::controlSensitivity,
+                  Var::airControlSensitivity,
+                  Pawn::drag,
+                  Pawn::speedMultiplier,
+                  PlayerControl::playerStartingSpeed,
+                  Pawn::acceleration,
+                  PlayerControl::boostMultiplier,
+                  ShipSkin::tutorialSlowdown,
+                  JumpRamp::jumpBoostMultiplier};
         savedAngle_ = Pawn::maxAngle;
         GameObject* root = GameObject::Create("Interface");
         root->SetActive(false);
@@ -65,7 +73,9 @@ class GuiControlDebugTest : public testing_support::EngineTest {
         gui_->debugMenu->SetActive(false);
         gui_->debugConsole = GameObject::Create("DebugText", root);
         gui_->debugConsloeText = gui_->debugConsole->AddComponent<engine::Text>();
-        auto text = [&](const char* n) { return Ref<engine::Text>(GameObject::Create(n, root)->AddComponent<engine::Text>()); };
+        auto text = [&](const char* n) {
+            return Ref<engine::Text>(GameObject::Create(n, root)->AddComponent<engine::Text>());
+        };
         auto slider = [&](const char* n) {
             auto* s = GameObject::Create(n, root)->AddComponent<engine::Slider>();
             s->minValue = -100000;
@@ -125,19 +135,20 @@ TEST_F(GuiControlDebugTest, EachSetterStoresItsValueAndWritesItsLabel) {
         Ref<engine::Text> GuiControl::*label;
         std::string expected;
     } cases[] = {
-        {&GuiControl::SetSensitivity, 1234.5f, [] { return Var::controlSensitivity; }, &GuiControl::debugSensitivityText,
-         W("SENSITIVITY", "1234.5")},
+        {&GuiControl::SetSensitivity, 1234.5f, [] { return Var::controlSensitivity; },
+         &GuiControl::debugSensitivityText, W("SENSITIVITY", "1234.5")},
         {&GuiControl::SetAirSensitivity, 800, [] { return Var::airControlSensitivity; },
          &GuiControl::debugAirSensitivityText, W("AIR SENSITIVITY", "800")},
-        {&GuiControl::SetDrag, 1.5f, [] { return Pawn::drag; }, &GuiControl::debugDragText, W("DRAG", "1.50")},
+        {&GuiControl::SetDrag, 1.5f, [] { return Pawn::drag; }, &GuiControl::debugDragText,
+         W("DRAG", "1.50")},
         {&GuiControl::SetSpeedMultiplier, 7.126f, [] { return Pawn::speedMultiplier; },
          &GuiControl::debugSpeedMultiplierText, W("SPEED MULTIPLIER", "7.13")},
-        {&GuiControl::SetMinSpeed, 4, [] { return PlayerControl::playerStartingSpeed; }, &GuiControl::debugminSpeedText,
-         W("MINIMUM SPEED", "4.00")},
-        {&GuiControl::SetAcceleration, 900, [] { return Pawn::acceleration; }, &GuiControl::debugAccelerationText,
-         W("ACCELERATION", "900.00")},
-        {&GuiControl::SetBoost, 2.25f, [] { return PlayerControl::boostMultiplier; }, &GuiControl::debugBoostText,
-         W("BOOST", "2.25")},
+        {&GuiControl::SetMinSpeed, 4, [] { return PlayerControl::playerStartingSpeed; },
+         &GuiControl::debugminSpeedText, W("MINIMUM SPEED", "4.00")},
+        {&GuiControl::SetAcceleration, 900, [] { return Pawn::acceleration; },
+         &GuiControl::debugAccelerationText, W("ACCELERATION", "900.00")},
+        {&GuiControl::SetBoost, 2.25f, [] { return PlayerControl::boostMultiplier; },
+         &GuiControl::debugBoostText, W("BOOST", "2.25")},
         {&GuiControl::SetSlowdown, -0.5f, [] { return ShipSkin::tutorialSlowdown; },
          &GuiControl::debugTutorialSlowdownText, W("TUTORIAL SLOWDOWN", "-0.50")},
         {&GuiControl::SetJumpBoost, 1.75f, [] { return JumpRamp::jumpBoostMultiplier; },
@@ -279,8 +290,8 @@ TEST_F(GuiControlDebugTest, ResetProgressLeavesNoOldProgressBehind) {
     ASSERT_TRUE(Var::SaveMissionData(missions));
     ASSERT_TRUE(engine::DataFolder::WriteText(SaveFiles::kChallengesFile, "old challenges"));
     auto& kv = engine::KeyValueStore::Shared();
-    for (const char* key : {"SoundEnabled", "MusicEnabled", "VibrationEnabled", "lastSessionTime", "lastGemsTime",
-                            "ShotsTaken"})
+    for (const char* key : {"SoundEnabled", "MusicEnabled", "VibrationEnabled", "lastSessionTime",
+                            "lastGemsTime", "ShotsTaken"})
         kv.SetInt(key, 1);
 
     gui_->ResetProgress();
@@ -290,8 +301,8 @@ TEST_F(GuiControlDebugTest, ResetProgressLeavesNoOldProgressBehind) {
     EXPECT_FALSE(engine::DataFolder::Exists(SaveFiles::kChallengesFile));
     EXPECT_FALSE(engine::DataFolder::Exists(Var::missionSaveString));
     EXPECT_FALSE(Var::LoadMissionData().has_value());
-    for (const char* key : {"SoundEnabled", "MusicEnabled", "VibrationEnabled", "lastSessionTime", "lastGemsTime",
-                            "ShotsTaken"})
+    for (const char* key : {"SoundEnabled", "MusicEnabled", "VibrationEnabled", "lastSessionTime",
+                            "lastGemsTime", "ShotsTaken"})
         EXPECT_FALSE(kv.HasKey(key)) << key;
     SaveData fresh;
     ASSERT_EQ(SaveFiles::ReadProgress(fresh), SaveFileRead::Loaded);
@@ -323,9 +334,10 @@ TEST_F(GuiControlDebugTest, SecretMenuOpensOnTheTapAfterClicksNeededPlusOne) {
     }
     menu->SecretButtonClick();
     EXPECT_TRUE(menu->secretMenu->activeSelf());
-    EXPECT_EQ(menu->versionText->text,
-              "Version:\nDate: 2026-12-24 07:30\nBuild device:Linux x86_64\nBuild number:321\nSettings version: " +
-                  std::to_string(SecretMenu::settingsVersion));
+    EXPECT_EQ(
+        menu->versionText->text,
+        "Version:\nDate: 2026-12-24 07:30\nBuild device:Linux x86_64\nBuild number:321\nSettings version: " +
+            std::to_string(SecretMenu::settingsVersion));
 }
 
 TEST_F(GuiControlDebugTest, SecretMenuIgnoresTapsInAReleaseRunWithoutDev) {
@@ -370,7 +382,8 @@ TEST_F(GuiControlDebugTest, GameSliderNamesTheRunState) {
     The::gameLogic = logic_;
     Step();
     EXPECT_EQ(slider->names, (std::vector<std::string>{"A", "C"}));
-    for (auto [state, name] : {std::pair{GameState::MainMenu, "MainMenu"}, {GameState::Gameplay, "Gameplay"},
+    for (auto [state, name] : {std::pair{GameState::MainMenu, "MainMenu"},
+                               {GameState::Gameplay, "Gameplay"},
                                {GameState::GameOver, "GameOver"},
                                {GameState::GameOverCoinsCollected, "GameOverCoinsCollected"}}) {
         logic_->gameState = state;
