@@ -332,14 +332,18 @@ void Console::ReportScreenshot() {
 void Console::Redraw() {
     if (consoleHolder) consoleHolder->sizeDelta.y = height_;
     if (textField) {
-        const std::u32string s = Decode(inputText);
-        const int at = static_cast<int>(s.size()) + inputOffset_;
         if (textFieldUnderline) {
-            // The underline sits under the character at the cursor: measure the text before it.
-            textField->text = "\\" + Encode(s.substr(0, std::clamp(at, 0, static_cast<int>(s.size()))));
-            const float x = textField->preferredSize().x;
+            // The underline sits under the character at the cursor: measure the text before it,
+            // once per change of the line or the cursor.
+            if (!cursorMeasured_ || inputText != oldInputText || inputOffset_ != oldInputOffset_) {
+                const std::u32string s = Decode(inputText);
+                const int at = std::clamp(static_cast<int>(s.size()) + inputOffset_, 0, static_cast<int>(s.size()));
+                textField->text = "\\" + Encode(s.substr(0, at));
+                cursorX_ = textField->preferredSize().x;
+                cursorMeasured_ = true;
+            }
             const bool blinkOn = std::lround(engine::Time::unscaledTime() * 5.0f) % 2 == 0;
-            textFieldUnderline->Place(x, blinkOn && isEnabled);
+            textFieldUnderline->Place(cursorX_, blinkOn && isEnabled);
         }
         textField->text = "\\" + inputText;
     }

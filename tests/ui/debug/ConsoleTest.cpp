@@ -374,6 +374,24 @@ TEST_F(ConsoleTest, TypingEditsAtTheCursorAndReturnRuns) {
     EXPECT_EQ(c->inputOffset(), 0);
 }
 
+TEST_F(ConsoleTest, TheCursorBlinksUnderTheCharacterAtTheCursor) {
+    Console* c = MakeConsole();
+    script_->Key(0.05f, KeyCode::BackQuote, 0.0f).Text(0.1f, "abcdef").Key(0.2f, KeyCode::LeftArrow, 0.0f);
+    RunTo(0.1f);
+    const float atEnd = c->textFieldUnderline->x();
+    EXPECT_GT(atEnd, 0.0f);
+    RunTo(0.2f);
+    EXPECT_LT(c->textFieldUnderline->x(), atEnd);
+    EXPECT_EQ(c->textField->text, "\\abcdef");
+    // Five blinks a second: over half a second it is seen both on and off.
+    bool on = false, off = false;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        (c->textFieldUnderline->shown() ? on : off) = true;
+    }
+    EXPECT_TRUE(on && off);
+}
+
 TEST_F(ConsoleTest, EngineLogReachesTheConsoleWithColours) {
     Console* c = MakeConsole();
     Step();
