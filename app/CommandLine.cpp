@@ -28,6 +28,7 @@ const char* CommandLine::Usage() {
            "  --fullscreen        start in fullscreen (F11 toggles)\n"
            "  --screenshot FILE   save the last frame (of --frames N, else frame 60) as PNG; F12 saves one "
            "any time\n"
+           "  --open NAME         open the screen NAME (MainScreen, Shop, Store, ...) once the game has started\n"
            "  --ui-demo           show the interface showcase instead of the game\n"
            "  --test-course       race on the short test course instead of the generated track\n"
            "  --autoplay          the computer drives the player's boat and plays whole races (without\n"
@@ -56,6 +57,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             uiDemo = true;
         } else if (a == "--test-course") {
             testCourse = true;
+        } else if (a == "--open") {
+            if (!value(open)) return false;
+            if (open.empty()) {
+                error = "--open wants the name of a screen";
+                return false;
+            }
         } else if (a == "--autoplay") {
             autoplay = true;
         } else if (a == "--races") {
@@ -130,6 +137,10 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (!autoplay && (races > 0 || !report.empty())) {
         error = std::string(races > 0 ? "--races" : "--report") + " needs --autoplay";
+        return false;
+    }
+    if (!open.empty() && (uiDemo || testCourse)) {
+        error = "--open opens a screen of the game; it cannot go with --ui-demo or --test-course";
         return false;
     }
     if (uiDemo && (autoplay || testCourse)) {

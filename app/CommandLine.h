@@ -23,6 +23,7 @@ struct CommandLine {
     bool fullscreen = false;
     bool uiDemo = false;     // the interface showcase instead of the game
     std::string screenshot;  // PNG of the last frame (of --frames N, else of frame 60)
+    std::string open;        // a screen of the interface to open once the scene has started
     int width = 540, height = 960;
     bool testCourse = false;  // race on the short test course instead of the generated track
     bool autoplay = false;    // the computer drives the player's boat and plays whole races

@@ -15,7 +15,11 @@
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/TestCourseRace.h"
+#include "content/ui/InterfaceScene.h"
 #include "content/ui/UiDemoContent.h"
+#include "core/The.h"
+#include "ui/GuiControl.h"
+#include "ui/MenuScreen.h"
 #include "core/RemoteTuning.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
@@ -122,6 +126,22 @@ bool GameApp::Racing() const {
     return options_.autoplay || options_.testCourse;
 }
 
+bool GameApp::OpenRequestedScreen() {
+    if (options_.open.empty() || screenOpened_) return true;
+    screenOpened_ = true;
+    if (::ui::MenuScreen::GetByName(options_.open)) {
+        ::ui::MenuScreen::Open(options_.open, true);
+        if (GuiControl* gui = The::guiControl.get()) gui->EnableInteractivity();
+        return true;
+    }
+    int count = 0;
+    const char* const* names = content::ui::ScreenNames(&count);
+    std::string known;
+    for (int i = 0; i < count; ++i) known += std::string(i ? ", " : "") + names[i];
+    engine::Log::Error("--open: no screen is called \"", options_.open, "\"; the screens are: ", known);
+    return false;
+}
+
 int GameApp::RunHeadless() {
     using namespace engine;
     Engine& engine = Engine::Get();
@@ -145,6 +165,7 @@ int GameApp::RunHeadless() {
     auto next = std::chrono::steady_clock::now();
     for (int64_t frame = 0; options_.frames < 0 || frame < options_.frames; ++frame) {
         engine.Frame(options_.frameTime);
+        if (!OpenRequestedScreen()) return 2;
         if (races && !races->AfterFrame()) break;
         if (Application::isQuitting()) break;
         if (paced) {
@@ -208,6 +229,7 @@ int GameApp::RunWindowed() {
         last = now;
         if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
         engine.Frame(dt);
+        if (!OpenRequestedScreen()) return 2;
         if (frame + 1 == shotFrame) shotOk = backend->lastScreenshotOk();
         const bool racesGoOn = !races || races->AfterFrame();
         if (Input::GetKeyDown(KeyCode::F11)) window->ToggleFullscreen();

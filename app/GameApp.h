@@ -16,6 +16,10 @@ class GameApp {
     int RunWindowed();
     const char* SceneName() const;
     bool Racing() const;
+    // After the scene's first frame: opens the screen asked for with --open. False for a name no
+    // screen bears (the known ones are logged).
+    bool OpenRequestedScreen();
+    bool screenOpened_ = false;
     CommandLine options_;
 };
 

@@ -43,6 +43,8 @@ class SpecialBoatListener;
 class StoreListener;
 class UpgradesListener;
 class StreakListener;
+class ChallengesListener;
+class LuckyFindListener;
 }  // namespace ui
 
 struct The {
@@ -87,6 +89,10 @@ struct The {
         "upgrades (the main menu's upgrade buttons): prices and levels are not refreshed"};
     static inline Listener<ui::StreakListener> streak{
         "streak (offline earnings): the days-in-a-row streak is not counted"};
+    static inline Listener<ui::ChallengesListener> challengeListener{
+        "challenges (the lifetime challenges): runs count into no challenge, no boat is unlocked"};
+    static inline Listener<ui::LuckyFindListener> luckyFind{
+        "lucky find (the lucky find screen): a collected mystery box opens nothing"};
 
     // The name of every empty listener slot, in the order above.
     static std::vector<const char*> MissingListeners() {
@@ -103,6 +109,8 @@ struct The {
         if (!store) missing.push_back(store.name());
         if (!upgrades) missing.push_back(upgrades.name());
         if (!streak) missing.push_back(streak.name());
+        if (!challengeListener) missing.push_back(challengeListener.name());
+        if (!luckyFind) missing.push_back(luckyFind.name());
         return missing;
     }
 };

@@ -20,6 +20,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "text/Lang.h"
 #include "track/MysteryBox.h"
+#include "ui/DuckyPopup.h"
 #include "ui/EconomyListeners.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
@@ -150,6 +151,7 @@ void GuiControl::Start() {
         } else {
             ShowBackgroundFadeImmediately();
             Var::needsSpecialBoatPopup = false;
+            if (auto* ducky = dynamic_cast<ui::DuckyPopup*>(specialBoatPopup.get())) ducky->SetBoat(Var::triedShipName);
             if (The::specialBoat) The::specialBoat->SetSpecialBoat(Var::triedShipName);
             MenuScreen::Open(specialBoatPopup.get(), true);
             EnableInteractivity();

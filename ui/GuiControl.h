@@ -6,10 +6,15 @@
 // a run is in Var and in the static `debugText`.
 //
 // Run flow, creation, start-up and the per-frame update are in GuiControl.cpp; the overlays, banner
-// and buttons in GuiControlOverlays.cpp; the flying currency in GuiControlCurrency.cpp.
+// and buttons in GuiControlOverlays.cpp; the flying currency in GuiControlCurrency.cpp; the end of a
+// run (results, rewards, revive, reload) in GuiControlGameOver.cpp and GuiControlRewards.cpp.
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
+#include "core/GameOverType.h"
+#include "core/RunListener.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/core/Component.h"
@@ -19,6 +24,7 @@
 #include "engine/render/Camera.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +35,7 @@
 #include "boats/PlayerListener.h"
 #include "core/GameOverType.h"
 #include "core/RunListener.h"
+#include "ui/ColorGradient.h"
 #include "ui/CurrencyType.h"
 
 namespace ui {
@@ -110,7 +117,7 @@ class GuiControl : public engine::Component, public RunListener, public PlayerLi
     engine::TweenId reviveID = -1;
     engine::TweenId popupID = -1;
     float tutorialGameOverOffset = -270;
-    int scoreGained = 10;
+    double scoreGained = 10;  // the reward being collected
 
     // Carried across scene reloads for the debug console.
     static std::string debugText;
@@ -178,17 +185,13 @@ class GuiControl : public engine::Component, public RunListener, public PlayerLi
     engine::Sequence CoinFlyEffect(engine::Vector3 pos, engine::Ref<engine::GameObject> target, bool reset,
                                    int coinsToShow, CurrencyType type);
 
-    // --- The end of a run ---
-    void GameOver(GameOverType type, float uiDelayTime);
-    void ResetGame();
-
     // --- What the run and the boat tell the interface ---
-    void OnGameOver(GameOverType type, float delay) override { GameOver(type, delay); }
-    void CloseScreenIfOpen(const std::string& screenName) override;
     void Fade(const char* trigger) override;
     bool BlockingScreenOpen() const override;
     bool ConsoleEnabled() const override;  // ui/debug/GuiControlDebug.cpp
     bool AlwaysPerfect() const override;  // ui/debug/GuiControlDebug.cpp
+    // Leaves the game-over state and reloads the scene (or first shows a boat a challenge unlocked).
+    void ResetGame();
 
     // The last press opened a social page (the follow rewards); the return to the app marks it.
     bool socialPageOpened = false;
@@ -196,8 +199,104 @@ class GuiControl : public engine::Component, public RunListener, public PlayerLi
     // The missions screen was opened from the main menu and goes back there when closed.
     bool missionNeedsBack = false;
 
+    // ======================== Game over: results, rewards, revive, reload ========================
+    // From the end of a run until the scene reloads. GameOver is called up to three times per run
+    // (the run's end, then after the lucky find and after the missions screen); the flags below make
+    // booking and each of those steps happen once.
 
-    // ===================== debug menu, debug text and cheats (ui/debug/GuiControlDebug.cpp) =====================
+    // --- Results display (scene) ---
+    engine::Ref<engine::RectTransform> gameOverContents;  // the result panel
+    engine::Ref<engine::Animator> gameOverCupAnimator;    // trophy cup: "Pour", "StopPouring"
+    engine::Ref<engine::GameObject> GameOverCupCenter;    // where poured coins start
+    engine::Ref<engine::Text> GameOverSimplePlaceDesc;    // hint after a lost race
+    engine::Ref<engine::Text> gameOverCrashDesc;          // hint after a crash
+    engine::Ref<engine::Text> GameOverDistance;           // final race position, "3rd"
+    engine::Ref<engine::Text> GameOverTotalScore;         // the reward amount
+    engine::Ref<engine::Button> GameOverPointsButton;     // COLLECT
+    engine::Ref<engine::GameObject> gameOverCoinStart, gameOverDoubleCoinStart;  // collected coins fly from
+    engine::Ref<engine::GameObject> challangeCompleteShipPos;  // holds the boat in the boat-unlocked popup
+    engine::Ref<engine::GameObject> gameOverCrashedHolder, gameOverPlaceHolder, gameOverFirstPlaceHolder,
+        gameOverTutorialHolder;  // the four result blocks: crash, lost, won, practice race
+    engine::Ref<engine::GameObject> gameOverSmallButtonHolder;  // hidden after the practice race
+    engine::Ref<engine::Button> gameOverSocialButton;           // rating or social button
+    engine::Ref<engine::Image> gameOverSocialButtonIcon;
+    engine::Ref<engine::GameObject> gameOverBuyBoatButton, gameOverTryBoatButton, gameOverGemsForAdsButton,
+        gameOverGemsForFollowButton;  // offers; hidden whenever the results open
+    engine::Ref<engine::GameObject> gameOverGemsForAdsGem;  // gems for a video fly from here
+    // The double-the-reward offer; shown as unavailable where no rewarded video can be had.
+    engine::Ref<engine::Button> gameOverDoubleButton;
+    engine::Ref<engine::Image> reviveBar;  // countdown of the revive popup
+    ui::ColorGradient fuelGradient;        // colour of that bar by its fill
+    // Icons of the social button (rating, and the two networks).
+    const engine::Sprite* rateIcon = nullptr;
+    const engine::Sprite* facebookIcon = nullptr;
+    const engine::Sprite* instagramIcon = nullptr;
+
+    // --- Run-end state (reset with the scene) ---
+    bool coinsCollected = false;  // later collects, doublings and social presses do nothing
+    bool reviveShown = false;
+    bool challangesShow = false;  // the missions step has run
+    bool luckyFindShown = false;  // the lucky find step has run
+    bool scoreAdded = false;      // the run's coins are in the wallet
+    std::string currentlyUnlockedSkin;  // name of the boat in the boat-unlocked popup
+    bool usedDouble = false;
+
+    // Seconds (of the game running in front of the player) that an offer waits for the advertising
+    // layer's answer before it gives up; the time a video covers the game does not count.
+    static inline float rewardedVideoTimeout = 20.0f;
+
+    void GameOver(GameOverType type, float uiDelayTime);
+    // The run's spine reports the end of the run here (registered as The::runListener).
+    void OnGameOver(GameOverType type, float delay) override { GameOver(type, delay); }
+    void CloseScreenIfOpen(const std::string& screenName) override;
+    void ShowGameOver(GameOverType type, bool showInt);
+    void SetTotalScoreText(double value);
+    void CollectPoints(bool isDouble);
+    void DoublePoints();
+    void DoDoublePoints();
+    float GetDoubleScoreAmount() const;
+    void ShowUnlockedBoat();
+    void CloseBoatPopup(bool equipBoat);
+    void CloseChallengeCompletePopup(bool equipBoat);
+    void ShowRevive();
+    void DoRevive();
+    void CancelRevive();
+    void GemsForTimeComplete();
+    void GemsForAds();
+    void GemsForAdsCallback();
+    void RandomChooseSocialButton();
+    void RateButton();
+    void InstagramButton();
+
+    // The gain the interstitial count takes at a game over, by the run's progress (player z over the
+    // level's length) and how the run ended.
+    static int InterstitialGain(double progress, GameOverType type);
+    // A rewarded video can be asked for: there is an advertising layer to show one.
+    static bool RewardedVideoAvailable();
+    // An offer is waiting for the advertising layer's answer (the blocker is up meanwhile).
+    bool rewardPending() const { return rewardToken_ != 0; }
+
+  private:
+    engine::Sequence CoinCount(GameOverType type);
+    engine::Sequence CoinPouring();
+    engine::Sequence RewardTimeout(uint64_t token);
+    // Asks for a rewarded video; `reward` runs on success. Every outcome releases the blocker.
+    void RequestRewardedVideo(std::function<void()> reward);
+    void EndRewardRequest(uint64_t token, bool rewarded);
+    void CountGemsUp(int gained);
+    bool AllMissionsDone() const;
+    engine::SequenceHandle coinCount_;
+    uint64_t rewardToken_ = 0;
+    uint64_t lastRewardToken_ = 0;
+    std::function<void()> pendingReward_;
+    int failHandler_ = 0;  // what this controller left in the bridge's failure slot
+    int socialListener_ = 0;
+    bool lostRaceCounted_ = false;
+    bool reloading_ = false;
+    // ==================================== end of game over ====================================
+
+    // ===================== debug menu, debug text and cheats (ui/debug/GuiControlDebug.cpp) ==============
+  public:
     // Reachable in development builds and with --dev only (ui::DevTools::enabled()).
     engine::Ref<engine::GameObject> debugConsole;  // the on-screen debug text's panel
     engine::Ref<engine::GameObject> debugMenu;
@@ -244,6 +343,5 @@ class GuiControl : public engine::Component, public RunListener, public PlayerLi
     void OpenForPlayer(ui::MenuScreen* screen);
     void UpdateRunProgress();
     engine::TweenId blockerID_ = -1;
-    bool runBooked_ = false;
     bool started_ = false;
 };

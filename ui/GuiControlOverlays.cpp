@@ -317,10 +317,6 @@ void GuiControl::GoogleLogin() { GameLogic::SocialLogIn(false); }
 
 void GuiControl::GoogleLeaderboards() { ShowLeaderboard(); }
 
-void GuiControl::CloseScreenIfOpen(const std::string& screenName) {
-    if (MenuScreen::IsOpen(screenName)) MenuScreen::Close(screenName, false, true);
-}
-
 void GuiControl::Fade(const char* trigger) { Trigger(fadeAnimator, trigger); }
 
 bool GuiControl::BlockingScreenOpen() const {

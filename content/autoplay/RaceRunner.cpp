@@ -75,6 +75,8 @@ void RaceRunner::StartRace() {
     started_ = true;
     startTime_ = engine::Time::timeAsDouble();
     startZ_ = player->transform().position().z;
+    // The counter is a saved daily total: the scene load restored what earlier runs left in it.
+    coinsAtStart_ = Var::coinsCollectedOnTrack;
     record_.level = Var::startingLevel;
     engine::Log::Info("RaceRunner: race ", record_.race, " started on level ", record_.level);
 }
@@ -125,7 +127,8 @@ void RaceRunner::Finish(const char* result) {
             record_.crash = player->crashType == Pawn::CrashType::Sinking ? "sinking" : "generic";
         record_.flips = player->totalFlipCount;
         // Coins still in an open streak count: the race is over before the streak would close.
-        record_.coins = Var::coinsCollectedOnTrack + static_cast<int>(std::floor(player->coinStreak));
+        record_.coins =
+            Var::coinsCollectedOnTrack - coinsAtStart_ + static_cast<int>(std::floor(player->coinStreak));
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;

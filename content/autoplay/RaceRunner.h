@@ -60,6 +60,7 @@ class RaceRunner {
     double loadTime_ = 0;
     double startTime_ = 0;
     double crashTime_ = -1;
+    int coinsAtStart_ = 0;
     float startZ_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
 };

@@ -8,6 +8,7 @@
 #include "camera/CoinAddEffect.h"
 #include "camera/WorldToCanvasRect.h"
 #include "content/ui/GameSprites.h"
+#include "content/ui/TutorialOverlay.h"
 #include "content/ui/ScreenAnimations.h"
 #include "content/ui/debug/DebugTools.h"
 #include "content/ui/screens/Screens.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/UiKit.h"
 #include "ui/CurrencyParticle.h"
 #include "ui/GuiControl.h"
+#include "ui/Tutorial.h"
 #include "ui/UiStyle.h"
 
 namespace content::ui {
@@ -190,6 +192,9 @@ GuiControl* BuildInterface() {
     static const engine::UiKitTheme theme = ::ui::Theme();
     const ScreenContext c{root, *gui, theme};
 
+    // The practice race's overlay first, so every screen draws over its hints.
+    auto* tutorial = GameObject::Create("Tutorial", root)->AddComponent<Tutorial>();
+    content::BuildTutorialOverlay(root, *gui, *tutorial);
     BuildMainScreen(c);
     BuildInGame(c);
     // Behind every screen but the two the race is seen through: dims the scene under menus.

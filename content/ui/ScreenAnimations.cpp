@@ -1,5 +1,6 @@
 #include "content/ui/ScreenAnimations.h"
 
+#include "content/ui/detail/ScreenMotion.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/AnimationCurve.h"
 #include "engine/ui/CanvasGroup.h"
@@ -16,34 +17,13 @@ using engine::Prop;
 
 namespace {
 
-constexpr float kOpen = 0.24f, kClose = 0.2f;
-
 AnimationCurve Keys(std::initializer_list<Keyframe> keys) { return AnimationCurve(std::vector<Keyframe>(keys)); }
 
 std::shared_ptr<AnimatorController> Build(const char* name) { return std::make_shared<AnimatorController>(name); }
 
 }  // namespace
 
-std::shared_ptr<const AnimatorController> ScreenController() {
-    static const auto controller = [] {
-        auto open = std::make_shared<AnimationClip>("Open", kOpen);
-        // A small overshoot past 1 reads as a springy, pressable interface.
-        open->AddCurve("", {Prop::ScaleX, Prop::ScaleY}, Keys({{0, 0.85f}, {0.16f, 1.04f}, {kOpen, 1.0f}}))
-            .AddCurve<engine::CanvasGroup>("", "alpha", AnimationCurve::Linear(0, 0, 0.16f, 1));
-        auto close = std::make_shared<AnimationClip>("Close", kClose);
-        close->AddCurve("", {Prop::ScaleX, Prop::ScaleY}, AnimationCurve::Linear(0, 1, kClose, 0.9f))
-            .AddCurve<engine::CanvasGroup>("", "alpha", AnimationCurve::Linear(0, 1, kClose, 0));
-        auto c = Build("Screen");
-        c->AddTrigger("Open").AddTrigger("Close");
-        c->AddState("Idle");
-        c->AddState("Open", open);
-        c->AddState("Close", close);
-        c->AddAnyStateTransition("Open").When("Open");
-        c->AddAnyStateTransition("Close").When("Close");
-        return c;
-    }();
-    return controller;
-}
+std::shared_ptr<const AnimatorController> ScreenController() { return detail::PopupMotion(); }
 
 std::shared_ptr<const AnimatorController> FlashController() {
     static const auto controller = [] {
@@ -109,9 +89,7 @@ std::shared_ptr<const AnimatorController> FadeController() {
 }
 
 engine::Animator* AddUiAnimator(engine::GameObject* go, std::shared_ptr<const AnimatorController> controller) {
-    auto* a = go->AddComponent<engine::Animator>(std::move(controller));
-    a->updateMode = engine::AnimatorUpdateMode::UnscaledTime;
-    return a;
+    return detail::AddUiAnimator(go, std::move(controller));
 }
 
 }  // namespace content::ui

@@ -81,16 +81,17 @@ TEST_F(GameSceneWiringTest, BoatsAndLayersComeFromTheSharedAssembly) {
 
 TEST_F(GameSceneWiringTest, OnceStartedItNamesEachListenerItLacksAndOnlyThose) {
     Load();
-    // The track registers its own two and the interface controller its two; the tutorial and the
-    // economy's screens are not here yet.
+    // The track registers its own two, the interface controller its two and the tutorial its own;
+    // the economy's screens are not here yet.
     EXPECT_TRUE(The::courseListener);
     EXPECT_TRUE(The::levelColors);
     EXPECT_TRUE(The::runListener);
     EXPECT_TRUE(The::playerListener);
     std::vector<std::string> want;
-    for (const char* name : {The::tutorialListener.name(), The::powerIcons.name(), The::missions.name(),
+    EXPECT_TRUE(The::tutorialListener);
+    for (const char* name : {The::powerIcons.name(), The::missions.name(),
                              The::shop.name(), The::specialBoat.name(), The::store.name(), The::upgrades.name(),
-                             The::streak.name()})
+                             The::streak.name(), The::challengeListener.name(), The::luckyFind.name()})
         want.push_back(std::string("GameLogic: no ") + name);
     EXPECT_EQ(missing_, want);
     Step(10);

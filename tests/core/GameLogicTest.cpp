@@ -188,7 +188,8 @@ TEST_F(GameLogicTest, AFullGameSceneLogsEachMissingListenerOnceItHasStarted) {
     const std::string icons = std::string("GameLogic: no ") + The::powerIcons.name();
     std::vector<std::string> economy;
     for (const char* name : {The::missions.name(), The::shop.name(), The::specialBoat.name(), The::store.name(),
-                             The::upgrades.name(), The::streak.name()})
+                             The::upgrades.name(), The::streak.name(), The::challengeListener.name(),
+                             The::luckyFind.name()})
         economy.push_back(std::string("GameLogic: no ") + name);
     auto with = [&economy](std::vector<std::string> lines) {
         lines.insert(lines.end(), economy.begin(), economy.end());

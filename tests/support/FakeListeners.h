@@ -104,6 +104,8 @@ inline void ClearListeners() {
     The::store.Clear();
     The::upgrades.Clear();
     The::streak.Clear();
+    The::challengeListener.Clear();
+    The::luckyFind.Clear();
 }
 
 // Every economy screen at once, answering as a fresh player's would.
@@ -113,7 +115,9 @@ class FakeEconomyScreens : public engine::Component,
                            public ui::SpecialBoatListener,
                            public ui::StoreListener,
                            public ui::UpgradesListener,
-                           public ui::StreakListener {
+                           public ui::StreakListener,
+                           public ui::ChallengesListener,
+                           public ui::LuckyFindListener {
   public:
     void Awake() override {
         The::missions.Register(*this);
@@ -122,7 +126,15 @@ class FakeEconomyScreens : public engine::Component,
         The::store.Register(*this);
         The::upgrades.Register(*this);
         The::streak.Register(*this);
+        The::challengeListener.Register(*this);
+        The::luckyFind.Register(*this);
     }
+    void CheckGameOverChallanges() override {}
+    void ResetChallenges() override {}
+    bool HasUnlockedShips() const override { return false; }
+    std::string FrontUnlockedShip() const override { return {}; }
+    void PopUnlockedShip() override {}
+    bool LuckyFindReady() const override { return false; }
     void GenerateMissions() override {}
     void CheckNewMissions() override {}
     bool AllMissionsComplete() const override { return true; }

@@ -337,7 +337,8 @@ void Console::Redraw() {
             // once per change of the line or the cursor.
             if (!cursorMeasured_ || inputText != oldInputText || inputOffset_ != oldInputOffset_) {
                 const std::u32string s = Decode(inputText);
-                const int at = std::clamp(static_cast<int>(s.size()) + inputOffset_, 0, static_cast<int>(s.size()));
+                const int at =
+                    std::clamp(static_cast<int>(s.size()) + inputOffset_, 0, static_cast<int>(s.size()));
                 textField->text = "\\" + Encode(s.substr(0, at));
                 cursorX_ = textField->preferredSize().x;
                 cursorMeasured_ = true;

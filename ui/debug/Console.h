@@ -139,7 +139,7 @@ class Console : public engine::Component {
     int commandHistoryNumber_ = 0;
     bool rowsDirty_ = false;
     bool cursorMeasured_ = false;
-    float cursorX_ = 0.0f;  // canvas units from the left of the input line
+    float cursorX_ = 0.0f;   // canvas units from the left of the input line
     bool stepping_ = false;  // F10: the frame runs at time scale 1, the next one stops again
     int logListener_ = -1;
     int64_t pendingShot_ = 0;  // number of the shot the renderer is writing

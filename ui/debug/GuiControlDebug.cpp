@@ -19,8 +19,8 @@
 #include "engine/platform/DataFolder.h"
 #include "text/Lang.h"
 #include "track/JumpRamp.h"
+#include "ui/Cheats.h"
 #include "ui/GuiControl.h"
-#include "ui/debug/Cheats.h"
 #include "ui/debug/Console.h"
 #include "ui/debug/DevTools.h"
 

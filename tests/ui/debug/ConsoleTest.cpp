@@ -25,7 +25,7 @@
 #include "engine/ui/UiKit.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/ScratchDataFolder.h"
-#include "ui/debug/Cheats.h"
+#include "ui/Cheats.h"
 #include "ui/debug/Console.h"
 #include "ui/debug/ConsoleCommand.h"
 #include "ui/debug/ConsoleLogEntry.h"
@@ -376,6 +376,7 @@ TEST_F(ConsoleTest, TypingEditsAtTheCursorAndReturnRuns) {
 
 TEST_F(ConsoleTest, TheCursorBlinksUnderTheCharacterAtTheCursor) {
     Console* c = MakeConsole();
+    c->textField->wrap = false;
     script_->Key(0.05f, KeyCode::BackQuote, 0.0f).Text(0.1f, "abcdef").Key(0.2f, KeyCode::LeftArrow, 0.0f);
     RunTo(0.1f);
     const float atEnd = c->textFieldUnderline->x();

@@ -27,8 +27,8 @@
 #include "tests/support/ScratchDataFolder.h"
 #include "text/Lang.h"
 #include "track/JumpRamp.h"
+#include "ui/Cheats.h"
 #include "ui/GuiControl.h"
-#include "ui/debug/Cheats.h"
 #include "ui/debug/Console.h"
 #include "ui/debug/DevTools.h"
 #include "ui/debug/GameSlider.h"
@@ -241,9 +241,11 @@ TEST_F(GuiControlDebugTest, SwitchCheatsAndSkipLevel) {
     Brindle::Console::isEnabled = false;
 
     Var::startingLevel = 3;
+    const int loads = engine::SceneManager::loadCount();
     gui_->DebugSkipLevel();
     EXPECT_EQ(Var::startingLevel, 4);
-    EXPECT_TRUE(engine::SceneManager::hasPendingLoad());
+    Simulate(0.5f);  // the reset fades out, then loads the next level's scene
+    EXPECT_EQ(engine::SceneManager::loadCount(), loads + 1);
 }
 
 TEST_F(GuiControlDebugTest, DebugTextAppendsClearsAndSurvivesAReload) {
