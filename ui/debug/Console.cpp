@@ -157,6 +157,7 @@ void Console::Update() {
             DisableConsole(false);
     } else if (isEnabled) {
         if (Input::GetKeyDown(KeyCode::Escape)) {
+            escapeFrame_ = engine::Time::frameCount();
             if (commandHistoryEnabled)
                 DisableCommandHistory();
             else
@@ -389,6 +390,10 @@ void Console::DisplayFPS() {
 void Console::HideFPS() {
     fpsVisible = false;
     RefreshFps();
+}
+
+bool Console::EscapeTaken() {
+    return escapeFrame_ == engine::Time::frameCount();
 }
 
 std::string Console::TextFromBool(bool value) {

@@ -72,6 +72,7 @@ class Console : public engine::Component {
 
     static inline bool commandHistoryEnabled = false;
     static inline std::vector<std::unique_ptr<ConsoleCommand>> commands;
+    static inline int64_t escapeFrame_ = -1;
 
     // Oldest rows go beyond this many, so a long session cannot pile up objects without end.
     static constexpr size_t kMaxLogRows = 500;
@@ -99,6 +100,9 @@ class Console : public engine::Component {
     // The resize handle was pressed: the panel follows the pointer until it is let go.
     void GrabToResize();
     static std::string TextFromBool(bool value);
+    // The open console took this frame's Escape (to stop browsing or to close): the back key must
+    // not act on it too.
+    static bool EscapeTaken();
 
     virtual void GenerateCommands();
     virtual void DrawStartupASCIIArt();

@@ -286,8 +286,12 @@ TEST_F(ConsoleTest, HistoryKeepsNoRepeatsAndBrowsesWithinBounds) {
     RunTo(t + 0.1f);
     EXPECT_FALSE(Console::commandHistoryEnabled);
     EXPECT_TRUE(Console::isEnabled);
-    RunTo(t + 0.2f);
+    while (Console::isEnabled && script_->elapsed() < t + 0.3)
+        Step();
     EXPECT_FALSE(Console::isEnabled);
+    EXPECT_TRUE(Console::EscapeTaken()) << "the back key leaves the console's Escape alone";
+    Step();
+    EXPECT_FALSE(Console::EscapeTaken());
 }
 
 TEST_F(ConsoleTest, UpStartsBrowsingAtTheNewestAndTypingStopsIt) {

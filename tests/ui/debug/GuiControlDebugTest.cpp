@@ -156,10 +156,11 @@ TEST_F(GuiControlDebugTest, EachSetterStoresItsValueAndWritesItsLabel) {
         {&GuiControl::SetMaxAngle, 45.9f, [] { return static_cast<float>(Pawn::maxAngle); },
          &GuiControl::debugMaxAngleText, W("MAX TURN ANGLE", "45")},
     };
+    GuiControl& gui = *gui_;
     for (const Case& k : cases) {
-        (gui_->*k.setter)(k.value);
+        (gui.*k.setter)(k.value);
         EXPECT_FLOAT_EQ(k.stored(), k.setter == &GuiControl::SetMaxAngle ? 45.0f : k.value) << k.expected;
-        EXPECT_EQ((gui_->*k.label)->text, k.expected);
+        EXPECT_EQ((gui.*k.label)->text, k.expected);
     }
 }
 
