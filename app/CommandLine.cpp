@@ -35,6 +35,7 @@ const char* CommandLine::Usage() {
            "                      --data-dir in a fresh scratch folder, never on your own progress)\n"
            "  --races N           with --autoplay: quit after N races (default: play on)\n"
            "  --report FILE       with --autoplay: append one JSON line per race to FILE (default: stdout)\n"
+           "  --dev               reach the debug menu and the version panel (always on in development builds)\n"
            "  --help              this text\n";
 }
 
@@ -76,6 +77,8 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--report wants a file name";
                 return false;
             }
+        } else if (a == "--dev") {
+            dev = true;
         } else if (a == "--fullscreen") {
             fullscreen = true;
         } else if (a == "--help" || a == "-h") {

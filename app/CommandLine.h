@@ -29,6 +29,7 @@ struct CommandLine {
     bool autoplay = false;    // the computer drives the player's boat and plays whole races
     int races = 0;            // with --autoplay: quit after this many races; 0 plays on until quit
     std::string report;       // with --autoplay: one JSON line per race appended to this file
+    bool dev = false;         // the debug menu and version panel in a release build too
     bool help = false;
 
     // Fills `error` and returns false on a bad or unknown option.

@@ -40,6 +40,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/UiDemo.h"
 #include "ui/UiStyle.h"
+#include "ui/debug/DevTools.h"
 
 namespace app {
 
@@ -62,6 +63,7 @@ int GameApp::Run() {
     using namespace engine;
     uint64_t seed = options_.seed ? *options_.seed : std::random_device{}();
     Random::InitState(seed);
+    ui::DevTools::SetDevFlag(options_.dev);
     // The computer plays through saves as it goes; on a person's own folder it would mark their
     // tutorial done and write over their progress. Without a folder named for it, it plays in a
     // fresh one that goes when it stops.

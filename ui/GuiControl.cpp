@@ -24,6 +24,7 @@
 #include "ui/EconomyListeners.h"
 #include "ui/MainMenu.h"
 #include "ui/MenuScreen.h"
+#include "ui/debug/Console.h"
 #include "util/Math.h"
 
 using engine::Ref;
@@ -121,6 +122,7 @@ void GuiControl::Start() {
     if (followPopup) followPopup->SetActive(false);
     if (perfectText) perfectText->gameObject()->SetActive(false);
     if (bestPositionRect) bestPositionRect->gameObject()->SetActive(false);
+    RestoreDebugText();
 
     Refresh();
     if (GameLogic* logic = Logic()) logic->gameState = GameState::MainMenu;
@@ -246,7 +248,9 @@ void GuiControl::Update() {
     else
         ShowBackgroundFade(false);
 
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackButton();
+    // While the developer console is open, Escape is its own.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && !ConsoleEnabled() && !Brindle::Console::EscapeTaken())
+        BackButton();
 }
 
 void GuiControl::StartGame() {

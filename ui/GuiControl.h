@@ -29,7 +29,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "boats/PlayerListener.h"
 #include "core/GameOverType.h"
 #include "core/RunListener.h"
@@ -186,8 +188,8 @@ class GuiControl : public engine::Component, public RunListener, public PlayerLi
     // --- What the run and the boat tell the interface ---
     void Fade(const char* trigger) override;
     bool BlockingScreenOpen() const override;
-    bool ConsoleEnabled() const override { return false; }
-    bool AlwaysPerfect() const override { return false; }
+    bool ConsoleEnabled() const override;  // ui/debug/GuiControlDebug.cpp
+    bool AlwaysPerfect() const override;  // ui/debug/GuiControlDebug.cpp
     // Leaves the game-over state and reloads the scene (or first shows a boat a challenge unlocked).
     void ResetGame();
 
@@ -292,6 +294,48 @@ class GuiControl : public engine::Component, public RunListener, public PlayerLi
     bool lostRaceCounted_ = false;
     bool reloading_ = false;
     // ==================================== end of game over ====================================
+
+    // ===================== debug menu, debug text and cheats (ui/debug/GuiControlDebug.cpp) ==============
+  public:
+    // Reachable in development builds and with --dev only (ui::DevTools::enabled()).
+    engine::Ref<engine::GameObject> debugConsole;  // the on-screen debug text's panel
+    engine::Ref<engine::GameObject> debugMenu;
+    engine::Ref<engine::Text> debugConsloeText;
+    engine::Ref<engine::Text> debugSensitivityText, debugMaxAngleText, debugAirSensitivityText, debugDragText,
+        debugSpeedMultiplierText, debugminSpeedText, debugAccelerationText, debugBoostText,
+        debugTutorialSlowdownText, debugJumpMultiplierText;
+    engine::Ref<engine::Slider> debugSensitivitySlider, debugMaxAngleSlider, debugAirSensitivitySlider,
+        debugDragSlider, debugSpeedMultiplierSlider, debugMinSpeedSlider, debugAccelerationSlider, debugBoostSlider,
+        debugTutorialSlowdownSlider, debugJumpMultiplierSlider;
+    engine::Ref<engine::Toggle> disableAdsToggle;
+    engine::Ref<engine::Image> gdprState;
+
+    void SetupDebugMenu();
+    void SetSensitivity(float value);
+    void SetAirSensitivity(float value);
+    void SetDrag(float value);
+    void SetSpeedMultiplier(float value);
+    void SetMinSpeed(float value);
+    void SetAcceleration(float value);
+    void SetBoost(float value);
+    void SetSlowdown(float value);
+    void SetJumpBoost(float value);
+    void SetMaxAngle(float value);
+    void ToggleDebugConsole();
+    void ClearDebugConsole();
+    void PrintDebugConsole(const std::string& text);
+    void AddCoinsCheat();
+    void AddSecondCurrencyCheat();
+    void AddAllShips();
+    void DebugSkipLevel();
+    void TogglePerfectCheat(bool on);
+    void ToggleGodmodeCheat(bool on);
+    void ToggleAds(bool on);
+    void CheckGdprState();
+    void ResetProgress();
+    // Start-up: the debug text as the last scene left it.
+    void RestoreDebugText();
+    // ===================== end of the debug block =====================
 
   private:
     engine::Sequence LoadingScreen(float loadingTime);

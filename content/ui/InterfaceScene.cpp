@@ -10,6 +10,7 @@
 #include "content/ui/GameSprites.h"
 #include "content/ui/TutorialOverlay.h"
 #include "content/ui/ScreenAnimations.h"
+#include "content/ui/debug/DebugTools.h"
 #include "content/ui/screens/Screens.h"
 #include "core/The.h"
 #include "engine/core/GameObject.h"
@@ -220,8 +221,12 @@ GuiControl* BuildInterface() {
     BuildCurrencyBar(c);
     gui->coinAddEffect = CoinAddEffectTemplate(c);
     gui->currencyParticle = CurrencyParticleTemplate();
+    // Developer tools: the menu only where they are reachable, the console in every build (it
+    // outlives the scene; later loads find it and make no other).
+    debug::BuildDebugMenu(root, *gui, theme);
     BuildOverlays(c);
     root->SetActive(true);
+    debug::BuildConsole(theme);
     return gui;
 }
 

@@ -32,6 +32,13 @@ bool SceneManager::IsRegistered(std::string_view name) {
     return State().builders.count(name) > 0;
 }
 
+std::vector<std::string> SceneManager::RegisteredNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, builder] : State().builders)
+        names.push_back(name);
+    return names;
+}
+
 bool SceneManager::LoadScene(std::string_view name) {
     if (!IsRegistered(name)) {
         Log::Error("LoadScene: no scene named \"", name, "\"");

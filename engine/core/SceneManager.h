@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -14,6 +15,8 @@ class SceneManager {
 
     static void Register(std::string name, Builder builder);
     static bool IsRegistered(std::string_view name);
+    // Every registered name, sorted.
+    static std::vector<std::string> RegisteredNames();
     // Deferred to the end of the current frame. An unknown name logs an error and changes nothing.
     static bool LoadScene(std::string_view name);
     // Loads at once; for the app's first scene and for tests, never from inside a frame's hooks.

@@ -1,0 +1,39 @@
+#include "ui/debug/ConsoleLogEntry.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace Brindle {
+
+void ConsoleLogEntry::SetText(const std::string& text) {
+    if (textField) textField->text = text;
+}
+
+void ConsoleLogEntry::StartFlash() {
+    flashT_ = 0.0f;
+    flashStart_ = engine::Time::unscaledTime();
+    if (flashImage) {
+        flashImage->color = engine::Color(1, 1, 1, kFlashAlpha);
+        flashImage->gameObject()->SetActive(true);
+    }
+}
+
+void ConsoleLogEntry::RefreshBackground() {
+    if (background) background->setEnabled(transform().GetSiblingIndex() % 2 == 1);
+}
+
+void ConsoleLogEntry::Update() {
+    if (flashT_ >= 1.0f) return;
+    // From the moment of arrival in unscaled time: rows arriving while the game is paused (F9)
+    // still flash, and rows that arrived while the panel was closed have finished when it opens.
+    flashT_ = (engine::Time::unscaledTime() - flashStart_) * kFlashSpeed;
+    if (!flashImage) return;
+    if (flashT_ >= 1.0f) {
+        flashImage->gameObject()->SetActive(false);
+        return;
+    }
+    flashImage->color = engine::Color(1, 1, 1, kFlashAlpha * (1.0f - flashT_));
+}
+
+}  // namespace Brindle
