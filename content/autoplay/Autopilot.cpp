@@ -83,7 +83,21 @@ Autopilot::Situation::Thing Footprint(engine::GameObject& root, float guessHalfW
 
 }  // namespace
 
+// The obstacles of one situation as the forecast walks them: standing ones by where along z they
+// can first be touched, so each step looks only at those the hull is alongside, and moving ones
+// (other boats) on every step.
+struct Autopilot::ForecastObstacles {
+    struct Standing {
+        float zFrom, zTo;  // a little wider than where a touch is possible
+        const Situation::Thing* o;
+    };
+    std::vector<Standing> standing;
+    std::vector<const Situation::Thing*> moving;
+};
+
 struct Autopilot::Forecast {
+    const ForecastObstacles* obstacles = nullptr;
+    size_t standingFrom = 0, standingTo = 0;  // those the hull may be alongside at z
     // Fixed for every plan forecast from one situation.
     float speed = 0.0f;
     bool cruising = false;
@@ -293,12 +307,16 @@ Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
     best.lane = best.laterLane = std::clamp(s.lane, -edge, edge);
     best.clear = false;
     float bestContact = -1.0f;
+    // Everything a forecast needs of the situation, made once for all the lanes tried.
+    ForecastObstacles obstacles;
+    const Forecast single = StartForecast(s, obstacles);
     auto consider = [&](float lane, float later, float switchZ, float maxHeading = 0.0f,
                         float coastUntil = -std::numeric_limits<float>::infinity()) {
         LanePlan plan;
         plan.lane = lane, plan.laterLane = later, plan.switchZ = switchZ, plan.maxHeading = maxHeading;
         plan.coastUntil = coastUntil;
-        const float contact = SecondsToContact(s, plan);
+        Forecast f = single;
+        const float contact = s.obstacles.empty() && s.ramps.empty() ? kNever : RunForecast(s, plan, f, false);
         if (contact > bestContact) {
             bestContact = contact;
             best = plan;
@@ -334,7 +352,7 @@ Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
             const float switchZ = rowEnd + settings_.hullHalfLength;
             // Every later lane of one first lane shares the forecast up to the switch: it is run
             // once and each later lane goes on from where it stops.
-            const Forecast start = StartForecast(s);
+            const Forecast& start = single;
             auto considerPairs = [&](int i, float turn, float coastUntil) {
                 LanePlan plan;
                 plan.lane = plan.laterLane = options[i].x, plan.switchZ = switchZ, plan.maxHeading = turn;
@@ -415,8 +433,22 @@ float Autopilot::SecondsToContact(const Situation& s, float lane, float laterLan
     return SecondsToContact(s, plan);
 }
 
-Autopilot::Forecast Autopilot::StartForecast(const Situation& s) const {
+Autopilot::Forecast Autopilot::StartForecast(const Situation& s, ForecastObstacles& obstacles) const {
     Forecast f;
+    obstacles.standing.clear();
+    obstacles.moving.clear();
+    for (const Situation::Thing& o : s.obstacles) {
+        if (o.vx == 0.0f && o.vz == 0.0f) {
+            // The margin only widens the look: the touch itself is tested as before.
+            const float along = o.halfDepth + settings_.hullHalfLength + 0.01f;
+            obstacles.standing.push_back({o.z - along, o.z + along, &o});
+        } else {
+            obstacles.moving.push_back(&o);
+        }
+    }
+    std::sort(obstacles.standing.begin(), obstacles.standing.end(),
+              [](const auto& a, const auto& b) { return a.zFrom < b.zFrom; });
+    f.obstacles = &obstacles;
     f.speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
     // On the water the drive pulls the boat towards its cruising speed along the heading; without
     // a known cruise the speed it has now is kept.
@@ -453,15 +485,23 @@ float Autopilot::RunForecast(const Situation& s, const LanePlan& plan, Forecast&
             return kSwitchReached;
         }
         // Alongside an obstacle (other boats where they will be by then) with no room across.
-        for (const Situation::Thing& o : s.obstacles) {
+        auto touches = [&](const Situation::Thing& o) {
             const float along = o.halfDepth + settings_.hullHalfLength;
             // A hard turn through standing rows shaves the margin; nothing there moves.
             const float clearance = plan.maxHeading > 0.0f && o.vx == 0.0f && o.vz == 0.0f
                                         ? settings_.mazeClearance
                                         : settings_.boatClearance;
-            if (std::fabs(z - o.z - o.vz * t) < along && std::fabs(x - o.x - o.vx * t) < o.halfWidth + clearance)
-                return t;
-        }
+            return std::fabs(z - o.z - o.vz * t) < along && std::fabs(x - o.x - o.vx * t) < o.halfWidth + clearance;
+        };
+        const ForecastObstacles& all = *f.obstacles;
+        while (f.standingTo < all.standing.size() && all.standing[f.standingTo].zFrom < z)
+            ++f.standingTo;
+        while (f.standingFrom < f.standingTo && all.standing[f.standingFrom].zTo < z)
+            ++f.standingFrom;
+        for (size_t i = f.standingFrom; i < f.standingTo; ++i)
+            if (touches(*all.standing[i].o)) return t;
+        for (const Situation::Thing* o : all.moving)
+            if (touches(*o)) return t;
         const float steerFor = plan.SteerFor(z);
         const bool coasting = !s.inAir && z < plan.coastUntil;
         const bool steering = !coasting && (t < airSteer || t >= air);
@@ -508,7 +548,8 @@ float Autopilot::SecondsToContact(const Situation& s, const LanePlan& plan) cons
     // `switchZ` it steers for `laterLane` instead, as it will once the first row is behind it;
     // short of `coastUntil` the throttle is off on the water, so nothing steers and the drive
     // only idles.
-    Forecast f = StartForecast(s);
+    ForecastObstacles obstacles;
+    Forecast f = StartForecast(s, obstacles);
     return RunForecast(s, plan, f, false);
 }
 

@@ -155,7 +155,8 @@ class Autopilot : public engine::InputSource {
     // from wherever `f` stands. With `untilSwitch` it stops (returning a negative value) once the
     // boat's z reaches the plan's switchZ, leaving `f` there for a later lane to go on from.
     struct Forecast;
-    Forecast StartForecast(const Situation& s) const;
+    struct ForecastObstacles;  // filled by StartForecast, used by every run from that start
+    Forecast StartForecast(const Situation& s, ForecastObstacles& obstacles) const;
     float RunForecast(const Situation& s, const LanePlan& plan, Forecast& f, bool untilSwitch) const;
 
   public:
