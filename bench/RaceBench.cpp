@@ -34,7 +34,8 @@ static void RunRaces(benchmark::State& state, bool testCourse) {
     content::RaceRunner runner(s);
     double sim = 0, wall = 0, frames = 0;
     uint64_t seed = 1;
-    // The first load of a launch synthesises the game's sounds; that is start-up, not racing.
+    // The first load of a launch may still wait for the game's sounds (made on other threads from
+    // RegisterScenes) and fills the caches; that is start-up, not racing.
     runner.BeginRace(0, seed++);
     for (int i = 0; i < 60 && !runner.AfterFrame(); ++i)
         Engine::Get().Frame(1.0f / 60.0f);

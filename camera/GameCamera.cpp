@@ -21,6 +21,11 @@ constexpr float kDesignAspect = 0.5625f;
 constexpr float kBoostHideSeconds = 1.0f;
 // Culling box half-size in world units: past any draw distance the bent world can reach.
 constexpr float kCullExtent = 99999.0f;
+// World units behind the camera's view plane still let through. The bend only lowers what is
+// drawn, which for a camera looking down moves it ahead by at most curvature * dz^2 * sin(pitch):
+// at a small planet's curvature (0.001) that reaches this margin only some 160 units behind,
+// far below the top of the view; everything nearer behind stays out of sight.
+constexpr float kCullBehind = 10.0f;
 
 Quaternion FramingRotation() {
     return Quaternion::Euler(22.0f, -6.0f, -2.0f);
@@ -32,11 +37,13 @@ Vector3 GameCamera::AspectOffset(float aspect) {
 }
 
 engine::Matrix4x4 GameCamera::HugeCullingMatrix(const engine::Matrix4x4& worldToCamera) {
-    engine::Matrix4x4 box =
-        engine::Matrix4x4::Ortho(-kCullExtent, kCullExtent, -kCullExtent, kCullExtent, 0.001f, kCullExtent);
-    // Centre the box's depth range on the camera so that what lies behind passes as well.
-    engine::Matrix4x4 centre = engine::Matrix4x4::Translate(Vector3(0.0f, 0.0f, -kCullExtent) / 2.0f);
-    return box * centre * worldToCamera;
+    // Ahead and to every side the box reaches past anything the bent world can bring into view;
+    // it starts a little behind the camera's view plane, as what lies wholly behind that never
+    // shows (about an eighth of a race's triangles).
+    engine::Matrix4x4 box = engine::Matrix4x4::Ortho(-kCullExtent, kCullExtent, -kCullExtent, kCullExtent, 0.001f,
+                                                     kCullExtent + kCullBehind);
+    engine::Matrix4x4 behind = engine::Matrix4x4::Translate(Vector3(0.0f, 0.0f, -kCullBehind));
+    return box * behind * worldToCamera;
 }
 
 void GameCamera::Awake() {

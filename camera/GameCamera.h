@@ -43,7 +43,8 @@ class GameCamera : public engine::Component {
 
     // Amount the camera is moved along its own axes for a screen of aspect width/height; zero at 9:16.
     static engine::Vector3 AspectOffset(float aspect);
-    // The culling matrix that lets through anything within about 50000 units in any direction.
+    // The culling matrix that lets through anything within about 100000 units ahead and to the
+    // sides, and nothing that lies wholly more than a few units behind the camera's view plane.
     static engine::Matrix4x4 HugeCullingMatrix(const engine::Matrix4x4& worldToCamera);
 
     // The boat followed: the first CameraTarget in the scene unless set. Null once it is gone.

@@ -105,6 +105,7 @@ void BuildGameScene() {
 }  // namespace
 
 void RegisterScenes() {
+    content::sounds::StartMakingGameClips();  // meanwhile the launch goes on
     engine::SceneManager::Register(kGameScene, BuildGameScene);
 }
 

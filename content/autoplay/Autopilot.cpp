@@ -33,6 +33,10 @@ constexpr float kDegToRad = 0.0174532925f;
 // degrees a second, and the heading straightens by 3 times itself a second.
 constexpr float kSteerRate = 256.0f;
 constexpr float kHeadingRelax = 3.0f;
+constexpr float kMaxForecast = 6.0f;  // seconds a lane is forecast at most
+constexpr float kNever = std::numeric_limits<float>::infinity();
+// RunForecast stopped where the plan switches lanes (never a contact time: those are >= 0).
+constexpr float kSwitchReached = -2.0f;
 
 // How far the bow points up from level, -pi..pi; a hull turning over backwards climbs through pi.
 float BowPitch(const engine::Transform& t) {
@@ -78,6 +82,31 @@ Autopilot::Situation::Thing Footprint(engine::GameObject& root, float guessHalfW
 }
 
 }  // namespace
+
+// The obstacles of one situation as the forecast walks them: standing ones by where along z they
+// can first be touched, so each step looks only at those the hull is alongside, and moving ones
+// (other boats) on every step.
+struct Autopilot::ForecastObstacles {
+    struct Standing {
+        float zFrom, zTo;  // a little wider than where a touch is possible
+        const Situation::Thing* o;
+    };
+    std::vector<Standing> standing;
+    std::vector<const Situation::Thing*> moving;
+};
+
+struct Autopilot::Forecast {
+    const ForecastObstacles* obstacles = nullptr;
+    size_t standingFrom = 0, standingTo = 0;  // those the hull may be alongside at z
+    // Fixed for every plan forecast from one situation.
+    float speed = 0.0f;
+    bool cruising = false;
+    float dt = 0.04f;
+    float air = 0.0f, airSteer = 0.0f, driveFrom = 0.0f;
+    float lastZ = 0.0f;
+    // Where the boat is at forecast time t.
+    float t = 0.0f, x = 0.0f, z = 0.0f, vx = 0.0f, vz = 0.0f, heading = 0.0f;
+};
 
 Autopilot::Autopilot(std::unique_ptr<engine::InputSource> passThrough)
     : Autopilot(Settings{}, std::move(passThrough)) {}
@@ -278,12 +307,16 @@ Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
     best.lane = best.laterLane = std::clamp(s.lane, -edge, edge);
     best.clear = false;
     float bestContact = -1.0f;
+    // Everything a forecast needs of the situation, made once for all the lanes tried.
+    ForecastObstacles obstacles;
+    const Forecast single = StartForecast(s, obstacles);
     auto consider = [&](float lane, float later, float switchZ, float maxHeading = 0.0f,
                         float coastUntil = -std::numeric_limits<float>::infinity()) {
         LanePlan plan;
         plan.lane = lane, plan.laterLane = later, plan.switchZ = switchZ, plan.maxHeading = maxHeading;
         plan.coastUntil = coastUntil;
-        const float contact = SecondsToContact(s, plan);
+        Forecast f = single;
+        const float contact = s.obstacles.empty() && s.ramps.empty() ? kNever : RunForecast(s, plan, f, false);
         if (contact > bestContact) {
             bestContact = contact;
             best = plan;
@@ -317,20 +350,41 @@ Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
             // The usual heading first; then as hard a turn as the boat allows, which a maze with
             // its gaps at opposite sides needs.
             const float switchZ = rowEnd + settings_.hullHalfLength;
+            // Every later lane of one first lane shares the forecast up to the switch: it is run
+            // once and each later lane goes on from where it stops.
+            const Forecast& start = single;
+            auto considerPairs = [&](int i, float turn, float coastUntil) {
+                LanePlan plan;
+                plan.lane = plan.laterLane = options[i].x, plan.switchZ = switchZ, plan.maxHeading = turn;
+                plan.coastUntil = coastUntil;
+                Forecast toSwitch = start;
+                const float shared = RunForecast(s, plan, toSwitch, true);
+                for (int j = 0; j < count; ++j) {
+                    if (options[j].x == options[i].x) continue;
+                    plan.laterLane = options[j].x;
+                    float contact = shared;
+                    if (shared == kSwitchReached) {
+                        Forecast rest = toSwitch;
+                        contact = RunForecast(s, plan, rest, false);
+                    }
+                    if (contact > bestContact) {
+                        bestContact = contact;
+                        best = plan;
+                        best.clear = std::isinf(contact);
+                    }
+                    if (best.clear) return true;
+                }
+                return false;
+            };
             for (const float turn : {0.0f, s.maxTurn})
                 for (int i = 0; i < count; ++i)
-                    for (int j = 0; j < count; ++j)
-                        if (options[j].x != options[i].x && consider(options[i].x, options[j].x, switchZ, turn))
-                            return best;
+                    if (considerPairs(i, turn, -std::numeric_limits<float>::infinity())) return best;
             // At full throttle the velocity swings round to the heading too slowly for gaps at
             // opposite sides: come up to the first row slowly, throttle off, and turn hard once
             // the hull is through it. Only close to the row: coasting from far would crawl.
             if (first->z - s.position.z < settings_.coastReach)
                 for (int i = 0; i < count; ++i)
-                    for (int j = 0; j < count; ++j)
-                        if (options[j].x != options[i].x &&
-                            consider(options[i].x, options[j].x, switchZ, s.maxTurn, switchZ))
-                            return best;
+                    if (considerPairs(i, s.maxTurn, switchZ)) return best;
         }
     }
     return best;
@@ -379,48 +433,75 @@ float Autopilot::SecondsToContact(const Situation& s, float lane, float laterLan
     return SecondsToContact(s, plan);
 }
 
-float Autopilot::SecondsToContact(const Situation& s, const LanePlan& plan) const {
-    constexpr float kNever = std::numeric_limits<float>::infinity();
-    if (s.obstacles.empty() && s.ramps.empty()) return kNever;
-    // The same steering as Decide, run forward on the boat's rules: the stick turns the heading and
-    // the drive swings the velocity round to it, on the water and in the air while held. Past
-    // `switchZ` it steers for `laterLane` instead, as it will once the first row is behind it;
-    // short of `coastUntil` the throttle is off on the water, so nothing steers and the drive
-    // only idles.
-    const float maxHeading = plan.maxHeading;
-    const float speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
+Autopilot::Forecast Autopilot::StartForecast(const Situation& s, ForecastObstacles& obstacles) const {
+    Forecast f;
+    obstacles.standing.clear();
+    obstacles.moving.clear();
+    for (const Situation::Thing& o : s.obstacles) {
+        if (o.vx == 0.0f && o.vz == 0.0f) {
+            // The margin only widens the look: the touch itself is tested as before.
+            const float along = o.halfDepth + settings_.hullHalfLength + 0.01f;
+            obstacles.standing.push_back({o.z - along, o.z + along, &o});
+        } else {
+            obstacles.moving.push_back(&o);
+        }
+    }
+    std::sort(obstacles.standing.begin(), obstacles.standing.end(),
+              [](const auto& a, const auto& b) { return a.zFrom < b.zFrom; });
+    f.obstacles = &obstacles;
+    f.speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
     // On the water the drive pulls the boat towards its cruising speed along the heading; without
     // a known cruise the speed it has now is kept.
-    const bool cruising = s.cruise > 0.0f;
-    const float dt = std::max(0.005f, settings_.planStep);
+    f.cruising = s.cruise > 0.0f;
+    f.dt = std::max(0.005f, settings_.planStep);
     // Up there the stick counts while the throttle is held, which a flip gives up for its landing;
     // the drive then pushes along whatever heading is left. Just after touch-down the hull rides
     // on its bow until the stern settles, and the drive waits for that.
-    const float air = s.inAir ? s.secondsToLanding : 0.0f;
-    const float airSteer = s.inAir && (!s.canFlip || !s.landingReleased)
-                               ? (s.canFlip ? std::max(0.0f, air - settings_.releaseTime) : air)
-                               : 0.0f;
-    const float driveFrom = s.inAir ? air + settings_.settleTime : 0.0f;
-    constexpr float kMaxForecast = 6.0f;  // seconds
+    f.air = s.inAir ? s.secondsToLanding : 0.0f;
+    f.airSteer = s.inAir && (!s.canFlip || !s.landingReleased)
+                     ? (s.canFlip ? std::max(0.0f, f.air - settings_.releaseTime) : f.air)
+                     : 0.0f;
+    f.driveFrom = s.inAir ? f.air + settings_.settleTime : 0.0f;
     // Nothing matters once the boat is past the last thing in view.
-    float lastZ = s.position.z;
+    f.lastZ = s.position.z;
     for (const Situation::Thing& o : s.obstacles)
-        lastZ = std::max(lastZ, o.z + o.halfDepth + settings_.hullHalfLength + std::max(0.0f, o.vz) * kMaxForecast);
+        f.lastZ = std::max(f.lastZ, o.z + o.halfDepth + settings_.hullHalfLength + std::max(0.0f, o.vz) * kMaxForecast);
     for (const Situation::Thing& r : s.ramps)
-        lastZ = std::max(lastZ, r.z);
-    float x = s.position.x, z = s.position.z, vx = s.velocity.x, vz = std::max(1.0f, s.velocity.z);
-    float heading = s.heading;
-    for (float t = 0.0f; t <= kMaxForecast && z <= lastZ; t += dt) {
+        f.lastZ = std::max(f.lastZ, r.z);
+    f.x = s.position.x, f.z = s.position.z, f.vx = s.velocity.x, f.vz = std::max(1.0f, s.velocity.z);
+    f.heading = s.heading;
+    return f;
+}
+
+float Autopilot::RunForecast(const Situation& s, const LanePlan& plan, Forecast& f, bool untilSwitch) const {
+    const float maxHeading = plan.maxHeading;
+    const float dt = f.dt, speed = f.speed, air = f.air, airSteer = f.airSteer, driveFrom = f.driveFrom;
+    const bool cruising = f.cruising;
+    float x = f.x, z = f.z, vx = f.vx, vz = f.vz, heading = f.heading;
+    for (float& t = f.t; t <= kMaxForecast && z <= f.lastZ; t += dt) {
+        // Every later lane shares the way up to the switch: the caller goes on from here.
+        if (untilSwitch && !(z < plan.switchZ)) {
+            f.x = x, f.z = z, f.vx = vx, f.vz = vz, f.heading = heading;
+            return kSwitchReached;
+        }
         // Alongside an obstacle (other boats where they will be by then) with no room across.
-        for (const Situation::Thing& o : s.obstacles) {
+        auto touches = [&](const Situation::Thing& o) {
             const float along = o.halfDepth + settings_.hullHalfLength;
             // A hard turn through standing rows shaves the margin; nothing there moves.
             const float clearance = plan.maxHeading > 0.0f && o.vx == 0.0f && o.vz == 0.0f
                                         ? settings_.mazeClearance
                                         : settings_.boatClearance;
-            if (std::fabs(z - o.z - o.vz * t) < along && std::fabs(x - o.x - o.vx * t) < o.halfWidth + clearance)
-                return t;
-        }
+            return std::fabs(z - o.z - o.vz * t) < along && std::fabs(x - o.x - o.vx * t) < o.halfWidth + clearance;
+        };
+        const ForecastObstacles& all = *f.obstacles;
+        while (f.standingTo < all.standing.size() && all.standing[f.standingTo].zFrom < z)
+            ++f.standingTo;
+        while (f.standingFrom < f.standingTo && all.standing[f.standingFrom].zTo < z)
+            ++f.standingFrom;
+        for (size_t i = f.standingFrom; i < f.standingTo; ++i)
+            if (touches(*all.standing[i].o)) return t;
+        for (const Situation::Thing* o : all.moving)
+            if (touches(*o)) return t;
         const float steerFor = plan.SteerFor(z);
         const bool coasting = !s.inAir && z < plan.coastUntil;
         const bool steering = !coasting && (t < airSteer || t >= air);
@@ -458,6 +539,18 @@ float Autopilot::SecondsToContact(const Situation& s, const LanePlan& plan) cons
         }
     }
     return kNever;
+}
+
+float Autopilot::SecondsToContact(const Situation& s, const LanePlan& plan) const {
+    if (s.obstacles.empty() && s.ramps.empty()) return kNever;
+    // The same steering as Decide, run forward on the boat's rules: the stick turns the heading and
+    // the drive swings the velocity round to it, on the water and in the air while held. Past
+    // `switchZ` it steers for `laterLane` instead, as it will once the first row is behind it;
+    // short of `coastUntil` the throttle is off on the water, so nothing steers and the drive
+    // only idles.
+    ForecastObstacles obstacles;
+    Forecast f = StartForecast(s, obstacles);
+    return RunForecast(s, plan, f, false);
 }
 
 float Autopilot::SecondsToFall(float height, float upSpeed, float gravity, float drag, float step) {

@@ -151,6 +151,13 @@ class Autopilot : public engine::InputSource {
     float AirStickFor(float lane, float x, float vx, float heading, float secondsLeft, float speed) const;
     // The stick that brings the heading to `wanted` degrees and keeps it there.
     float StickToHold(float wanted, float heading) const;
+    // The lane forecast of SecondsToContact, in steps: its start for a situation, then the run
+    // from wherever `f` stands. With `untilSwitch` it stops (returning a negative value) once the
+    // boat's z reaches the plan's switchZ, leaving `f` there for a later lane to go on from.
+    struct Forecast;
+    struct ForecastObstacles;  // filled by StartForecast, used by every run from that start
+    Forecast StartForecast(const Situation& s, ForecastObstacles& obstacles) const;
+    float RunForecast(const Situation& s, const LanePlan& plan, Forecast& f, bool untilSwitch) const;
 
   public:
     const Settings& settings() const { return settings_; }

@@ -87,9 +87,21 @@ std::vector<NamedClip> Build() {
 
 }  // namespace
 
+namespace {
+// Made once per process, on other threads from the moment someone asks for them first.
+std::shared_future<std::vector<NamedClip>>& Pending() {
+    static std::shared_future<std::vector<NamedClip>> pending =
+        std::async(std::launch::async, [] { return Build(); }).share();
+    return pending;
+}
+}  // namespace
+
+void StartMakingGameClips() {
+    (void)Pending();
+}
+
 const std::vector<NamedClip>& GameClips() {
-    static const std::vector<NamedClip> clips = SynthesiseGameClips();
-    return clips;
+    return Pending().get();
 }
 
 std::vector<NamedClip> SynthesiseGameClips() {

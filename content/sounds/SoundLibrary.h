@@ -17,7 +17,11 @@ struct NamedClip {
     bool loops = false;  // made to repeat without a seam
 };
 
-// All of them, in table order. The first call synthesises them (see bench/AudioBench.cpp).
+// Starts synthesising them on other threads and returns at once: a launch calls it early, so
+// the first scene load finds them made or nearly so.
+void StartMakingGameClips();
+// All of them, in table order; waits for them when they are still being made (see
+// bench/AudioBench.cpp).
 const std::vector<NamedClip>& GameClips();
 // Synthesises every clip afresh: the work GameClips() does once, for measuring it.
 std::vector<NamedClip> SynthesiseGameClips();

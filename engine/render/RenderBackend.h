@@ -59,6 +59,9 @@ struct FrameStats {
     int texturePasses = 0;  // of the passes, those drawn into a render texture
     int drawCalls = 0;
     int64_t triangles = 0;
+    // Vertices the draws hand to the vertex stage: a mesh's own vertex count (shared between its
+    // triangles when indexed), shared out between its submeshes by their indices.
+    int64_t vertices = 0;
     int culled = 0;
 };
 

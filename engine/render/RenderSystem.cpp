@@ -210,8 +210,13 @@ void RenderSystem::Render() {
         if (pass.target) stats_.texturePasses++;
         stats_.culled += pass.culled;
         stats_.drawCalls += static_cast<int>(pass.items.size());
-        for (const DrawItem& d : pass.items)
-            stats_.triangles += d.mesh->subMesh(d.subMesh).indexCount / 3;
+        for (const DrawItem& d : pass.items) {
+            const uint32_t indices = d.mesh->subMesh(d.subMesh).indexCount;
+            stats_.triangles += indices / 3;
+            const size_t all = d.mesh->indices.size(), verts = d.mesh->vertices.size();
+            stats_.vertices += all == 0 || indices >= all ? static_cast<int64_t>(verts)
+                                                           : static_cast<int64_t>(verts * indices / all);
+        }
     }
     backend_->EndFrame();
 }

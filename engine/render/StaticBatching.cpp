@@ -1,6 +1,8 @@
 #include "engine/render/StaticBatching.h"
 
+#include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
@@ -8,6 +10,60 @@
 #include "engine/render/RenderSystem.h"
 
 namespace engine {
+
+namespace {
+
+// One vertex with everything drawn from it, compared bit for bit.
+struct VertexKey {
+    float v[12];
+    bool operator==(const VertexKey& o) const { return std::memcmp(v, o.v, sizeof v) == 0; }
+};
+struct VertexKeyHash {
+    size_t operator()(const VertexKey& k) const {
+        uint32_t bits[12];
+        std::memcpy(bits, k.v, sizeof bits);
+        uint64_t h = 1469598103934665603ull;
+        for (uint32_t b : bits)
+            h = (h ^ b) * 1099511628211ull;
+        return static_cast<size_t>(h);
+    }
+};
+
+// The pieces of a batch repeat their corners (each flat-shaded face has its own), and a source
+// with several sub-meshes brings all its vertices along for each: one vertex per distinct corner,
+// the triangles kept in their order, draws the same pixels with a fraction of the vertex work.
+void ShareVertices(Mesh& mesh) {
+    const size_t n = mesh.vertices.size();
+    const bool normals = mesh.normals.size() == n, colors = mesh.colors.size() == n, uv = mesh.uv.size() == n;
+    std::unordered_map<VertexKey, uint32_t, VertexKeyHash> seen;
+    seen.reserve(n);
+    std::vector<uint32_t> remap(n, UINT32_MAX);
+    Mesh out;
+    for (uint32_t& index : mesh.indices) {
+        if (remap[index] == UINT32_MAX) {
+            const Vector3& p = mesh.vertices[index];
+            const Vector3 nm = normals ? mesh.normals[index] : Vector3::zero();
+            const Color c = colors ? mesh.colors[index] : Color::white();
+            const Vector2 t = uv ? mesh.uv[index] : Vector2::zero();
+            const VertexKey key{{p.x, p.y, p.z, nm.x, nm.y, nm.z, c.r, c.g, c.b, c.a, t.x, t.y}};
+            auto [at, added] = seen.try_emplace(key, static_cast<uint32_t>(out.vertices.size()));
+            if (added) {
+                out.vertices.push_back(p);
+                if (normals) out.normals.push_back(nm);
+                if (colors) out.colors.push_back(c);
+                if (uv) out.uv.push_back(t);
+            }
+            remap[index] = at->second;
+        }
+        index = remap[index];
+    }
+    mesh.vertices = std::move(out.vertices);
+    mesh.normals = std::move(out.normals);
+    mesh.colors = std::move(out.colors);
+    mesh.uv = std::move(out.uv);
+}
+
+}  // namespace
 
 int StaticBatching::Combine(GameObject* root) {
     if (!root) {
@@ -54,6 +110,7 @@ int StaticBatching::Combine(GameObject* root) {
         ++count;
     }
     for (auto& [mat, mesh] : merged) {
+        ShareVertices(*mesh);
         mesh->Apply();
         GameObject* go = GameObject::Create("Static Batch", root);
         go->layer = layerOf[mat];

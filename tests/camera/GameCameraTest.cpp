@@ -315,23 +315,32 @@ TEST_F(GameCameraTest, EffectsAppearUnderTheCameraAndAMissingOneIsSkipped) {
     ExpectNear(fx->position(), gc->transform().TransformPoint({0, 0, 5}), 1e-4f, "in front of the camera");
 }
 
-TEST_F(GameCameraTest, CullingBoxPassesEverythingNearInAnyDirection) {
+TEST_F(GameCameraTest, CullingBoxPassesEverythingAheadAndDropsWhatLiesBehind) {
     GameCamera* gc = MakeCamera({10, 5, 200}, Quaternion::Euler(22, -6, -2));
     Step(1);
     gc->OnPreCull();
     engine::Matrix4x4 m = camera->cullingMatrix();
-    Vector3 eye = gc->transform().position();
-    const Vector3 points[] = {{0, 0, 40000}, {0, 0, -40000}, {-40000, 0, 0}, {0, 40000, 0}, {0, -3, 1}};
-    for (const Vector3& d : points) {
+    const engine::Transform& eyeT = gc->transform();
+    Vector3 eye = eyeT.position();
+    auto passes = [&](const Vector3& d) {
         Vector3 p = eye + d;
         engine::Vector4 clip = m * engine::Vector4(p.x, p.y, p.z, 1.0f);
         for (float v : {clip.x, clip.y, clip.z})
-            EXPECT_LE(std::fabs(v), std::fabs(clip.w)) << d.x << "," << d.y << "," << d.z;
-    }
-    // Well beyond the box is still dropped, so the box is a real bound.
-    Vector3 far = eye + Vector3(0, 0, 60000);
-    engine::Vector4 clip = m * engine::Vector4(far.x, far.y, far.z, 1.0f);
-    EXPECT_GT(std::fabs(clip.z), std::fabs(clip.w));
+            if (std::fabs(v) > std::fabs(clip.w)) return false;
+        return true;
+    };
+    // Far ahead (the bent world brings it down into view), far out on either side of the view,
+    // the water below.
+    for (const Vector3& d : {Vector3(0, 0, 40000), eyeT.right() * 40000.0f, eyeT.right() * -40000.0f,
+                             eyeT.up() * 40000.0f, Vector3(0, -3, 1), Vector3(0, -5, -2)})
+        EXPECT_TRUE(passes(d)) << d.x << "," << d.y << "," << d.z;
+    // Just behind the view plane still passes; far behind it does not.
+    EXPECT_TRUE(passes(eyeT.forward() * -5.0f));
+    EXPECT_FALSE(passes(eyeT.forward() * -15.0f));
+    EXPECT_FALSE(passes(Vector3(0, 0, -40000)));
+    EXPECT_FALSE(passes(Vector3(0, 0, -30)));
+    // Well beyond the box ahead is still dropped, so the box is a real bound.
+    EXPECT_FALSE(passes(Vector3(0, 0, 120000)));
 }
 
 }  // namespace

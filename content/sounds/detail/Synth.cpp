@@ -20,6 +20,18 @@ float PolyBlep(float t, float dt) {
     }
     return 0.0f;
 }
+// sin(2 pi phase) for a phase in [0, 1): an odd polynomial on the quarter wave, within about 1e-7
+// of the library's sine (far below a 16-bit sample's step) and several times cheaper, which is
+// most of what the first scene load spends on sounds.
+float SinTurns(float phase) {
+    float x = phase - 0.5f;  // [-0.5, 0.5): sin(2 pi phase) = -sin(2 pi x)
+    if (x > 0.25f) x = 0.5f - x;
+    else if (x < -0.25f) x = -0.5f - x;
+    const float a = kTwoPi * x, a2 = a * a;  // |a| <= pi / 2
+    const float p = 1.0f + a2 * (-1.6666667e-1f + a2 * (8.3333310e-3f + a2 * (-1.9840874e-4f +
+                                                     a2 * (2.7525562e-6f - a2 * 2.3889859e-8f))));
+    return -a * p;
+}
 // Gain for sample i of a voice of `count` samples: every voice tapers off over its last few
 // milliseconds, so one cut short by its length never ends on a step (an audible click).
 float Tail(size_t i, size_t count) {
@@ -85,7 +97,7 @@ void AddTone(Buffer& out, float start, float length, Wave wave, const Curve& hz,
         float s;
         switch (wave) {
             case Wave::Sine:
-                s = std::sin(kTwoPi * phase);
+                s = SinTurns(phase);
                 break;
             case Wave::Triangle:
                 s = 1.0f - 4.0f * std::fabs(phase - 0.5f);

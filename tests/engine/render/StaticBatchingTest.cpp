@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "engine/render/Screenshot.h"
 #include "engine/render/SpriteRenderer.h"
@@ -57,6 +58,51 @@ TEST_F(GlTest, StaticBatchDrawsTheSamePixelsWithFewerDrawCalls) {
     Step();
     Step();
     EXPECT_EQ(RenderSystem::instance()->lastStats().drawCalls, 0);
+}
+
+// A quad whose two triangles each carry their own corners (as flat-shaded builders make them),
+// with a second sub-mesh that uses only a far triangle of its own.
+std::shared_ptr<Mesh> QuadWithSplitCorners() {
+    auto m = std::make_shared<Mesh>("quad");
+    m->vertices = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {5, 0, 0}, {5, 1, 0}, {6, 1, 0}};
+    m->normals.assign(m->vertices.size(), Vector3(0, 0, -1));
+    m->indices = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+    m->subMeshes = {{0, 6}, {6, 3}};
+    m->Apply();
+    return m;
+}
+
+TEST_F(GlTest, StaticBatchSharesRepeatedCornersAndKeepsEveryTriangle) {
+    auto* root = GameObject::Create("piece");
+    auto grey = Material::Create("Wakeflip/Lit", Color::gray());
+    auto red = Material::Create("Wakeflip/Lit", Color::red());
+    for (int i = 0; i < 2; ++i) {
+        auto* part = GameObject::Create("part", root);
+        part->isStatic = true;
+        part->transform().setLocalPosition({0, 0, static_cast<float>(i) * 3.0f});
+        part->AddComponent<MeshFilter>()->sharedMesh = QuadWithSplitCorners();
+        part->AddComponent<MeshRenderer>()->setSharedMaterials({grey, red});
+    }
+    ASSERT_EQ(StaticBatching::Combine(root), 2);
+    std::map<const Material*, const Mesh*> batches;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>())
+        if (r->enabled()) batches[r->sharedMaterials().front().get()] = r->GetComponent<MeshFilter>()->sharedMesh.get();
+    ASSERT_EQ(batches.size(), 2u);
+    const Mesh& quads = *batches[grey.get()];
+    const Mesh& far = *batches[red.get()];
+    // Four corners per quad instead of six, and none of the other sub-mesh's vertices.
+    EXPECT_EQ(quads.vertices.size(), 8u);
+    EXPECT_EQ(far.vertices.size(), 6u);
+    ASSERT_EQ(quads.indices.size(), 12u);
+    ASSERT_EQ(far.indices.size(), 6u);
+    // The triangles keep their corners and their order.
+    const Vector3 quadCorners[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {0, 0, 0}, {1, 1, 0}, {1, 0, 0}};
+    for (size_t i = 0; i < quads.indices.size(); ++i) {
+        const Vector3 want = quadCorners[i % 6] + Vector3(0, 0, i < 6 ? 0.0f : 3.0f);
+        EXPECT_EQ(quads.vertices[quads.indices[i]], want) << i;
+        EXPECT_EQ(quads.normals[quads.indices[i]], Vector3(0, 0, -1)) << i;
+    }
+    EXPECT_EQ(far.vertices[far.indices[3]], Vector3(5, 0, 3));
 }
 
 TEST_F(GlTest, ScreenshotIsAPngWithTheTopRowFirst) {

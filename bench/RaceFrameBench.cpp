@@ -1,0 +1,80 @@
+// Cost of one windowed race frame of the real game at 1080x1920 on this machine's Mesa (llvmpipe),
+// the autopilot racing: the level-0 track of the "Game" scene drawn into an offscreen framebuffer.
+// Reports the frames a second and, for the last frame, its draws, triangles and vertices.
+//
+//   SDL_VIDEODRIVER=offscreen build/bench/wakeflip-bench --benchmark_filter=RaceFrame
+//   LP_NUM_THREADS=1 SDL_VIDEODRIVER=offscreen build/bench/wakeflip-bench --benchmark_filter=RaceFrame
+//
+// llvmpipe draws with one thread per CPU unless LP_NUM_THREADS says otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "content/GameScene.h"
+#include "content/autoplay/Autopilot.h"
+#include "content/autoplay/RaceRunner.h"
+#include "core/Var.h"
+#include "engine/core/Engine.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+
+namespace {
+
+void BM_RaceFrameGpu(benchmark::State& state) {
+    using namespace engine;
+    Engine::Get().Reset();
+    WindowOptions o;
+    o.hidden = true;
+    o.vsync = false;
+    o.width = o.height = 64;
+    auto window = Window::Create(o);
+    if (!window) {
+        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
+        return;
+    }
+    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
+    GlRenderBackend* gl = owned.get();
+    RenderSystem::Install(std::move(owned));
+    InputSystem::Install(std::make_unique<content::Autopilot>());
+    content::RegisterScenes();
+    Var::tutorialCompleted = true;
+    content::RaceRunner::Settings s;
+    s.sceneName = content::kGameScene;
+    content::RaceRunner runner(s);
+    uint64_t seed = 1;
+    runner.BeginRace(0, seed);
+    // Into the race: past the start, with the boats spread out on the water.
+    for (int i = 0; i < 300 && !runner.AfterFrame(); ++i)
+        Engine::Get().Frame(1.0f / 60.0f);
+    gl->Finish();
+    int64_t draws = 0, triangles = 0, vertices = 0, frames = 0;
+    for (auto _ : state) {
+        Engine::Get().Frame(1.0f / 60.0f);
+        gl->Finish();
+        const FrameStats& f = RenderSystem::instance()->lastStats();
+        draws += f.drawCalls, triangles += f.triangles, vertices += f.vertices, ++frames;
+        if (runner.AfterFrame()) {
+            state.PauseTiming();
+            runner.BeginRace(0, ++seed);
+            for (int i = 0; i < 300 && !runner.AfterFrame(); ++i)
+                Engine::Get().Frame(1.0f / 60.0f);
+            gl->Finish();
+            state.ResumeTiming();
+        }
+    }
+    // Means over the frames measured.
+    const double n = frames > 0 ? static_cast<double>(frames) : 1.0;
+    state.counters["draws"] = static_cast<double>(draws) / n;
+    state.counters["triangles"] = static_cast<double>(triangles) / n;
+    state.counters["vertices"] = static_cast<double>(vertices) / n;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    InputSystem::Uninstall();
+    Engine::Get().Reset();
+    RenderSystem::Uninstall();
+}
+BENCHMARK(BM_RaceFrameGpu)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
