@@ -127,6 +127,8 @@ void GuiControl::Start() {
     Refresh();
     if (GameLogic* logic = Logic()) logic->gameState = GameState::MainMenu;
     if (racePositionText) racePositionText->gameObject()->SetActive(Var::tutorialCompleted);
+    // The practice race's opening title belongs to the practice race only.
+    if (tutorialUI && Var::tutorialCompleted) tutorialUI->SetActive(false);
 
     if (Var::tutorialCompleted) {
         GameLogic* logic = Logic();

@@ -50,8 +50,10 @@ class ButtonSounds : public engine::ButtonSoundListener {
 // The coin and gem counters in the bar along the top; the bar slides up out of the way in a race.
 void BuildCurrencyBar(const ScreenContext& c) {
     const float m = c.theme.safeMargin;
-    GameObject* bar = UiKit::Element(c.root, "Currency", {0.5f, 1}, {0, -m}, {1080 - 2 * m, 120}, {0.5f, 1})
-                          .gameObject();
+    // The slide animates the bar's own position from 0, so the bar sits at 0 inside its slot.
+    GameObject* slot = UiKit::Element(c.root, "CurrencySlot", {0.5f, 1}, {0, -m}, {1080 - 2 * m, 120}, {0.5f, 1})
+                           .gameObject();
+    GameObject* bar = UiKit::Fill(slot, "Currency").gameObject();
     c.gui.currencyAnimator = AddUiAnimator(bar, SlideController(260));
     engine::CounterParts coins = UiKit::Counter(bar, "Coins", "coin", "0", {0, 0.5f}, {230, 0}, {340, 96},
                                                 c.theme.counterPill, c.theme.counter);
@@ -72,9 +74,11 @@ void BuildCurrencyBar(const ScreenContext& c) {
 // and the marker of the best distance reached in this level.
 void BuildProgressBar(const ScreenContext& c) {
     const float m = c.theme.safeMargin;
-    GameObject* group = UiKit::Element(c.root, "Progress", {0.5f, 1}, {0, -m - 150}, {820, 90}, {0.5f, 1})
-                            .gameObject();
-    c.gui.progressBarAnimator = AddUiAnimator(group, SlideController(300));
+    GameObject* slot = UiKit::Element(c.root, "ProgressSlot", {0.5f, 1}, {0, -m - 150}, {820, 90}, {0.5f, 1})
+                           .gameObject();
+    GameObject* group = UiKit::Fill(slot, "Progress").gameObject();
+    // Far enough up to leave the screen whole, from under the counters.
+    c.gui.progressBarAnimator = AddUiAnimator(group, SlideController(480));
     engine::Image* track = UiKit::Panel(group, "Track", {0.5f, 0.5f}, {}, {600, 40}, {::ui::kTrack, "bar"});
     track->raycastTarget = false;
     engine::RectTransform& fill = UiKit::Fill(track->gameObject(), "Fill", 6, 6, 6, 6);
