@@ -340,9 +340,9 @@ void GameApp::InstallInput(std::unique_ptr<engine::InputSource> live) {
     std::unique_ptr<InputSource> source;
     if (replay_) {
         // The autopilot still looks at the race as it did when recorded; only the recorded inputs
-        // reach the game. Its looks are not free of effect on the run (a recorded autoplay race
-        // replayed without them comes out a coin or so apart), so leaving them out would not be
-        // the same run.
+        // reach the game. Its looks are not free of effect on the run: its ray down to the water
+        // makes the physics world take up moved transforms earlier than it would (Raycast syncs
+        // them), and a race replayed without that comes out a coin or so apart.
         if (options_.autoplay) live = std::make_unique<content::Autopilot>(std::move(live));
         auto r = std::make_unique<ReplayInputSource>(replay_, std::move(live));
         replaySource_ = r.get();
