@@ -66,8 +66,9 @@ one_run() {
     --record "$dir/run.wfr" > "$dir/log.txt" 2>&1 || rc=$?
   end=$(date +%s.%N)
   local nan kinds
-  nan=$(grep -ciE 'non-finite|\bnan\b|\binf\b' "$dir/log.txt" "$dir/report.jsonl" 2>/dev/null |
-        awk -F: '{n += $NF} END {print n + 0}')
+  # The report writes a NaN as null; only the laid pieces may be null (a race with no track).
+  nan=$( (grep -ihE 'non-finite|\bnan\b|\binf\b' "$dir/log.txt" "$dir/report.jsonl" 2>/dev/null
+          sed 's/"piecesLaid":null//' "$dir/report.jsonl" 2>/dev/null | grep -o ':null') | grep -c . || true)
   kinds=$(grep -o '"result":"[a-z]*"' "$dir/report.jsonl" 2>/dev/null | cut -d'"' -f4 | paste -sd, -)
   local keep=""
   local n_reports
@@ -121,7 +122,7 @@ for title, items in (("crashes of the process", crashes), ("NaN", nans), ("stuck
     print("  %s: %d" % (title, len(items)))
     for seed, what, keep in items[:20]:
         print("    seed %s: %s; again: wakeflip --headless --autoplay --races %d --seed %s%s"
-              % (seed, what, races, seed, ("  (kept: %s, with its recording run.wfr)" % keep) if keep else ""))
+              % (seed, what, races, seed, ("  (kept: %s: log, report, recording)" % keep) if keep else ""))
 if slowest:
     print("  slowest run: seed %s, %.2f s wall" % slowest)
 print("  details: %s" % path)
