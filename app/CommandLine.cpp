@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <set>
 
 namespace app {
 
@@ -36,6 +38,9 @@ const char* CommandLine::Usage() {
            "  --races N           with --autoplay: quit after N races (default: play on)\n"
            "  --report FILE       with --autoplay: append one JSON line per race to FILE (default: stdout)\n"
            "  --dev               reach the debug menu and the version panel (always on in development builds)\n"
+           "  --record FILE       write this run's frame steps and inputs to FILE, to play it again later\n"
+           "  --replay FILE       play the run recorded in FILE (its seed and options), in a window or with\n"
+           "                      --headless, in a fresh data folder (or an empty --data-dir)\n"
            "  --help              this text\n";
 }
 
@@ -130,10 +135,30 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
             }
             width = w;
             height = h;
+        } else if (a == "--record" || a == "--replay") {
+            std::string& file = a == "--record" ? record : replay;
+            if (!value(file)) return false;
+            if (file.empty()) {
+                error = a + " wants a file name";
+                return false;
+            }
         } else {
             error = "unknown option \"" + a + "\"";
             return false;
         }
+    }
+    if (!replay.empty()) {
+        if (!record.empty()) {
+            error = "--replay plays a recording; it cannot record one with --record";
+            return false;
+        }
+        for (const std::string& a : args)
+            if (a == "--autoplay" || a == "--races" || a == "--test-course" || a == "--ui-demo" || a == "--seed" ||
+                a == "--frames" || a == "--frame-time" || a == "--size") {
+                error = "--replay plays the recorded run's own options; " + a + " cannot go with it";
+                return false;
+            }
+        return true;  // the rest is checked once the recording's options are in
     }
     if (!autoplay && (races > 0 || !report.empty())) {
         error = std::string(races > 0 ? "--races" : "--report") + " needs --autoplay";
@@ -145,6 +170,53 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
     }
     if (uiDemo && (autoplay || testCourse)) {
         error = "--ui-demo shows no race; it cannot go with --autoplay or --test-course";
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> CommandLine::ShapingArgs() const {
+    std::vector<std::string> a;
+    if (headless) a.push_back("--headless");
+    if (autoplay) a.push_back("--autoplay");
+    if (races > 0) a.insert(a.end(), {"--races", std::to_string(races)});
+    if (testCourse) a.push_back("--test-course");
+    if (uiDemo) a.push_back("--ui-demo");
+    if (frames >= 0) a.insert(a.end(), {"--frames", std::to_string(frames)});
+    if (fixedFrameTime) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.9g", static_cast<double>(frameTime));  // the float's exact value
+        a.insert(a.end(), {"--frame-time", buf});
+    }
+    a.insert(a.end(), {"--size", std::to_string(width) + "x" + std::to_string(height)});
+    return a;
+}
+
+bool CommandLine::TakeRecorded(const std::vector<std::string>& recorded, std::string& error) {
+    static const std::set<std::string> kShaping = {"--headless", "--autoplay",   "--races", "--test-course",
+                                                   "--ui-demo",  "--frames",     "--size",  "--frame-time"};
+    for (const std::string& a : recorded)
+        if (a.rfind("--", 0) == 0 && !kShaping.count(a)) {
+            error = "the recording holds the option \"" + a + "\", which no recording keeps";
+            return false;
+        }
+    CommandLine r;
+    if (!r.Parse(recorded, error)) {
+        error = "the recording's options are not valid: " + error;
+        return false;
+    }
+    frames = r.frames;
+    frameTime = r.frameTime;
+    fixedFrameTime = r.fixedFrameTime;
+    width = r.width;
+    height = r.height;
+    uiDemo = r.uiDemo;
+    testCourse = r.testCourse;
+    autoplay = r.autoplay;
+    races = r.races;
+    racesAsInWindow = !r.headless;
+    if (!autoplay && !report.empty()) {
+        error = "--report needs a recording of an --autoplay run";
         return false;
     }
     return true;

@@ -31,6 +31,17 @@ struct CommandLine {
     std::string report;       // with --autoplay: one JSON line per race appended to this file
     bool dev = false;         // the debug menu and version panel in a release build too
     bool help = false;
+    // Record and replay.
+    std::string record;  // write this run's frame steps and input events to this file
+    std::string replay;  // play the recording in this file instead of taking input
+    // Races pace themselves as in a window (a pause on a wreck) or as headless; unset follows
+    // --headless. A replay sets it to what the recorded run did.
+    std::optional<bool> racesAsInWindow;
+    // The options above that shape what happens in a run, as a recording keeps them.
+    std::vector<std::string> ShapingArgs() const;
+    // Takes a recording's shaping options in place of this line's; false with `error` when the list
+    // holds an option that does not shape a run or a bad value.
+    bool TakeRecorded(const std::vector<std::string>& recorded, std::string& error);
 
     // Fills `error` and returns false on a bad or unknown option.
     bool Parse(const std::vector<std::string>& args, std::string& error);

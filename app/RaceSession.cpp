@@ -18,7 +18,7 @@ content::RaceRunner::Settings RaceSettingsFor(const CommandLine& options) {
         s.sceneName = content::kGameScene;
     }
     // A window shows the wreck for a moment; a headless run moves straight on.
-    s.crashLingerSeconds = options.headless ? 0.0f : 2.0f;
+    s.crashLingerSeconds = options.racesAsInWindow.value_or(!options.headless) ? 2.0f : 0.0f;
     return s;
 }
 

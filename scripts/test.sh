@@ -27,3 +27,6 @@ fi
 
 # The game itself must run its real loop headless.
 build/app/wakeflip --headless --frames 600 --seed 1 --data-dir "$(mktemp -d)"
+
+# A short soak: seeded autoplay runs in parallel processes; any crash, NaN or stuck run fails CI.
+scripts/soak.sh 60 --races 2 --jobs "$jobs" --timeout 120

@@ -98,3 +98,51 @@ TEST(CommandLine, FrameTimeIsBoundedOnBothSides) {
         }
     }
 }
+
+TEST(CommandLine, ARecordingKeepsTheShapingOptionsAndAReplayTakesThemBack) {
+    app::CommandLine rec;
+    std::string err;
+    ASSERT_TRUE(rec.Parse({"--headless", "--autoplay", "--races", "4", "--frame-time", "0.0123456789", "--size",
+                           "300x500", "--data-dir", "/tmp/d", "--report", "r.jsonl", "--record", "run.wfr"},
+                          err))
+        << err;
+    EXPECT_EQ(rec.record, "run.wfr");
+    const std::vector<std::string> kept = rec.ShapingArgs();
+    for (const std::string& a : kept) {
+        EXPECT_NE(a, "--data-dir") << "where a run saves does not shape it";
+        EXPECT_NE(a, "--report");
+        EXPECT_NE(a, "--record");
+    }
+    app::CommandLine play;
+    ASSERT_TRUE(play.Parse({"--replay", "run.wfr", "--report", "again.jsonl"}, err)) << err;
+    ASSERT_TRUE(play.TakeRecorded(kept, err)) << err;
+    EXPECT_FALSE(play.headless) << "the replay chooses its own window or none";
+    EXPECT_EQ(play.racesAsInWindow, std::optional<bool>(false)) << "races paced as when recorded, headless";
+    EXPECT_TRUE(play.autoplay);
+    EXPECT_EQ(play.races, 4);
+    EXPECT_EQ(play.frameTime, rec.frameTime) << "the very same float";
+    EXPECT_TRUE(play.fixedFrameTime);
+    EXPECT_EQ(play.width, 300);
+    EXPECT_EQ(play.height, 500);
+    EXPECT_EQ(play.report, "again.jsonl");
+
+    struct Bad {
+        std::vector<std::string> line, recorded;
+    } bad[] = {
+        {{"--replay", "a", "--record", "b"}, {}},
+        {{"--replay", "a", "--autoplay"}, {}},
+        {{"--replay", "a", "--frames", "3"}, {}},
+        {{"--replay"}, {}},
+        {{"--record", ""}, {}},
+        {{"--replay", "a"}, {"--data-dir", "/home/someone"}},  // a recording never keeps it
+        {{"--replay", "a"}, {"--frames", "-1"}},
+        {{"--replay", "a", "--report", "r"}, {"--headless"}},  // nothing to report without autoplay
+    };
+    for (const Bad& b : bad) {
+        app::CommandLine c;
+        std::string e;
+        const bool ok = c.Parse(b.line, e) && c.TakeRecorded(b.recorded, e);
+        EXPECT_FALSE(ok) << b.line[0] << " " << (b.line.size() > 2 ? b.line[2] : "");
+        EXPECT_FALSE(e.empty());
+    }
+}

@@ -39,6 +39,8 @@ std::string AssetFolder::Path() {
         fs::path dir = exe.parent_path();
         for (int up = 0; up <= 3 && !dir.empty(); ++up, dir = dir.parent_path()) {
             if (IsFolder(dir / "assets")) return (dir / "assets").string();
+            // Installed: <prefix>/bin/wakeflip finds <prefix>/share/wakeflip/assets.
+            if (IsFolder(dir / "share/wakeflip/assets")) return (dir / "share/wakeflip/assets").string();
             if (dir == dir.root_path()) break;
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Where the packaged resources are: $WAKEFLIP_ASSETS when it names a folder, else an "assets" folder
-// next to the executable or up to three folders above it (a build tree inside the source tree), else
+// next to the executable or up to three folders above it (a build tree inside the source tree), or
+// share/wakeflip/assets beside an installed bin/ folder, else
 // "assets" in the working folder.
 
 #include <optional>
