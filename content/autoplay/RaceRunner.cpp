@@ -8,13 +8,14 @@
 #include "core/GameLogic.h"
 #include "core/The.h"
 #include "core/Var.h"
-#include "ui/GuiControl.h"
-#include "ui/MenuScreen.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/ui/Button.h"
 #include "track/GenerateTrack.h"
+#include "ui/GuiControl.h"
+#include "ui/MenuScreen.h"
 
 namespace content {
 
@@ -41,7 +42,7 @@ bool RaceRunner::BeginRace(int index, uint64_t seed) {
     record_ = RaceRecord{};
     record_.race = index;
     record_.seed = seed;
-    started_ = over_ = false;
+    started_ = over_ = inResults_ = false;
     crashTime_ = -1;
     // What the last race left behind belongs to that race's record, not this one's.
     Var::score = 0;
@@ -54,6 +55,7 @@ bool RaceRunner::BeginRace(int index, uint64_t seed) {
         return false;
     }
     loadTime_ = engine::Time::timeAsDouble();
+    loadsAtStart_ = engine::SceneManager::loadCount();
     return true;
 }
 
@@ -90,7 +92,55 @@ void RaceRunner::StartRace() {
     engine::Log::Info("RaceRunner: race ", record_.race, " started on level ", record_.level);
 }
 
+namespace {
+
+// Presses the button named `button` on the open screen `screen`, as a finger would (only one that
+// shows and takes presses). False when there is no such button to press now.
+bool Press(const char* screen, const char* button) {
+    ui::MenuScreen* s = ui::MenuScreen::GetByName(screen);
+    if (!s || !s->isOpen() || !s->gameObject()->activeInHierarchy()) return false;
+    for (engine::Button* b : s->gameObject()->GetComponentsInChildren<engine::Button>()) {
+        if (b->gameObject()->name != button || !b->IsInteractable()) continue;
+        engine::Log::Info("RaceRunner: pressing ", screen, "/", button);
+        b->OnSubmit();
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RaceRunner::ResultsStep() {
+    const double now = engine::Time::timeAsDouble();
+    // The game loaded its scene again: the run is booked.
+    if (engine::SceneManager::loadCount() != loadsAtStart_) return true;
+    if (now - resultsStart_ > settings_.maxResultsSeconds) {
+        engine::Log::Error("RaceRunner: the end of race ", record_.race, " never reloaded the game");
+        return true;
+    }
+    // A press every half second: each screen plays its opening first, as a player would wait.
+    if (now - lastPress_ < 0.5) return false;
+    struct Step {
+        const char* screen;
+        const char* button;
+    };
+    static constexpr Step kSteps[] = {{"ChallengeCompletePopup", "Equip"}, {"LuckyFind", "Box"},
+                                      {"LuckyFind", "Collect"},           {"MissionScreen", "Close"},
+                                      {"RevivePopup", "Close"},           {"GameOver", "Collect"}};
+    for (const Step& step : kSteps)
+        if (Press(step.screen, step.button)) {
+            lastPress_ = now;
+            break;
+        }
+    return false;
+}
+
 bool RaceRunner::AfterFrame() {
+    if (inResults_) {
+        over_ = ResultsStep();
+        if (over_) inResults_ = false;
+        return over_;
+    }
     if (over_) return true;
     const double now = engine::Time::timeAsDouble();
     if (!started_) {
@@ -112,7 +162,7 @@ bool RaceRunner::AfterFrame() {
     }
     if (logic->gameOverType == GameOverType::WinRace || logic->gameOverType == GameOverType::LoseRace) {
         Finish(logic->gameOverType == GameOverType::WinRace ? "win" : "lose");
-        return true;
+        return over_;
     }
     if (logic->gameOverType == GameOverType::Crash) {
         if (crashTime_ < 0) crashTime_ = now;
@@ -125,6 +175,13 @@ bool RaceRunner::AfterFrame() {
 
 void RaceRunner::Finish(const char* result) {
     over_ = true;
+    // A finished, lost or wrecked race goes on through its results when the scene has an interface.
+    const std::string r = result;
+    if (settings_.throughResults && The::guiControl && (r == "win" || r == "lose" || r == "crash")) {
+        over_ = false;
+        inResults_ = true;
+        resultsStart_ = lastPress_ = engine::Time::timeAsDouble();
+    }
     record_.result = result;
     const double now = engine::Time::timeAsDouble();
     record_.simulatedSeconds = started_ ? now - startTime_ : 0.0;

@@ -39,6 +39,11 @@ class RaceRunner {
         float settleSeconds = 0.5f;       // simulated seconds between loading and the start
         float maxRaceSeconds = 240.0f;    // simulated seconds before a race counts as a timeout
         float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
+        // With an interface, the driver goes through the end of the run as a player does (missions,
+        // lucky find, unlocked boats, COLLECT) until the game reloads itself, so the run's coins,
+        // level and counters are booked; at most this many simulated seconds.
+        bool throughResults = true;
+        float maxResultsSeconds = 60.0f;
     };
     explicit RaceRunner(Settings settings) : settings_(std::move(settings)) {}
 
@@ -53,6 +58,8 @@ class RaceRunner {
   private:
     void StartRace();
     void Finish(const char* result);
+    // One step of the end of the run; true once the game has reloaded itself (or gave up).
+    bool ResultsStep();
 
     Settings settings_;
     RaceRecord record_;
@@ -61,6 +68,10 @@ class RaceRunner {
     double loadTime_ = 0;
     double startTime_ = 0;
     double crashTime_ = -1;
+    bool inResults_ = false;
+    double resultsStart_ = 0;
+    double lastPress_ = 0;
+    int loadsAtStart_ = 0;
     int coinsAtStart_ = 0;
     float startZ_ = 0;
     std::chrono::steady_clock::time_point wallStart_;

@@ -59,6 +59,7 @@ class LoadedProgressRaceTest : public testing_support::EngineTest {
         RaceRunner::Settings s;
         s.sceneName = content::kGameScene;
         s.maxRaceSeconds = 120.0f;
+        s.throughResults = false;  // the counters as the race left them, before a reload clamps them
         RaceRunner runner(s);
         EXPECT_TRUE(runner.BeginRace(0, seed));
         for (int i = 0; i < 60 * 130; ++i) {

@@ -48,6 +48,7 @@ TEST_F(RunCountersTest, ASeededRaceMovesTheRunsCountersAndMissionsReadThem) {
     content::RaceRunner::Settings s;
     s.sceneName = content::kGameScene;
     s.maxRaceSeconds = 120.0f;
+    s.throughResults = false;  // the race's own counters, read before the results reload the scene
     content::RaceRunner runner(s);
     ASSERT_TRUE(runner.BeginRace(0, 5));
     for (int i = 0; i < 60 * 130; ++i) {
