@@ -118,17 +118,18 @@ bool RaceRunner::ResultsStep() {
         engine::Log::Error("RaceRunner: the end of race ", record_.race, " never reloaded the game");
         return true;
     }
-    // A press every half second: each screen plays its opening first, as a player would wait.
-    if (now - lastPress_ < 0.5) return false;
+    // Each screen is given the time its opening takes before the press, as a player would wait:
+    // the missions screen pays finished missions with its bars and showers first.
     struct Step {
         const char* screen;
         const char* button;
+        double wait;  // simulated seconds since the last press
     };
-    static constexpr Step kSteps[] = {{"ChallengeCompletePopup", "Equip"}, {"LuckyFind", "Box"},
-                                      {"LuckyFind", "Collect"},           {"MissionScreen", "Close"},
-                                      {"RevivePopup", "Close"},           {"GameOver", "Collect"}};
+    static constexpr Step kSteps[] = {{"ChallengeCompletePopup", "Equip", 1.0}, {"LuckyFind", "Box", 1.0},
+                                      {"LuckyFind", "Collect", 2.0},           {"MissionScreen", "Close", 8.0},
+                                      {"RevivePopup", "Close", 1.0},           {"GameOver", "Collect", 2.0}};
     for (const Step& step : kSteps)
-        if (Press(step.screen, step.button)) {
+        if (now - lastPress_ >= step.wait && Press(step.screen, step.button)) {
             lastPress_ = now;
             break;
         }
