@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGl.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -40,18 +42,9 @@ void BM_CollectionFrameGpu(benchmark::State& state) {
     Engine::Get().Reset();
     const auto folder = std::filesystem::temp_directory_path() / ("wakeflip-bench-collection-" + std::to_string(::getpid()));
     DataFolder::SetOverride(folder.string());
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.width = o.height = 64;
-    auto window = Window::Create(o);
-    if (!window) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
-    GlRenderBackend* gl = owned.get();
-    RenderSystem::Install(std::move(owned));
+    bench::BenchGl context = bench::InstallBenchGl(state);
+    if (!context) return;
+    GlRenderBackend* gl = context.gl;
     Screen::SetSize(1080, 1920);
 
     auto* logic = GameObject::Create("Game Logic")->AddComponent<GameLogic>();

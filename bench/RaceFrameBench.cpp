@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchGl.h"
+
 #include <memory>
 
 #include "content/GameScene.h"
@@ -26,18 +28,9 @@ namespace {
 void BM_RaceFrameGpu(benchmark::State& state) {
     using namespace engine;
     Engine::Get().Reset();
-    WindowOptions o;
-    o.hidden = true;
-    o.vsync = false;
-    o.width = o.height = 64;
-    auto window = Window::Create(o);
-    if (!window) {
-        state.SkipWithError("no GL context (set SDL_VIDEODRIVER=offscreen)");
-        return;
-    }
-    auto owned = std::make_unique<GlRenderBackend>(*window, 1080, 1920);
-    GlRenderBackend* gl = owned.get();
-    RenderSystem::Install(std::move(owned));
+    bench::BenchGl context = bench::InstallBenchGl(state);
+    if (!context) return;
+    GlRenderBackend* gl = context.gl;
     InputSystem::Install(std::make_unique<content::Autopilot>());
     content::RegisterScenes();
     Var::tutorialCompleted = true;

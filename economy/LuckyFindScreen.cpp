@@ -166,17 +166,7 @@ engine::Sequence LuckyFindScreen::CoinFlyEffect(engine::Vector3 origin, double c
                                                 Ref<engine::Text> currencyText, Ref<engine::GameObject> target,
                                                 CurrencyType type) {
     if (Sound* s = The::sound.get()) Audio::PlayClip(s->coinExplosion, 1.0f);
-    if (GuiControl* gui = The::guiControl.get()) {
-        for (int i = 0; i < std::min(toAdd, 20); ++i) {
-            ui::CurrencyParticle* p = gui->CreateCurrencyParticle(origin, target.get(), type);
-            if (!p) continue;
-            engine::Vector3 v = engine::Random::insideUnitSphere().normalized() *
-                                static_cast<float>(engine::Random::Range(7, 14));
-            v.z = -3.0f * std::fabs(v.z);
-            v.y += static_cast<float>(engine::Random::Range(0, 15));
-            p->velocity = v;
-        }
-    }
+    if (GuiControl* gui = The::guiControl.get()) gui->ThrowCurrencyParticles(origin, target.get(), type, std::min(toAdd, 20));
     co_await engine::WaitForSecondsRealtime(1.0f);
     float t = 0.0f;
     while (t < 1.0f) {

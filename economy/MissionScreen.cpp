@@ -269,15 +269,7 @@ engine::Sequence MissionScreen::CoinFlyEffect(engine::Vector3 pos, int pointsToA
     Ref<GuiControl> gui = The::guiControl;
     if (gui) {
         engine::GameObject* target = gui->SecondaryCurrencyImage ? gui->SecondaryCurrencyImage->gameObject() : nullptr;
-        for (int i = 0; i < std::min(15, pointsToAdd); ++i) {
-            ui::CurrencyParticle* p = gui->CreateCurrencyParticle(pos, target, CurrencyType::Secondary);
-            if (!p) continue;
-            engine::Vector3 v = engine::Random::insideUnitSphere().normalized() *
-                                static_cast<float>(engine::Random::Range(4, 9));
-            v.z = -3.0f * std::fabs(v.z);
-            v.y += static_cast<float>(engine::Random::Range(0, 15));
-            p->velocity = v;
-        }
+        gui->ThrowCurrencyParticles(pos, target, CurrencyType::Secondary, std::min(15, pointsToAdd), 4, 9);
     }
     co_await engine::WaitForSecondsRealtime(1.0f);
     float t = 0.0f;

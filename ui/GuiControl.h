@@ -179,6 +179,11 @@ class GuiControl : public engine::Component, public RunListener, public PlayerLi
     void GoogleLeaderboards();
 
     // --- Flying currency ---
+    // `count` icons out of `pos` towards `target`, each off in a random direction at a whole speed
+    // from minSpeed up to (not including) maxSpeed, flattened towards the screen and tossed up a
+    // little: the burst every payout starts with.
+    void ThrowCurrencyParticles(engine::Vector3 pos, engine::GameObject* target, CurrencyType type, int count,
+                                int minSpeed = 7, int maxSpeed = 14);
     ui::CurrencyParticle* CreateCurrencyParticle(engine::Vector3 pos, engine::GameObject* target, CurrencyType type);
     // A burst of icons into `target`, the counter's count-up, then ResetGame when `reset`. Start it on
     // this object: StartSequence(gui, gui->CoinFlyEffect(...)).

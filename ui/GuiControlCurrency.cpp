@@ -25,18 +25,23 @@ ui::CurrencyParticle* GuiControl::CreateCurrencyParticle(engine::Vector3 pos, en
     return p;
 }
 
-engine::Sequence GuiControl::CoinFlyEffect(engine::Vector3 pos, engine::Ref<engine::GameObject> target, bool reset,
-                                           int coinsToShow, CurrencyType type) {
-    if (Sound* s = The::sound.get()) Audio::PlayClip(s->coinExplosion, 1.0f);
-    for (int i = 0; i < coinsToShow; ++i) {
-        ui::CurrencyParticle* p = CreateCurrencyParticle(pos, target.get(), type);
+void GuiControl::ThrowCurrencyParticles(engine::Vector3 pos, engine::GameObject* target, CurrencyType type,
+                                        int count, int minSpeed, int maxSpeed) {
+    for (int i = 0; i < count; ++i) {
+        ui::CurrencyParticle* p = CreateCurrencyParticle(pos, target, type);
         if (!p) continue;
         engine::Vector3 v = engine::Random::insideUnitSphere().normalized();
-        v = v * static_cast<float>(engine::Random::Range(7, 14));
+        v = v * static_cast<float>(engine::Random::Range(minSpeed, maxSpeed));
         v.z = -3.0f * std::fabs(v.z);
         v.y += static_cast<float>(engine::Random::Range(0, 15));
         p->velocity = v;
     }
+}
+
+engine::Sequence GuiControl::CoinFlyEffect(engine::Vector3 pos, engine::Ref<engine::GameObject> target, bool reset,
+                                           int coinsToShow, CurrencyType type) {
+    if (Sound* s = The::sound.get()) Audio::PlayClip(s->coinExplosion, 1.0f);
+    ThrowCurrencyParticles(pos, target.get(), type, coinsToShow);
     co_await engine::WaitForSecondsRealtime(1.0f);
     if (type == CurrencyType::Primary) {
         float t = 0.0f;
