@@ -36,6 +36,10 @@ const char* CommandLine::Usage() {
            "  --autoplay          the computer drives the player's boat and plays whole races (without\n"
            "                      --data-dir in a fresh scratch folder, never on your own progress)\n"
            "  --races N           with --autoplay: quit after N races (default: play on)\n"
+           "  --runs-per-day N    with --autoplay: N runs a day, then the computer player is away until the\n"
+           "                      same time the next day (default 8; 0 plays every run on one day)\n"
+           "  --clock SECONDS     start the game's calendar on this date (seconds since 1970) and let it\n"
+           "                      follow the simulated time, as autoplay and recordings do\n"
            "  --report FILE       with --autoplay: append one JSON line per race to FILE (default: stdout)\n"
            "  --dev               reach the debug menu and the version panel (always on in development builds)\n"
            "  --record FILE       write this run's frame steps and inputs to FILE, to play it again later\n"
@@ -76,6 +80,22 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
                 error = "--races wants a number of races of at least 1, not \"" + v + "\"";
                 return false;
             }
+        } else if (a == "--runs-per-day") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, runsPerDay) || runsPerDay < 0) {
+                error = "--runs-per-day wants a whole number of runs, 0 or more, not \"" + v + "\"";
+                return false;
+            }
+            runsPerDaySet_ = true;
+        } else if (a == "--clock") {
+            if (!value(v)) return false;
+            int64_t c = 0;
+            // Up to the year 9999: the calendar functions take nothing later.
+            if (!ParseNumber(v, c) || c < 0 || c > 253402300799) {
+                error = "--clock wants seconds since 1970 (0 to 253402300799), not \"" + v + "\"";
+                return false;
+            }
+            clockStart = c;
         } else if (a == "--report") {
             if (!value(report)) return false;
             if (report.empty()) {
@@ -154,14 +174,15 @@ bool CommandLine::Parse(const std::vector<std::string>& args, std::string& error
         }
         for (const std::string& a : args)
             if (a == "--autoplay" || a == "--races" || a == "--test-course" || a == "--ui-demo" || a == "--seed" ||
-                a == "--frames" || a == "--frame-time" || a == "--size") {
+                a == "--frames" || a == "--frame-time" || a == "--size" || a == "--runs-per-day" || a == "--clock") {
                 error = "--replay plays the recorded run's own options; " + a + " cannot go with it";
                 return false;
             }
         return true;  // the rest is checked once the recording's options are in
     }
-    if (!autoplay && (races > 0 || !report.empty())) {
-        error = std::string(races > 0 ? "--races" : "--report") + " needs --autoplay";
+    if (!autoplay && (races > 0 || !report.empty() || runsPerDaySet_)) {
+        error = std::string(races > 0 ? "--races" : runsPerDaySet_ ? "--runs-per-day" : "--report") +
+                " needs --autoplay";
         return false;
     }
     if (!open.empty() && (uiDemo || testCourse)) {
@@ -189,12 +210,15 @@ std::vector<std::string> CommandLine::ShapingArgs() const {
         a.insert(a.end(), {"--frame-time", buf});
     }
     a.insert(a.end(), {"--size", std::to_string(width) + "x" + std::to_string(height)});
+    if (autoplay) a.insert(a.end(), {"--runs-per-day", std::to_string(runsPerDay)});
+    if (clockStart) a.insert(a.end(), {"--clock", std::to_string(*clockStart)});
     return a;
 }
 
 bool CommandLine::TakeRecorded(const std::vector<std::string>& recorded, std::string& error) {
-    static const std::set<std::string> kShaping = {"--headless", "--autoplay",   "--races", "--test-course",
-                                                   "--ui-demo",  "--frames",     "--size",  "--frame-time"};
+    static const std::set<std::string> kShaping = {"--headless", "--autoplay", "--races",      "--test-course",
+                                                   "--ui-demo",  "--frames",   "--size",       "--frame-time",
+                                                   "--clock",    "--runs-per-day"};
     for (const std::string& a : recorded)
         if (a.rfind("--", 0) == 0 && !kShaping.count(a)) {
             error = "the recording holds the option \"" + a + "\", which no recording keeps";
@@ -214,6 +238,8 @@ bool CommandLine::TakeRecorded(const std::vector<std::string>& recorded, std::st
     testCourse = r.testCourse;
     autoplay = r.autoplay;
     races = r.races;
+    runsPerDay = r.runsPerDay;
+    clockStart = r.clockStart;
     racesAsInWindow = !r.headless;
     if (!autoplay && !report.empty()) {
         error = "--report needs a recording of an --autoplay run";

@@ -28,6 +28,13 @@ struct CommandLine {
     bool testCourse = false;  // race on the short test course instead of the generated track
     bool autoplay = false;    // the computer drives the player's boat and plays whole races
     int races = 0;            // with --autoplay: quit after this many races; 0 plays on until quit
+    // With --autoplay: the computer player plays this many runs a day, then is away until the same
+    // time the next day; 0 plays every run on one day.
+    int runsPerDay = 8;
+    // The calendar date the game starts on, seconds since 1970; the game's calendar then follows
+    // the simulated time from there, so a run replays on the same days. Unset: autoplay and
+    // recordings start from the real date, a player's game follows the real clock.
+    std::optional<int64_t> clockStart;
     std::string report;       // with --autoplay: one JSON line per race appended to this file
     bool dev = false;         // the debug menu and version panel in a release build too
     bool help = false;
@@ -46,6 +53,9 @@ struct CommandLine {
     // Fills `error` and returns false on a bad or unknown option.
     bool Parse(const std::vector<std::string>& args, std::string& error);
     static const char* Usage();
+
+  private:
+    bool runsPerDaySet_ = false;
 };
 
 }  // namespace app

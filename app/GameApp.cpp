@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+#include "app/PlayCalendar.h"
 #include "app/RaceSession.h"
 #include "content/GameScene.h"
 #include "content/TestCourse.h"
@@ -101,6 +103,12 @@ int GameApp::Run() {
                 return 1;
             }
     }
+    // A run that must come out the same when played again keeps its own calendar: days, missions
+    // and timed gifts follow the frames, not the machine's clock. A recording carries its start.
+    if (options_.clockStart || options_.autoplay || !options_.record.empty() || replay_) {
+        if (!options_.clockStart) options_.clockStart = static_cast<int64_t>(std::time(nullptr));
+        PlayCalendar::Install(static_cast<std::time_t>(*options_.clockStart));
+    }
     if (!options_.record.empty() && !StartRecording()) return 1;
     // Background services read and write the data folder, so they start once it is settled. The
     // tuning rules go first: a reply is judged by them before it may replace the cached one.
@@ -113,15 +121,8 @@ int GameApp::Run() {
     content::RegisterScenes();
     content::RegisterTestCourseRace();
     RegisterUiDemoScene(ui::Theme(), options_.uiDemo ? content::MakeUiDemoContent() : UiDemoContent{});
-    // The computer plays the races proper, not the first-launch practice run. Loading the scene
-    // reads the progress file, and without one it is a first launch with the practice run: so a
-    // fresh data folder gets the progress file the first scene would have written, tutorial done.
-    // An existing file is left as it is (a loaded save already counts the tutorial as done).
-    if (options_.autoplay) {
-        Var::tutorialCompleted = true;
-        if (!DataFolder::Exists(Var::savePath)) Var::SaveData();
-    }
     int code = options_.headless ? RunHeadless() : RunWindowed();
+    PlayCalendar::Uninstall();
     if (!FinishRecording() && code == 0) code = 1;
     Engine::Get().NotifyQuit();
     Engine::Get().Reset();

@@ -1,5 +1,7 @@
 #include "app/RaceSession.h"
 
+#include "app/PlayCalendar.h"
+
 #include <cstdio>
 
 #include "content/GameScene.h"
@@ -23,7 +25,7 @@ content::RaceRunner::Settings RaceSettingsFor(const CommandLine& options) {
 }
 
 RaceSession::RaceSession(const CommandLine& options, uint64_t seed)
-    : races_(options.races), seed_(seed), reportPath_(options.report), runner_(RaceSettingsFor(options)) {}
+    : races_(options.races), runsPerDay_(options.runsPerDay), seed_(seed), reportPath_(options.report), runner_(RaceSettingsFor(options)) {}
 
 bool RaceSession::Begin() {
     if (!reportPath_.empty()) {
@@ -65,6 +67,8 @@ bool RaceSession::AfterFrame() {
     }
     ++done_;
     if (races_ > 0 && done_ >= races_) return false;
+    // A day's runs played, the player puts the phone away until tomorrow.
+    if (runsPerDay_ > 0 && done_ % runsPerDay_ == 0) PlayCalendar::SkipToNextDay();
     return BeginNext();
 }
 

@@ -26,6 +26,7 @@ class RaceSession {
     bool BeginNext();
 
     int races_;  // 0 = no limit
+    int runsPerDay_;  // 0: every run on one day
     uint64_t seed_;
     std::string reportPath_;
     std::ofstream report_;

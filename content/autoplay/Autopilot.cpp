@@ -116,6 +116,12 @@ Autopilot::Autopilot(Settings settings, std::unique_ptr<engine::InputSource> pas
 
 void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
     if (passThrough_) passThrough_->Poll(out);
+    // Menus first: while a screen wants an answer the race's controls rest, as a player's thumb
+    // leaves the throttle to tap a button.
+    if (menu_.Poll(out)) {
+        Release(out);
+        return;
+    }
     const bool wasInAir = wasInAir_;
     const Situation s = Observe();
     // A fresh lane at take-off and touch-down too: where the hull comes down decides what is
@@ -130,20 +136,30 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
     last_ = DecideFor(steered, plan_.SteerFor(s.position.z), plan_.maxHeading);
     if (last_.landingRelease) releasedForLanding_ = true;
 
-    if (last_.hold != holding_) {
+    Send(out, last_.hold, last_.stick);
+}
+
+void Autopilot::Send(std::vector<engine::InputEvent>& out, bool hold, float stick) {
+    if (hold != holding_) {
         engine::InputEvent e;
-        e.type = last_.hold ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
+        e.type = hold ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
         e.key = engine::KeyCode::UpArrow;
         out.push_back(e);
-        holding_ = last_.hold;
+        holding_ = hold;
     }
-    if (std::fabs(last_.stick - stickSent_) > 0.01f || (last_.stick == 0.0f && stickSent_ != 0.0f)) {
+    if (std::fabs(stick - stickSent_) > 0.01f || (stick == 0.0f && stickSent_ != 0.0f)) {
         engine::InputEvent e;
         e.type = engine::InputEvent::Type::GamepadAxis;
-        e.value = last_.stick;
+        e.value = stick;
         out.push_back(e);
-        stickSent_ = last_.stick;
+        stickSent_ = stick;
     }
+}
+
+void Autopilot::Release(std::vector<engine::InputEvent>& out) {
+    last_ = Command{};
+    wasInAir_ = false;
+    Send(out, false, 0.0f);
 }
 
 Autopilot::Situation Autopilot::Observe() {
@@ -192,6 +208,7 @@ Autopilot::Situation Autopilot::Observe() {
     s.spinRate = spin;
     s.spinAccel = spinSamples_ >= 3 ? std::max(0.0f, spinAccel_) : 0.0f;
     s.landingReleased = releasedForLanding_;
+    s.standstill = s.inAir && engine::Time::timeScale() < 0.01f;
     s.spinDrag = boat->rb->angularDrag();
     s.maxSpin = boat->rb->maxAngularVelocity();
     s.step = engine::Time::fixedDeltaTime();
@@ -612,6 +629,12 @@ Autopilot::Command Autopilot::DecideFor(const Situation& s, float lane, float ma
         // The throttle: speed is everything on the water, and held through the take-off it kicks
         // the first somersault off; unless the way ahead is shut and the boat needs time.
         c.hold = !s.coast;
+        return c;
+    }
+    // The hint over the frozen jump asks for the let-go that lands it; a held throttle would keep
+    // the game standing still for ever.
+    if (s.standstill) {
+        c.landingRelease = true;
         return c;
     }
     // In the air the stick steers only while the throttle is held. A hop too slow to flip can hold

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Vector3.h"
+#include "content/autoplay/MenuPlayer.h"
 #include "engine/input/InputSource.h"
 
 class PlayerControl;
@@ -64,6 +65,8 @@ class Autopilot : public engine::InputSource {
         float lane = 0.0f;             // the lane chosen last frame, world x
         float spinAccel = 0.0f;        // radians per second squared the hold has been adding
         bool landingReleased = false;  // this flight's hold already ended for the landing
+        // The game stands still mid-air (the practice race's jump hint): it waits for the let-go.
+        bool standstill = false;
         float spinDrag = 0.0f;         // the hull's angular drag, per second
         float maxSpin = 7.0f;          // radians per second the hull spins at most
         float driveDrag = 1.52f;       // per second: how fast the drive turns the velocity to the heading
@@ -142,6 +145,10 @@ class Autopilot : public engine::InputSource {
     static float SecondsToFall(float height, float upSpeed, float gravity, float drag, float step);
 
   private:
+    // Sends the throttle key and the stick where they differ from what was sent last.
+    void Send(std::vector<engine::InputEvent>& out, bool hold, float stick);
+    // Throttle and stick let go.
+    void Release(std::vector<engine::InputEvent>& out);
     // Radians turned by the landing, spinning from `spin` with `accel` added each second.
     static float TurnUntilLanding(const Situation& s, float spin, float accel);
     // The stick that steers for `lane` from across-track place `x`, drift `vx` and `heading`.
@@ -166,6 +173,7 @@ class Autopilot : public engine::InputSource {
   private:
     Settings settings_;
     std::unique_ptr<engine::InputSource> passThrough_;
+    MenuPlayer menu_;
     Command last_;
     bool holding_ = false;
     float stickSent_ = 0.0f;

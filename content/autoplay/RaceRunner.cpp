@@ -12,10 +12,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Button.h"
 #include "track/GenerateTrack.h"
 #include "ui/GuiControl.h"
-#include "ui/MenuScreen.h"
 
 namespace content {
 
@@ -35,6 +33,12 @@ std::string RaceRecord::ToJson() const {
     j["simulatedSeconds"] = std::round(simulatedSeconds * 1000.0) / 1000.0;
     j["wallSeconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
     j["seed"] = seed;
+    j["booked"] = booked;
+    j["menuCoins"] = menuCoins;
+    j["nextLevel"] = nextLevel;
+    j["gems"] = gems;
+    j["menu"] = {{"bought", menu.bought},         {"claimed", menu.claimed},   {"luckyFinds", menu.luckyFinds},
+                 {"freeGems", menu.freeGems},     {"collected", menu.collected}, {"unlocked", menu.unlocked}};
     return j.dump();
 }
 
@@ -56,6 +60,8 @@ bool RaceRunner::BeginRace(int index, uint64_t seed) {
     }
     loadTime_ = engine::Time::timeAsDouble();
     loadsAtStart_ = engine::SceneManager::loadCount();
+    balanceAtLoad_ = Var::totalScore;
+    tallyAtBegin_ = MenuPlayer::tally();
     return true;
 }
 
@@ -72,11 +78,6 @@ void RaceRunner::StartRace() {
         // With an interface the race starts as a player starts it: the driver's touch in the main
         // menu reaches the interface controller. A scene without one (the test course) is started
         // here the same way the controller would.
-        // The day's missions greet the first race of a launch; the driver presses their OK.
-        if (GuiControl* gui = The::guiControl.get(); gui && ui::MenuScreen::IsOpen("MissionScreen")) {
-            gui->CloseMissionButton();
-            return;
-        }
         if (The::guiControl || player->inAir) return;
         logic->gameState = GameState::Gameplay;
         for (const engine::Ref<PawnBase>& p : logic->pawns)
@@ -85,61 +86,53 @@ void RaceRunner::StartRace() {
     if (logic->gameState != GameState::Gameplay) return;
     started_ = true;
     startTime_ = engine::Time::timeAsDouble();
+    unscaledStart_ = engine::Time::unscaledTimeAsDouble();
     startZ_ = player->transform().position().z;
     // The counter is a saved daily total: the scene load restored what earlier runs left in it.
     coinsAtStart_ = Var::coinsCollectedOnTrack;
+    record_.menuCoins = Var::totalScore - balanceAtLoad_;
+    balanceAtStart_ = Var::totalScore;
     record_.level = Var::startingLevel;
     engine::Log::Info("RaceRunner: race ", record_.race, " started on level ", record_.level);
 }
 
-namespace {
-
-// Presses the button named `button` on the open screen `screen`, as a finger would (only one that
-// shows and takes presses). False when there is no such button to press now.
-bool Press(const char* screen, const char* button) {
-    ui::MenuScreen* s = ui::MenuScreen::GetByName(screen);
-    if (!s || !s->isOpen() || !s->gameObject()->activeInHierarchy()) return false;
-    for (engine::Button* b : s->gameObject()->GetComponentsInChildren<engine::Button>()) {
-        if (b->gameObject()->name != button || !b->IsInteractable()) continue;
-        engine::Log::Info("RaceRunner: pressing ", screen, "/", button);
-        b->OnSubmit();
+bool RaceRunner::ResultsStep() {
+    // Results run on the real clock (a revive popup may hold the game's time).
+    const double now = engine::Time::unscaledTimeAsDouble();
+    // The game loaded its scene again: the run is booked.
+    if (engine::SceneManager::loadCount() != loadsAtStart_) {
+        record_.booked = Var::totalScore - balanceAtStart_;
+        record_.nextLevel = Var::startingLevel;
         return true;
     }
-    return false;
-}
-
-}  // namespace
-
-bool RaceRunner::ResultsStep() {
-    const double now = engine::Time::timeAsDouble();
-    // The game loaded its scene again: the run is booked.
-    if (engine::SceneManager::loadCount() != loadsAtStart_) return true;
     if (now - resultsStart_ > settings_.maxResultsSeconds) {
         engine::Log::Error("RaceRunner: the end of race ", record_.race, " never reloaded the game");
         return true;
     }
-    // Each screen is given the time its opening takes before the press, as a player would wait:
-    // the missions screen pays finished missions with its bars and showers first.
-    struct Step {
-        const char* screen;
-        const char* button;
-        double wait;  // simulated seconds since the last press
-    };
-    static constexpr Step kSteps[] = {{"ChallengeCompletePopup", "Equip", 1.0}, {"LuckyFind", "Box", 1.0},
-                                      {"LuckyFind", "Collect", 2.0},           {"MissionScreen", "Close", 8.0},
-                                      {"RevivePopup", "Close", 1.0},           {"GameOver", "Collect", 2.0}};
-    for (const Step& step : kSteps)
-        if (now - lastPress_ >= step.wait && Press(step.screen, step.button)) {
-            lastPress_ = now;
-            break;
-        }
+    // The menu player (the autopilot's hands) answers the results' screens meanwhile.
     return false;
+}
+
+void RaceRunner::CloseRecord() {
+    const MenuPlayer::Tally& now = MenuPlayer::tally();
+    RaceRecord::Menu& m = record_.menu;
+    m.bought = now.upgradesBought - tallyAtBegin_.upgradesBought;
+    m.claimed = now.missionsClaimed - tallyAtBegin_.missionsClaimed;
+    m.luckyFinds = now.luckyFindsOpened - tallyAtBegin_.luckyFindsOpened;
+    m.freeGems = now.freeGemsTaken - tallyAtBegin_.freeGemsTaken;
+    m.collected = now.rewardsCollected - tallyAtBegin_.rewardsCollected;
+    m.unlocked.assign(now.boatsUnlocked.begin() + static_cast<long>(tallyAtBegin_.boatsUnlocked.size()),
+                      now.boatsUnlocked.end());
+    record_.gems = Var::secondCurrency;
 }
 
 bool RaceRunner::AfterFrame() {
     if (inResults_) {
         over_ = ResultsStep();
-        if (over_) inResults_ = false;
+        if (over_) {
+            inResults_ = false;
+            CloseRecord();
+        }
         return over_;
     }
     if (over_) return true;
@@ -147,7 +140,7 @@ bool RaceRunner::AfterFrame() {
     if (!started_) {
         if (now - loadTime_ >= settings_.settleSeconds) StartRace();
         if (over_) return true;
-        if (!started_ && now - loadTime_ > settings_.settleSeconds + 10.0) {
+        if (!started_ && now - loadTime_ > settings_.settleSeconds + settings_.maxMenuSeconds) {
             engine::Log::Error("RaceRunner: the race never left the main menu");
             Finish("noplayer");
         }
@@ -170,7 +163,10 @@ bool RaceRunner::AfterFrame() {
         if (now - crashTime_ >= settings_.crashLingerSeconds) Finish("crash");
         return over_;
     }
-    if (now - startTime_ >= settings_.maxRaceSeconds) Finish("timeout");
+    // A game left standing still (time scale 0) must time out too.
+    if (now - startTime_ >= settings_.maxRaceSeconds ||
+        engine::Time::unscaledTimeAsDouble() - unscaledStart_ >= 2.0 * settings_.maxRaceSeconds)
+        Finish("timeout");
     return over_;
 }
 
@@ -181,7 +177,7 @@ void RaceRunner::Finish(const char* result) {
     if (settings_.throughResults && The::guiControl && (r == "win" || r == "lose" || r == "crash")) {
         over_ = false;
         inResults_ = true;
-        resultsStart_ = lastPress_ = engine::Time::timeAsDouble();
+        resultsStart_ = engine::Time::unscaledTimeAsDouble();
     }
     record_.result = result;
     const double now = engine::Time::timeAsDouble();
@@ -200,8 +196,11 @@ void RaceRunner::Finish(const char* result) {
         record_.distance = started_ ? player->transform().position().z - startZ_ : 0.0;
     }
     record_.score = Var::score;
+    record_.booked = Var::totalScore - balanceAtStart_;
+    record_.nextLevel = Var::startingLevel;
     if (GenerateTrack* track = The::generateTrack.get())
         record_.piecesLaid = track->pieceCount;
+    if (over_) CloseRecord();
     engine::Log::Info("RaceRunner: race ", record_.race, " ended: ", record_.result);
 }
 

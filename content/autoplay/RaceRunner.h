@@ -10,6 +10,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
+
+#include "content/autoplay/MenuPlayer.h"
 
 namespace content {
 
@@ -28,6 +31,19 @@ struct RaceRecord {
     double simulatedSeconds = 0;
     double wallSeconds = 0;
     uint64_t seed = 0;
+    // The balance's change from the race's start to the reload (the run's coins, its place bonus,
+    // a lucky find's coins, offline coins taken before the reload), and the level the next run
+    // starts at.
+    double booked = 0;
+    // The balance's change in the menu before the race (upgrades bought, offline coins taken).
+    double menuCoins = 0;
+    int nextLevel = 0;
+    int gems = 0;  // the gem balance when the record closed
+    // What the menu player did from this race's load to its record's end.
+    struct Menu {
+        int bought = 0, claimed = 0, luckyFinds = 0, freeGems = 0, collected = 0;
+        std::vector<std::string> unlocked;
+    } menu;
 
     std::string ToJson() const;
 };
@@ -37,6 +53,9 @@ class RaceRunner {
     struct Settings {
         std::string sceneName;            // the scene a race is played in
         float settleSeconds = 0.5f;       // simulated seconds between loading and the start
+        // Simulated seconds the menus may take (purchases, missions, the boat collection) before
+        // the race counts as never started.
+        float maxMenuSeconds = 90.0f;
         float maxRaceSeconds = 240.0f;    // simulated seconds before a race counts as a timeout
         float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
         // With an interface, the driver goes through the end of the run as a player does (missions,
@@ -60,6 +79,8 @@ class RaceRunner {
     void Finish(const char* result);
     // One step of the end of the run; true once the game has reloaded itself (or gave up).
     bool ResultsStep();
+    // Fills the record's menu and balance figures once it is complete.
+    void CloseRecord();
 
     Settings settings_;
     RaceRecord record_;
@@ -67,10 +88,13 @@ class RaceRunner {
     bool over_ = false;
     double loadTime_ = 0;
     double startTime_ = 0;
+    double unscaledStart_ = 0;
     double crashTime_ = -1;
     bool inResults_ = false;
     double resultsStart_ = 0;
-    double lastPress_ = 0;
+    double balanceAtLoad_ = 0;
+    double balanceAtStart_ = 0;
+    MenuPlayer::Tally tallyAtBegin_;
     int loadsAtStart_ = 0;
     int coinsAtStart_ = 0;
     float startZ_ = 0;

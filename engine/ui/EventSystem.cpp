@@ -88,6 +88,19 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     return out;
 }
 
+std::optional<Vector2> EventSystem::ScreenPointOf(const RectTransform& rt) {
+    Canvas* canvas = rt.canvas();
+    if (!canvas || !rt.gameObject()->activeInHierarchy()) return std::nullopt;
+    const Vector2 point = canvas->CanvasToScreen(rt.canvasRect().center());
+    const Vector2 screen = Canvas::screenSize();
+    if (point.x < 0 || point.y < 0 || point.x >= screen.x || point.y >= screen.y) return std::nullopt;
+    const std::vector<RaycastResult> hits = RaycastAll(point);
+    if (hits.empty()) return std::nullopt;
+    for (const Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
+        if (t->gameObject() == rt.gameObject()) return point;
+    return std::nullopt;
+}
+
 bool EventSystem::IsPointerOverGameObject() {
     return !RaycastAll(Input::mousePosition()).empty();
 }

@@ -4,6 +4,7 @@
 // gamepad's submit key acts on; the arrow keys move that focus to the nearest widget in their
 // direction. One per scene; it reads engine::Input every frame in Update.
 
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -14,6 +15,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class RectTransform;
 
 struct RaycastResult {
     GameObject* gameObject = nullptr;
@@ -32,6 +34,10 @@ class EventSystem : public Component {
     // later-drawn elements first. Skips inactive objects and subtrees whose canvas group does not
     // block raycasts.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
+    // Where a finger would touch to press `rt`: the screen point (pixels from the lower-left) at
+    // its middle. Nullopt when it is on no canvas, off the screen, or something else (a popup, a
+    // blocker) would take the touch there first.
+    static std::optional<Vector2> ScreenPointOf(const RectTransform& rt);
     // Whether the pointer is over any raycast target now (game code skips world taps then).
     static bool IsPointerOverGameObject();
 
