@@ -40,9 +40,21 @@ TEST(CommandLine, AutoplayOptionsAndTheirDependencies) {
     EXPECT_TRUE(c.autoplay);
     EXPECT_EQ(c.races, 3);
     EXPECT_EQ(c.report, "r.jsonl");
+    EXPECT_EQ(c.runsPerDay, 8) << "a computer player plays a day's runs, then comes back tomorrow";
+    EXPECT_FALSE(c.clockStart.has_value());
+    app::CommandLine days;
+    ASSERT_TRUE(days.Parse({"--autoplay", "--runs-per-day", "0", "--clock", "1798113600"}, err)) << err;
+    EXPECT_EQ(days.runsPerDay, 0);
+    EXPECT_EQ(days.clockStart, std::optional<int64_t>(1798113600));
     struct Bad {
         std::vector<std::string> args;
     } bad[] = {{{"--races", "2"}},
+               {{"--runs-per-day", "3"}},
+               {{"--autoplay", "--runs-per-day", "-1"}},
+               {{"--autoplay", "--runs-per-day", "x"}},
+               {{"--clock", "-5"}},
+               {{"--clock", "253402300800"}},
+               {{"--clock", "soon"}},
                {{"--report", "r.jsonl"}},
                {{"--autoplay", "--races", "0"}},
                {{"--autoplay", "--races", "x"}},
@@ -103,7 +115,8 @@ TEST(CommandLine, ARecordingKeepsTheShapingOptionsAndAReplayTakesThemBack) {
     app::CommandLine rec;
     std::string err;
     ASSERT_TRUE(rec.Parse({"--headless", "--autoplay", "--races", "4", "--frame-time", "0.0123456789", "--size",
-                           "300x500", "--data-dir", "/tmp/d", "--report", "r.jsonl", "--record", "run.wfr"},
+                           "300x500", "--data-dir", "/tmp/d", "--report", "r.jsonl", "--record", "run.wfr",
+                           "--runs-per-day", "3", "--clock", "1798113600"},
                           err))
         << err;
     EXPECT_EQ(rec.record, "run.wfr");
@@ -125,6 +138,8 @@ TEST(CommandLine, ARecordingKeepsTheShapingOptionsAndAReplayTakesThemBack) {
     EXPECT_EQ(play.width, 300);
     EXPECT_EQ(play.height, 500);
     EXPECT_EQ(play.report, "again.jsonl");
+    EXPECT_EQ(play.runsPerDay, 3) << "the days fall between the same runs";
+    EXPECT_EQ(play.clockStart, std::optional<int64_t>(1798113600)) << "and on the same dates";
 
     struct Bad {
         std::vector<std::string> line, recorded;
@@ -132,6 +147,7 @@ TEST(CommandLine, ARecordingKeepsTheShapingOptionsAndAReplayTakesThemBack) {
         {{"--replay", "a", "--record", "b"}, {}},
         {{"--replay", "a", "--autoplay"}, {}},
         {{"--replay", "a", "--frames", "3"}, {}},
+        {{"--replay", "a", "--clock", "0"}, {}},
         {{"--replay"}, {}},
         {{"--record", ""}, {}},
         {{"--replay", "a"}, {"--data-dir", "/home/someone"}},  // a recording never keeps it

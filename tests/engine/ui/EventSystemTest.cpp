@@ -209,3 +209,43 @@ TEST_F(EventSystemTest, ADestroyedPressTargetIsDroppedQuietly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Where a finger would press: the element's middle in screen pixels, unless something else takes
+// the touch there first or the element cannot be touched at all.
+TEST_F(EventSystemTest, TheScreenPointOfAnElementIsWhereAFingerWouldPressIt) {
+    Canvas* canvas = MakeCanvas();
+    Image* button = Block(canvas->gameObject(), "Button", {300, 400}, {200, 100});
+    Block(button->gameObject(), "Face", {100, 50}, {200, 100});  // a child takes the touch for it
+    RectTransform& rt = *button->gameObject()->GetComponent<RectTransform>();
+    std::optional<Vector2> at = EventSystem::ScreenPointOf(rt);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, 300.0f, 0.01f);
+    EXPECT_NEAR(at->y, 400.0f, 0.01f);
+    ASSERT_FALSE(NamesUnder(*at).empty());
+    EXPECT_EQ(NamesUnder(*at).front(), "Face");
+
+    // Half the pixels at the same canvas size: the point scales with the screen.
+    engine::Screen::SetSize(540, 960);
+    at = EventSystem::ScreenPointOf(rt);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_NEAR(at->x, 150.0f, 0.01f);
+    EXPECT_NEAR(at->y, 200.0f, 0.01f);
+    engine::Screen::SetSize(1080, 1920);
+
+    // A popup over it takes the touch: no place to press.
+    Canvas* popups = MakeCanvas(5);
+    Image* cover = Block(popups->gameObject(), "Popup", {300, 400}, {50, 50});
+    EXPECT_FALSE(EventSystem::ScreenPointOf(rt).has_value());
+    cover->gameObject()->SetActive(false);
+    EXPECT_TRUE(EventSystem::ScreenPointOf(rt).has_value());
+
+    // Off the screen, or hidden.
+    Image* off = Block(canvas->gameObject(), "Off", {-300, 400}, {100, 100});
+    EXPECT_FALSE(EventSystem::ScreenPointOf(*off->gameObject()->GetComponent<RectTransform>()).has_value());
+    button->gameObject()->SetActive(false);
+    EXPECT_FALSE(EventSystem::ScreenPointOf(rt).has_value());
+}
+
+}  // namespace
