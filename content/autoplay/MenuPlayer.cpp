@@ -229,7 +229,7 @@ bool MenuPlayer::Tap(const char* screen, const char* button, double now, double 
     auto* rt = b->gameObject()->GetComponent<engine::RectTransform>();
     std::optional<engine::Vector2> at = rt ? engine::EventSystem::ScreenPointOf(*rt) : std::nullopt;
     if (!at) return false;
-    engine::Log::Info("MenuPlayer: tapping ", screen, "/", button);
+    engine::Log::Info("MenuPlayer: tapping ", screen, "/", button, " (frame ", engine::Time::frameCount(), ")");
     Swipe(*at, *at, 0, now);
     nextAct_ = now + settle;
     return true;

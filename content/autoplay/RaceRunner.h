@@ -1,8 +1,11 @@
 #pragma once
-// Plays whole races without a person: loads the race scene, starts the race the way the interface
-// does when the player first touches the screen (state to Gameplay, every boat starts moving), and
-// records it once the game has ended the run (GameLogic::EndRun: the finish line or a crash) or the
-// race runs out of time. Each race gives one record, written as one JSON object per line.
+// Plays whole races without a person and keeps their records: loads the race scene, waits while
+// the computer player (the Autopilot and its MenuPlayer) goes through the menus and starts the race
+// as a player does, records the race once the game has ended the run (GameLogic::EndRun: the finish
+// line or a crash) or it runs out of time, and with an interface waits until the player's taps
+// have taken the run through its results and the game has reloaded itself. A scene without an
+// interface (the test course) is started here the way the interface would. Each race gives one
+// record, written as one JSON object per line.
 
 #include <chrono>
 #include <cstdint>
