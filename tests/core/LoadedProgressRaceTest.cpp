@@ -22,7 +22,7 @@
 #include "core/Var.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameSceneFixture.h"
 #include "tests/support/FakeListeners.h"
 #include "tests/support/ScratchDataFolder.h"
 
@@ -33,25 +33,9 @@ using content::RaceRunner;
 
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
-class LoadedProgressRaceTest : public testing_support::EngineTest {
+class LoadedProgressRaceTest : public testing_support::GameSceneTest {
   protected:
     testing_support::ScratchDataFolder dataFolder_{"extreme-race"};
-
-    void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterScenes();
-        BotBoat::started = false;
-        BotBoat::ResetUsedSkins();
-        BotBoat::ResetDifficulty();
-        Pawn::baseNormalSpeed = 6.0f;
-        Var::ResetData();
-    }
-    void TearDown() override {
-        engine::InputSystem::Uninstall();
-        engine::Input::Reset();
-        testing_support::ClearListeners();
-        EngineTest::TearDown();
-    }
 
     // Loading the scene reads the progress file, as at every launch and after every run.
     static RaceRecord Race(uint64_t seed) {

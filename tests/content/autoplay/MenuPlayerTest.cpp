@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include "boats/BotBoat.h"
-#include "boats/Pawn.h"
 #include "boats/PlayerControl.h"
 #include "boats/ShipSkin.h"
 #include "content/GameScene.h"
@@ -19,25 +17,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/DataFolder.h"
-#include "tests/support/EngineFixture.h"
-#include "tests/support/FakeListeners.h"
+#include "tests/support/GameSceneFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
-class MenuPlayerTest : public testing_support::EngineTest {
+class MenuPlayerTest : public testing_support::GameSceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterScenes();
-        BotBoat::started = false;
-        BotBoat::ResetUsedSkins();
-        BotBoat::ResetDifficulty();
-        Pawn::baseNormalSpeed = 6.0f;
-        Var::ResetData();
+        GameSceneTest::SetUp();
         Var::boughtShips.clear();
         Var::firstRunInSession = false;
         content::MenuPlayer::ResetTally();
@@ -45,10 +35,7 @@ class MenuPlayerTest : public testing_support::EngineTest {
     }
     void TearDown() override {
         engine::Time::setTimeScale(1.0f);
-        engine::InputSystem::Uninstall();
-        engine::Input::Reset();
-        testing_support::ClearListeners();
-        EngineTest::TearDown();
+        GameSceneTest::TearDown();
     }
     // A player who has played before: the practice race done, saved.
     static void Veteran() {

@@ -13,31 +13,19 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameSceneFixture.h"
 #include "tests/support/FakeListeners.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
 
-class ResultsRunTest : public testing_support::EngineTest {
+class ResultsRunTest : public testing_support::GameSceneTest {
   protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterScenes();
-        BotBoat::started = false;
-        BotBoat::ResetUsedSkins();
-        BotBoat::ResetDifficulty();
-        Pawn::baseNormalSpeed = 6.0f;
-        Var::ResetData();
+        GameSceneTest::SetUp();
         Var::tutorialCompleted = true;
         Var::firstRunInSession = false;
         Var::SaveData();
-    }
-    void TearDown() override {
-        engine::InputSystem::Uninstall();
-        engine::Input::Reset();
-        testing_support::ClearListeners();
-        EngineTest::TearDown();
     }
     testing_support::ScratchDataFolder dataFolder_{"results-run"};
 };
