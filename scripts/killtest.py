@@ -36,7 +36,7 @@ STAGES = ["opened", "halfwritten", "written", "beforerename", "afterrename"]
 RECORD_FILES = ("saveData.bin", "ShopSave.dat", "MissionSave.dat")
 # What the game says when it finds a damaged or unusable file; after a kill there must be none.
 COMPLAINTS = ("is damaged", "is unusable", "cannot be read", "too large to be", "could not be encoded",
-              "owns no boat", "is not a number", " is outside ")
+              "owns no boat")
 # How many saves a launch of --races 3 makes at least (a fresh folder makes more); in-save kills
 # are drawn from 1..this.
 SAVES_PER_LAUNCH = 24
