@@ -135,8 +135,8 @@ class Checker:
         if r.returncode != 0:
             return None
         try:
-            return json.loads(r.stdout).get("fields", {}).get("gameCount", json.loads(r.stdout).get("gameCount"))
-        except ValueError:
+            return json.loads(r.stdout)["fields"]["gameCount"]
+        except (ValueError, KeyError, TypeError):
             return None
 
 
@@ -192,7 +192,6 @@ def run_series(index, plan, opts):
             return []
         return [l for l in text.splitlines() if any(c in l for c in COMPLAINTS)]
 
-    prev_log = None
     for step, (k, mode, value) in enumerate(plan):
         before = {n: file_hash(os.path.join(data, n)) for n in RECORD_FILES}
         for n in saved_files(data):
@@ -261,7 +260,6 @@ def run_series(index, plan, opts):
                     % (last_count, count, what))
         if count is not None:
             last_count = count
-        prev_log = log_path
 
     # The files the kills left must carry a whole race, and a clean exit leaves no temporary file.
     outcome, log_path, _ = launch("final", opts.seed * 1000 + 999, 1)
