@@ -153,7 +153,7 @@ static int AfterOpen(int fd, const char* path, int flags) {
 int open(const char* path, int flags, ...) {
     Resolve();
     mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list ap;
         va_start(ap, flags);
         mode = (mode_t)va_arg(ap, int);
@@ -165,7 +165,7 @@ int open(const char* path, int flags, ...) {
 int open64(const char* path, int flags, ...) {
     Resolve();
     mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
+    if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {
         va_list ap;
         va_start(ap, flags);
         mode = (mode_t)va_arg(ap, int);
