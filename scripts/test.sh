@@ -30,3 +30,5 @@ build/app/wakeflip --headless --frames 600 --seed 1 --data-dir "$(mktemp -d)"
 
 # A short soak: seeded autoplay runs in parallel processes; any crash, NaN or stuck run fails CI.
 scripts/soak.sh 60 --races 2 --jobs "$jobs" --timeout 120
+# SIGKILL inside saves and at random moments: the saved files stay readable and never fall behind.
+scripts/killtest.sh 48 --seed 7 --jobs "$jobs"
