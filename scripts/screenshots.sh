@@ -80,5 +80,5 @@ shot store.png --open Store --frames 70 --frame-time 0.05
 # Six seconds into the race, and the results just before the autopilot collects them.
 start=$(first_frame "race 0 started")
 shot race.png "${race[@]}" --frames $((start + 300))
-collect=$(first_frame "pressing GameOver/Collect")
+collect=$(first_frame "tapping GameOver/Collect")
 shot results.png "${race[@]}" --frames $((collect - 1))

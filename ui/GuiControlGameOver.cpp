@@ -145,7 +145,9 @@ void GuiControl::GameOver(GameOverType type, float uiDelayTime) {
         const int whole = static_cast<int>(std::clamp(std::floor(Var::score), 0.0, 2147483647.0));
         Var::coinsEarned += whole;
         Var::coinsEarnedTotal += whole;
-        const int waves = Var::jumps - Var::rampJumps;
+        // A ramp is counted at every touch, a take-off only once: more ramp touches than take-offs
+        // must not take wave jumps away.
+        const int waves = std::max(0, Var::jumps - Var::rampJumps);
         Var::waveJumps += waves;
         Var::waveJumpsTotal += waves;
         if (The::challengeListener) The::challengeListener->CheckGameOverChallanges();

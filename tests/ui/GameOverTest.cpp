@@ -139,6 +139,26 @@ TEST_F(GameOverTest, LuckyFindThenMissionsThenResults) {
     EXPECT_EQ(Var::timesFinished, finished + 1);
 }
 
+TEST_F(GameOverTest, WaveJumpsAreTheTakeOffsNotFromRampsAndNeverFall) {
+    struct Case {
+        int jumps, rampJumps, added;
+    } cases[] = {{25, 20, 5}, {25, 25, 0}, {25, 26, 0}, {0, 3, 0}};
+    for (const Case& c : cases) {
+        Var::waveJumps = 10;
+        Var::waveJumpsTotal = 40;
+        Var::jumps = c.jumps;
+        Var::rampJumps = c.rampJumps;
+        economy.missionsDone = false;
+        RunEndsAt(1100, 2, 30);
+        gui()->GameOver(GameOverType::LoseRace, 0.0f);
+        Step();
+        EXPECT_EQ(Var::waveJumps, 10 + c.added) << c.jumps << " jumps, " << c.rampJumps << " from ramps";
+        EXPECT_EQ(Var::waveJumpsTotal, 40 + c.added);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(GameOverTest, WithoutTheScreensContentARunGoesStraightToTheResults) {
     // A mystery box and open missions, but nothing behind those screens yet.
     UnregisterEconomy();
@@ -405,7 +425,9 @@ TEST_F(GameOverTest, EveryOutcomeOfAVideoOfferReleasesTheBlocker) {
                 EXPECT_EQ(gui()->usedDouble, paid);
                 EXPECT_EQ(gui()->coinsCollected, paid);
             }
-            if (!paid) EXPECT_FALSE(Blocked());
+            if (!paid) {
+                EXPECT_FALSE(Blocked());
+            }
         }
     }
 }
