@@ -239,20 +239,18 @@ GlyphInfo FontLibrary::Rasterize(uint32_t codepoint, int pixelSize, bool bold) {
         return g;
     }
     int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    std::vector<uint8_t> block(static_cast<size_t>(w) * h * 4);
+    // Glyphs are white: their pages keep coverage alone, a quarter of RGBA.
+    std::vector<uint8_t> block(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* px = &block[(static_cast<size_t>(y) * w + x) * 4];
-            px[0] = px[1] = px[2] = 255;
-            px[3] = alpha(x0 + x, y0 + y);
-        }
+        for (int x = 0; x < w; ++x)
+            block[static_cast<size_t>(y) * w + x] = alpha(x0 + x, y0 + y);
     int ascent = TTF_FontAscent(font);
     SDL_FreeSurface(surf);
 
     std::optional<AtlasPage::Slot> slot;
     if (!pages_.empty()) slot = pages_.back()->Allocate(w, h);
     if (!slot) {
-        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize));
+        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize, AtlasPage::Format::Alpha8));
         slot = pages_.back()->Allocate(w, h);
         if (!slot) {
             Log::Warning("Text: glyph U+", std::hex, codepoint, std::dec, " at ", pixelSize,
