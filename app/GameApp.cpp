@@ -17,6 +17,7 @@
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
 #include "content/autoplay/TestCourseRace.h"
+#include "content/sounds/SoundCache.h"
 #include "content/ui/InterfaceScene.h"
 #include "content/ui/UiDemoContent.h"
 #include "core/The.h"
@@ -330,7 +331,8 @@ bool GameApp::StartRecording() {
     uint64_t total = 0;
     for (const auto& entry : std::filesystem::directory_iterator(DataFolder::Path(), ec)) {
         const std::string name = entry.path().filename().string();
-        if (name == kLockFileName) continue;
+        // The sound cache is this build's own and is made again where the run is played.
+        if (name == kLockFileName || name == content::sounds::kSoundCacheFile) continue;
         if (!entry.is_regular_file(ec)) {
             Log::Warning("Recording: \"", name, "\" in the data folder is not a file; the recording leaves it out");
             continue;

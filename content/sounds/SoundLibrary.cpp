@@ -1,12 +1,15 @@
 #include "content/sounds/SoundLibrary.h"
 
 #include <future>
+#include <optional>
 #include <string>
 
 #include "audio/Sound.h"
+#include "content/sounds/SoundCache.h"
 #include "content/sounds/detail/Designs.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/DataFolder.h"
 
 namespace content::sounds {
 
@@ -73,12 +76,13 @@ std::vector<NamedClip> Build() {
         std::future<Buffer> samples;
     };
     std::vector<Job> jobs;
+    const std::vector<std::string> names = GameClipNames();
+    size_t at = 0;
     for (const Single& s : kSingles)
-        jobs.push_back({s.field, s.loops, std::async(std::launch::async, s.make)});
+        jobs.push_back({names[at++], s.loops, std::async(std::launch::async, s.make)});
     for (const List& l : kLists)
         for (int i = 0; i < l.count; ++i)
-            jobs.push_back({std::string(l.field) + "_" + std::to_string(i), false,
-                            std::async(std::launch::async, l.make, i)});
+            jobs.push_back({names[at++], false, std::async(std::launch::async, l.make, i)});
     std::vector<NamedClip> all;
     for (Job& j : jobs)
         all.push_back({j.name, ToClip(j.name, j.samples.get()), j.loops});
@@ -88,20 +92,56 @@ std::vector<NamedClip> Build() {
 }  // namespace
 
 namespace {
-// Made once per process, on other threads from the moment someone asks for them first.
+
+std::string& CachePath() {
+    static std::string path;
+    return path;
+}
+
+// Made once per process on another thread, from the moment someone asks for them first: read from
+// the cache when it holds them, else synthesised. The cache is written after the clips are handed
+// over, so no scene load waits for the disk.
 std::shared_future<std::vector<NamedClip>>& Pending() {
-    static std::shared_future<std::vector<NamedClip>> pending =
-        std::async(std::launch::async, [] { return Build(); }).share();
+    static std::promise<std::vector<NamedClip>> made;
+    static std::shared_future<std::vector<NamedClip>> pending = made.get_future().share();
+    // Destroyed before the two above (statics go in reverse order): the exit waits for the writing.
+    static std::future<void> worker = std::async(std::launch::async, [path = CachePath()] {
+        std::optional<std::vector<NamedClip>> cached;
+        if (!path.empty()) cached = ReadSoundCache(path);
+        if (cached) {
+            made.set_value(std::move(*cached));
+            return;
+        }
+        std::vector<NamedClip> clips = Build();
+        made.set_value(clips);
+        if (!path.empty()) WriteSoundCache(path, clips);
+    });
     return pending;
 }
+
 }  // namespace
 
 void StartMakingGameClips() {
+    static bool started = false;
+    // The path is settled here, on the caller's thread: the data folder is chosen on the main thread.
+    if (!started && !engine::DataFolder::IsHeld(kSoundCacheFile))
+        CachePath() = engine::DataFolder::FullPath(kSoundCacheFile);
+    started = true;
     (void)Pending();
 }
 
 const std::vector<NamedClip>& GameClips() {
     return Pending().get();
+}
+
+std::vector<std::string> GameClipNames() {
+    std::vector<std::string> names;
+    for (const Single& s : kSingles)
+        names.push_back(s.field);
+    for (const List& l : kLists)
+        for (int i = 0; i < l.count; ++i)
+            names.push_back(std::string(l.field) + "_" + std::to_string(i));
+    return names;
 }
 
 std::vector<NamedClip> SynthesiseGameClips() {

@@ -25,6 +25,14 @@ void Mesh::Clear() {
 }
 
 void Mesh::Apply() {
+    if (!trimmed_) {
+        trimmed_ = true;
+        vertices.shrink_to_fit();
+        normals.shrink_to_fit();
+        colors.shrink_to_fit();
+        uv.shrink_to_fit();
+        indices.shrink_to_fit();
+    }
     if (vertices.empty()) {
         bounds_ = {};
     } else {

@@ -37,7 +37,9 @@ class Mesh {
     std::vector<SubMesh> subMeshes;
 
     void Clear();
-    // Call after editing the arrays: recomputes the bounds and schedules a fresh upload.
+    // Call after editing the arrays: recomputes the bounds and schedules a fresh upload. The first
+    // call also trims the arrays to their size: most meshes are built once, by appending, and would
+    // otherwise keep up to as much again in growth room for as long as they live.
     void Apply();
     void RecalculateNormals();  // area-weighted vertex normals
     const Bounds& bounds() const { return bounds_; }
@@ -55,6 +57,7 @@ class Mesh {
   private:
     Bounds bounds_;
     uint64_t version_ = 1;
+    bool trimmed_ = false;
 };
 
 }  // namespace engine

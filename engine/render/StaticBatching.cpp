@@ -61,6 +61,12 @@ void ShareVertices(Mesh& mesh) {
     mesh.normals = std::move(out.normals);
     mesh.colors = std::move(out.colors);
     mesh.uv = std::move(out.uv);
+    // A batch lives as long as its stretch of track: drop the slack its growing left behind.
+    mesh.vertices.shrink_to_fit();
+    mesh.normals.shrink_to_fit();
+    mesh.colors.shrink_to_fit();
+    mesh.uv.shrink_to_fit();
+    mesh.indices.shrink_to_fit();
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ Texture::Texture(int width, int height, const Color& fill)
     }
 }
 
+Texture::Texture(int width, int height, Format format)
+    : width_(std::max(1, width)),
+      height_(std::max(1, height)),
+      format_(format),
+      pixels_(static_cast<size_t>(width_) * height_ * (format == Format::Alpha8 ? 1 : 4), 0) {}
+
 std::shared_ptr<Texture> Texture::Load(const std::string& path) {
     int w = 0, h = 0, n = 0;
     stbi_set_flip_vertically_on_load(1);
@@ -70,6 +76,10 @@ std::shared_ptr<Texture> Texture::SoftCircle(int size) {
 
 void Texture::SetPixel(int x, int y, const Color& c) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (format_ == Format::Alpha8) {
+        pixels_[static_cast<size_t>(y) * width_ + x] = ToByte(c.a);
+        return;
+    }
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     p[0] = ToByte(c.r);
     p[1] = ToByte(c.g);
@@ -80,6 +90,7 @@ void Texture::SetPixel(int x, int y, const Color& c) {
 Color Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);
+    if (format_ == Format::Alpha8) return Color::FromBytes(255, 255, 255, pixels_[static_cast<size_t>(y) * width_ + x]);
     const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width_ + x) * 4];
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }

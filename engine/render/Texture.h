@@ -1,5 +1,6 @@
 #pragma once
-// An RGBA8 image that materials sample. Rows run bottom to top, as GL reads them.
+// An image that materials sample: RGBA8, or one byte of coverage a pixel (Alpha8, for glyphs) that
+// samples as white with that alpha. Rows run bottom to top, as GL reads them.
 
 #include <cstdint>
 #include <memory>
@@ -14,8 +15,11 @@ class Texture {
   public:
     enum class Filter { Nearest, Bilinear };
     enum class Wrap { Clamp, Repeat };
+    enum class Format { Rgba8, Alpha8 };
 
     Texture(int width, int height, const Color& fill = Color::white());
+    // Cleared to transparent.
+    Texture(int width, int height, Format format);
     virtual ~Texture() = default;
     Texture(const Texture&) = default;
     Texture& operator=(const Texture&) = default;
@@ -32,6 +36,9 @@ class Texture {
 
     int width() const { return width_; }
     int height() const { return height_; }
+    Format format() const { return format_; }
+    int bytesPerPixel() const { return format_ == Format::Alpha8 ? 1 : 4; }
+    // An Alpha8 texture keeps only the alpha of `c`.
     void SetPixel(int x, int y, const Color& c);
     Color GetPixel(int x, int y) const;
     const std::vector<uint8_t>& pixels() const { return pixels_; }
@@ -45,6 +52,7 @@ class Texture {
 
   private:
     int width_, height_;
+    Format format_ = Format::Rgba8;
     std::vector<uint8_t> pixels_;
     uint64_t version_ = 1;
 };

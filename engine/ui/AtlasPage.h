@@ -1,24 +1,35 @@
 #pragma once
-// One RGBA8 texture page that glyphs or generated sprites are packed into, kept on the CPU. The
-// renderer uploads a page when its revision differs from the one it last uploaded.
+// One texture page that glyphs or generated sprites are packed into, kept on the CPU: RGBA for
+// sprites, one byte of coverage a pixel for glyphs (white text, tinted when drawn). The page's
+// pixels are its texture's own, so the renderer uploads them without another copy whenever the
+// texture's version moves on.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include "engine/render/Texture.h"
 
 namespace engine {
 
 class AtlasPage {
   public:
-    AtlasPage(int width, int height);
+    using Format = Texture::Format;
+    AtlasPage(int width, int height, Format format = Format::Rgba8);
 
-    int width() const { return width_; }
-    int height() const { return height_; }
-    // Unique over the process, so a renderer can key its textures on it.
+    int width() const { return texture_->width(); }
+    int height() const { return texture_->height(); }
+    Format format() const { return texture_->format(); }
+    int bytesPerPixel() const { return texture_->bytesPerPixel(); }
+    // Unique over the process, so a renderer can key its materials on it.
     int id() const { return id_; }
-    uint32_t revision() const { return revision_; }
-    // Row-major from the top row, 4 bytes a pixel (straight alpha).
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    uint32_t revision() const { return static_cast<uint32_t>(texture_->version()); }
+    // Row-major from the top row, bytesPerPixel() a pixel (RGBA with straight alpha, or alpha).
+    const std::vector<uint8_t>& pixels() const { return texture_->pixels(); }
+    // The page as a texture to draw with: GL's first row (v = 0) is the page's top row, the
+    // convention the UI mesh's texture coordinates use.
+    const std::shared_ptr<Texture>& texture() const { return texture_; }
 
     struct Slot {
         int x, y;
@@ -26,14 +37,15 @@ class AtlasPage {
     // Finds room for a w x h block (shelf packing, 1 px apart so sampling never bleeds), or nullopt
     // when the page is full.
     std::optional<Slot> Allocate(int w, int h);
-    // Copies a w x h RGBA block to (x, y).
-    void Write(int x, int y, int w, int h, const uint8_t* rgba);
-    uint8_t* pixel(int x, int y) { return &pixels_[(static_cast<size_t>(y) * width_ + x) * 4]; }
+    // Copies a w x h block in the page's format to (x, y).
+    void Write(int x, int y, int w, int h, const uint8_t* block);
+    uint8_t* pixel(int x, int y) {
+        return &texture_->mutablePixels()[(static_cast<size_t>(y) * width() + x) * bytesPerPixel()];
+    }
 
   private:
-    int width_, height_, id_;
-    uint32_t revision_ = 1;
-    std::vector<uint8_t> pixels_;
+    std::shared_ptr<Texture> texture_;
+    int id_;
     int shelfX_ = 1, shelfY_ = 1, shelfHeight_ = 0;
 };
 

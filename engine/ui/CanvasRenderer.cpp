@@ -37,31 +37,17 @@ class OverlayCameraRig : public Component {
     }
 };
 
-struct PageTexture {
-    std::shared_ptr<Texture> texture;
-    std::shared_ptr<Material> material;
-    uint32_t revision = 0;
-};
-
-// One texture and material per atlas page, shared by every canvas; refreshed when the page grows.
+// One material per atlas page, shared by every canvas. The page's texture is the page's own
+// pixels; the renderer uploads it again whenever a new glyph or sprite moves its version on.
 const std::shared_ptr<Material>& MaterialFor(const AtlasPage* page) {
-    static std::unordered_map<int, PageTexture> cache;
-    PageTexture& pt = cache[page->id()];
-    if (!pt.texture) {
-        pt.texture = std::make_shared<Texture>(page->width(), page->height(), Color::clear());
-        pt.texture->name = "UiAtlas" + std::to_string(page->id());
-        pt.material = Material::Create("Wakeflip/Sprite");
-        pt.material->setRenderQueue(RenderQueue::Overlay);
-        pt.material->setMainTexture(pt.texture);
+    static std::unordered_map<int, std::shared_ptr<Material>> cache;
+    std::shared_ptr<Material>& material = cache[page->id()];
+    if (!material) {
+        material = Material::Create("Wakeflip/Sprite");
+        material->setRenderQueue(RenderQueue::Overlay);
+        material->setMainTexture(page->texture());
     }
-    if (pt.revision != page->revision()) {
-        // Page rows are copied as they are: GL's first row is v = 0, which is the page's top row,
-        // the convention the UI mesh's texture coordinates use.
-        std::memcpy(pt.texture->mutablePixels().data(), page->pixels().data(), page->pixels().size());
-        pt.texture->Apply();
-        pt.revision = page->revision();
-    }
-    return pt.material;
+    return material;
 }
 
 // One material per texture a RawImage shows. The material holds its texture, so an entry not drawn

@@ -96,9 +96,8 @@ FontLibrary::FontLibrary() {
 }
 
 FontLibrary::~FontLibrary() {
-    for (auto& [key, font] : fonts_)
-        if (font) TTF_CloseFont(font);
-    fonts_.clear();
+    if (face_) TTF_CloseFont(face_);
+    face_ = nullptr;
     if (ttfReady_) TTF_Quit();
 }
 
@@ -133,27 +132,46 @@ FontChoice FontLibrary::Choose(const char* family) {
 }
 
 TTF_Font* FontLibrary::FontFor(int pixelSize, bool bold) {
-    if (!available()) return nullptr;
-    uint32_t key = static_cast<uint32_t>(pixelSize) << 1 | (bold ? 1u : 0u);
-    auto it = fonts_.find(key);
-    if (it != fonts_.end()) return it->second;
-    TTF_Font* font = TTF_OpenFontIndex(path_.c_str(), pixelSize, faceIndex_);
-    if (!font) {
-        Log::Error("Text: cannot open ", path_, " face ", faceIndex_, " at ", pixelSize,
-                   " px: ", TTF_GetError());
-    } else {
-        if (bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
-        TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+    if (!available() || faceFailed_) return nullptr;
+    if (!face_) {
+        face_ = TTF_OpenFontIndex(path_.c_str(), pixelSize, faceIndex_);
+        if (!face_) {
+            Log::Error("Text: cannot open ", path_, " face ", faceIndex_, ": ", TTF_GetError(),
+                       "; text will not be drawn");
+            faceFailed_ = true;
+            return nullptr;
+        }
+        ++facesOpened_;
+        TTF_SetFontHinting(face_, TTF_HINTING_LIGHT);
+        faceSize_ = pixelSize;
+        faceBold_ = false;
     }
-    fonts_[key] = font;  // a failure is remembered too, so it is logged once
-    return font;
+    // Each switch empties SDL2_ttf's own small glyph cache; ours sits in front of it.
+    if (bold != faceBold_) {
+        TTF_SetFontStyle(face_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+        faceBold_ = bold;
+    }
+    if (pixelSize != faceSize_) {
+        if (TTF_SetFontSize(face_, pixelSize) != 0) {
+            Log::Error("Text: cannot set ", path_, " to ", pixelSize, " px: ", TTF_GetError(),
+                       "; text will not be drawn");
+            faceFailed_ = true;
+            return nullptr;
+        }
+        faceSize_ = pixelSize;
+    }
+    return face_;
 }
 
 FontMetrics FontLibrary::Metrics(int pixelSize, bool bold) {
     pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    uint32_t key = static_cast<uint32_t>(pixelSize) << 1 | (bold ? 1u : 0u);
+    if (auto it = metrics_.find(key); it != metrics_.end()) return it->second;
     TTF_Font* font = FontFor(pixelSize, bold);
     if (!font) return {pixelSize, pixelSize / 4, pixelSize * 5 / 4};
-    return {TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
+    FontMetrics m{TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
+    metrics_.emplace(key, m);
+    return m;
 }
 
 const GlyphInfo& FontLibrary::Glyph(uint32_t codepoint, int pixelSize, bool bold) {
@@ -162,6 +180,25 @@ const GlyphInfo& FontLibrary::Glyph(uint32_t codepoint, int pixelSize, bool bold
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
     return glyphs_.emplace(key, Rasterize(codepoint, pixelSize, bold)).first->second;
+}
+
+int FontLibrary::Advance(uint32_t codepoint, int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, kMinPixelSize, kMaxPixelSize);
+    uint64_t key = GlyphKey(codepoint, pixelSize, bold);
+    if (auto g = glyphs_.find(key); g != glyphs_.end()) return g->second.advance;
+    if (auto a = advances_.find(key); a != advances_.end()) return a->second;
+    // The same choices as Rasterize: a missing character advances as the '?' drawn in its place.
+    int advance = pixelSize / 2;
+    if (TTF_Font* font = FontFor(pixelSize, bold)) {
+        if (!TTF_GlyphIsProvided32(font, codepoint)) {
+            if (codepoint != 0xFFFD && codepoint != '?') advance = Advance('?', pixelSize, bold);
+        } else {
+            int minx, maxx, miny, maxy, adv;
+            if (TTF_GlyphMetrics32(font, codepoint, &minx, &maxx, &miny, &maxy, &adv) == 0) advance = adv;
+        }
+    }
+    advances_.emplace(key, advance);
+    return advance;
 }
 
 GlyphInfo FontLibrary::Rasterize(uint32_t codepoint, int pixelSize, bool bold) {
@@ -202,20 +239,18 @@ GlyphInfo FontLibrary::Rasterize(uint32_t codepoint, int pixelSize, bool bold) {
         return g;
     }
     int w = x1 - x0 + 1, h = y1 - y0 + 1;
-    std::vector<uint8_t> block(static_cast<size_t>(w) * h * 4);
+    // Glyphs are white: their pages keep coverage alone, a quarter of RGBA.
+    std::vector<uint8_t> block(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            uint8_t* px = &block[(static_cast<size_t>(y) * w + x) * 4];
-            px[0] = px[1] = px[2] = 255;
-            px[3] = alpha(x0 + x, y0 + y);
-        }
+        for (int x = 0; x < w; ++x)
+            block[static_cast<size_t>(y) * w + x] = alpha(x0 + x, y0 + y);
     int ascent = TTF_FontAscent(font);
     SDL_FreeSurface(surf);
 
     std::optional<AtlasPage::Slot> slot;
     if (!pages_.empty()) slot = pages_.back()->Allocate(w, h);
     if (!slot) {
-        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize));
+        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize, AtlasPage::Format::Alpha8));
         slot = pages_.back()->Allocate(w, h);
         if (!slot) {
             Log::Warning("Text: glyph U+", std::hex, codepoint, std::dec, " at ", pixelSize,

@@ -4,6 +4,11 @@
 // pixel size and weight into an atlas page; later requests are lookups, so a score that changes
 // every frame costs no rasterising.
 //
+// The face is opened once and switched between sizes and weights: each opening of this collection
+// costs several megabytes (FreeType's face and HarfBuzz's copies of the layout tables), and text
+// that counts, pops and best-fits meets dozens of pixel sizes in a run. Layout asks only for
+// advances; a glyph's bitmap is made when a text is drawn at that size.
+//
 // Without the font the library logs one error naming the package to install and falls back to
 // whatever sans-serif face fontconfig offers; without any face, glyphs are empty boxes of half the
 // size's width and text lays out but draws nothing.
@@ -65,21 +70,32 @@ class FontLibrary {
 
     // pixelSize is clamped to kMinPixelSize..kMaxPixelSize.
     const GlyphInfo& Glyph(uint32_t codepoint, int pixelSize, bool bold);
+    // The pen movement of Glyph(codepoint, ...) without making its bitmap.
+    int Advance(uint32_t codepoint, int pixelSize, bool bold);
     FontMetrics Metrics(int pixelSize, bool bold);
 
     // Glyph bitmaps made so far; the cache's hit rate shows in how little this grows.
     int64_t rasterizedCount() const { return rasterized_; }
     const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }
+    // Times the face was opened: once per launch (0 without a font).
+    int facesOpened() const { return facesOpened_; }
 
   private:
     FontLibrary();
+    // The face set to this size and weight, or null without a font.
     TTF_Font* FontFor(int pixelSize, bool bold);
     GlyphInfo Rasterize(uint32_t codepoint, int pixelSize, bool bold);
 
     std::string path_, family_;
     long faceIndex_ = 0;
-    std::unordered_map<uint32_t, TTF_Font*> fonts_;   // key: size << 1 | bold
-    std::unordered_map<uint64_t, GlyphInfo> glyphs_;  // key: codepoint, size, bold
+    TTF_Font* face_ = nullptr;
+    bool faceFailed_ = false;  // logged once; text lays out with empty boxes from then on
+    int faceSize_ = 0;
+    bool faceBold_ = false;
+    int facesOpened_ = 0;
+    std::unordered_map<uint32_t, FontMetrics> metrics_;  // key: size << 1 | bold
+    std::unordered_map<uint64_t, int> advances_;         // key: codepoint, size, bold
+    std::unordered_map<uint64_t, GlyphInfo> glyphs_;     // key: codepoint, size, bold
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     int64_t rasterized_ = 0;
     bool ttfReady_ = false;

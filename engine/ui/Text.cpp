@@ -19,47 +19,52 @@ const TextLayoutResult& Text::Layout(float ppu) {
     const auto runs = richText ? ParseRichText(text, base) : PlainText(text, base);
     TextLayoutSettings st{r, alignment, wrap, lineSpacing, ppu};
     FontLibrary& fonts = FontLibrary::Get();
-    layout_ = LayoutText(runs, st, fonts);
-    shownSize_ = fontSize;
     auto fits = [&](const TextLayoutResult& l) {
         // Half a unit of slack: rounding glyph sizes to whole pixels must not shrink a text that fits.
         return !l.brokeWord && l.size.x <= r.width + 0.5f && l.size.y <= r.height + 0.5f;
     };
-    if (bestFit && !fits(layout_) && fontSize > 0.0f) {
-        // Glyphs exist only at whole pixel sizes: search those, largest first, so each size tried
-        // is one the cache keeps anyway.
-        int hiPx = std::max(1, static_cast<int>(std::floor(fontSize * ppu))) - 1;
-        int loPx = std::max(1, static_cast<int>(std::ceil(std::min(minFontSize, fontSize) * ppu)));
-        auto layoutAt = [&](int px) {
-            float k = px / (fontSize * ppu);
-            auto scaled = runs;
-            for (TextRun& run : scaled)
-                run.style.size *= k;
-            return LayoutText(scaled, st, fonts);
-        };
-        // Without wrapping the size scales about linearly with the font: start just above that guess.
-        if (!wrap && layout_.size.x > 0.0f && layout_.size.y > 0.0f) {
-            float ratio = std::min(r.width / layout_.size.x, r.height / layout_.size.y);
-            hiPx = std::clamp(static_cast<int>(std::floor(fontSize * ppu * ratio)) + 1, loPx,
-                              std::max(loPx, hiPx));
-        }
-        int best = loPx;
-        TextLayoutResult bestLayout;
-        bool found = false;
-        while (loPx <= hiPx) {
-            int mid = (loPx + hiPx + 1) / 2;
-            TextLayoutResult l = layoutAt(mid);
-            if (fits(l)) {
-                best = mid;
-                bestLayout = std::move(l);
-                found = true;
-                loPx = mid + 1;
-            } else {
-                hiPx = mid - 1;
+    shownSize_ = fontSize;
+    if (!bestFit || fontSize <= 0.0f) {
+        layout_ = LayoutText(runs, st, fonts);
+    } else {
+        // Sizes are tried by measuring alone; only the size shown gets its glyphs made.
+        TextLayoutSettings measure = st;
+        measure.measureOnly = true;
+        TextLayoutResult full = LayoutText(runs, measure, fonts);
+        if (fits(full)) {
+            layout_ = LayoutText(runs, st, fonts);
+        } else {
+            // Glyphs exist only at whole pixel sizes: search those, largest first, so each size
+            // tried is one the cache keeps anyway.
+            int hiPx = std::max(1, static_cast<int>(std::floor(fontSize * ppu))) - 1;
+            int loPx = std::max(1, static_cast<int>(std::ceil(std::min(minFontSize, fontSize) * ppu)));
+            auto layoutAt = [&](int px, const TextLayoutSettings& how) {
+                float k = px / (fontSize * ppu);
+                auto scaled = runs;
+                for (TextRun& run : scaled)
+                    run.style.size *= k;
+                return LayoutText(scaled, how, fonts);
+            };
+            // Without wrapping the size scales about linearly with the font: start just above that
+            // guess.
+            if (!wrap && full.size.x > 0.0f && full.size.y > 0.0f) {
+                float ratio = std::min(r.width / full.size.x, r.height / full.size.y);
+                hiPx = std::clamp(static_cast<int>(std::floor(fontSize * ppu * ratio)) + 1, loPx,
+                                  std::max(loPx, hiPx));
             }
+            int best = loPx;
+            while (loPx <= hiPx) {
+                int mid = (loPx + hiPx + 1) / 2;
+                if (fits(layoutAt(mid, measure))) {
+                    best = mid;
+                    loPx = mid + 1;
+                } else {
+                    hiPx = mid - 1;
+                }
+            }
+            layout_ = layoutAt(best, st);
+            shownSize_ = best / ppu;
         }
-        layout_ = found ? std::move(bestLayout) : layoutAt(best);
-        shownSize_ = best / ppu;
     }
     key_ = std::move(k);
     hasLayout_ = true;

@@ -10,7 +10,7 @@ namespace {
 struct Item {
     uint32_t cp;
     const TextStyle* style;
-    const GlyphInfo* glyph;
+    int px;  // pixel size
     FontMetrics metrics;
     float advance;  // canvas units
 };
@@ -65,8 +65,8 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
         for (size_t i = 0; i < run.text.size();) {
             uint32_t cp = DecodeUtf8(run.text, i);
             if (cp == '\r') continue;
-            const GlyphInfo* g = cp == '\n' ? nullptr : &fonts.Glyph(cp, px, run.style.bold);
-            items.push_back({cp, &run.style, g, fm, g ? g->advance / ppu : 0.0f});
+            float advance = cp == '\n' ? 0.0f : fonts.Advance(cp, px, run.style.bold) / ppu;
+            items.push_back({cp, &run.style, px, fm, advance});
         }
     }
 
@@ -161,8 +161,10 @@ TextLayoutResult LayoutText(const std::vector<TextRun>& runs, const TextLayoutSe
         out.lines.push_back({x, baseline, m.width, m.descent});
         for (size_t k = lines[li].begin; k < lines[li].end; ++k) {
             const Item& it = items[k];
-            if (it.glyph && it.glyph->page) {
-                const GlyphInfo& g = *it.glyph;
+            const GlyphInfo* glyph =
+                st.measureOnly || it.cp == '\n' ? nullptr : &fonts.Glyph(it.cp, it.px, it.style->bold);
+            if (glyph && glyph->page) {
+                const GlyphInfo& g = *glyph;
                 float qx = x + g.left / ppu, qtop = baseline + g.top / ppu;
                 float qw = g.width / ppu, qh = g.height / ppu;
                 out.glyphs.push_back(

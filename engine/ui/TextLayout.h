@@ -17,6 +17,8 @@ struct TextLayoutSettings {
     bool wrap = true;            // false: lines only break at '\n'
     float lineSpacing = 1.0f;    // multiple of the font's line height
     float pixelsPerUnit = 1.0f;  // screen pixels per canvas unit; glyphs rasterise at this size
+    // Sizes and lines only, no glyph quads: a size tried and dropped leaves no bitmaps behind.
+    bool measureOnly = false;
 };
 
 struct LaidGlyph {

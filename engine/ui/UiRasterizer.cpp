@@ -13,14 +13,16 @@ namespace engine {
 
 namespace {
 // Rows of `pixels` in the order v runs (a page's top row first, a texture's bottom row first).
-Color SampleRgba(const std::vector<uint8_t>& pixels, int width, int height, Vector2 uv) {
+// `bpp` 4: RGBA; 1: alpha of white.
+Color Sample(const std::vector<uint8_t>& pixels, int width, int height, int bpp, Vector2 uv) {
     float x = uv.x * width - 0.5f, y = uv.y * height - 0.5f;
     int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
     float fx = x - x0, fy = y - y0;
     auto at = [&](int xx, int yy) {
         xx = std::clamp(xx, 0, width - 1);
         yy = std::clamp(yy, 0, height - 1);
-        const uint8_t* p = &pixels[(static_cast<size_t>(yy) * width + xx) * 4];
+        const uint8_t* p = &pixels[(static_cast<size_t>(yy) * width + xx) * bpp];
+        if (bpp == 1) return Color(p[0] / 255.0f, p[0] / 255.0f, p[0] / 255.0f, p[0] / 255.0f);
         // Premultiplied for filtering, so transparent texels do not darken edges.
         float a = p[3] / 255.0f;
         return Color(p[0] / 255.0f * a, p[1] / 255.0f * a, p[2] / 255.0f * a, a);
@@ -98,8 +100,9 @@ void UiRasterizer::Triangle(const UiVertex& a, const UiVertex& b, const UiVertex
             Vector2 uv = a.uv * w0 + bb.uv * w1 + c.uv * w2;
             Color vc = a.color * w0 + bb.color * w1 + c.color * w2;
             // A render texture shows its CPU pixels here: what it was made with, since only GL draws.
-            Color texel = texture ? SampleRgba(texture->pixels(), texture->width(), texture->height(), uv)
-                          : page  ? SampleRgba(page->pixels(), page->width(), page->height(), uv)
+            Color texel = texture ? Sample(texture->pixels(), texture->width(), texture->height(),
+                                           texture->bytesPerPixel(), uv)
+                          : page  ? Sample(page->pixels(), page->width(), page->height(), page->bytesPerPixel(), uv)
                                   : Color::white();
             Color s = texel * vc;
             float sa = std::clamp(s.a, 0.0f, 1.0f);

@@ -122,6 +122,11 @@ TEST_F(ReplayRunTest, ARunStartedOnSavesReplaysFromTheSameSaves) {
                                 At("played").string(), "--report", At("before.jsonl").string()});
     ASSERT_EQ(before.code, 0) << before.output;
     Record({"--headless"});
+    // The saves travel with the recording; the sound cache beside them (megabytes, this build's
+    // own) does not: the replay makes its own.
+    const fs::path cache = At("played") / "sounds.cache";
+    ASSERT_TRUE(fs::exists(cache));
+    EXPECT_LT(fs::file_size(At("run.wfr")), fs::file_size(cache));
     const Ran replayed = RunGame({"--headless", "--replay", At("run.wfr").string(), "--report", At("replayed.jsonl").string()});
     ASSERT_EQ(replayed.code, 0) << replayed.output;
     EXPECT_EQ(WithoutWallClock(ReadAll(At("replayed.jsonl"))), WithoutWallClock(ReadAll(At("recorded.jsonl"))));

@@ -1,8 +1,10 @@
 // Text on the canvas: the Chinese face is found, glyphs are rasterised once, lines wrap and align,
 // and the outline and shadow add their copies beneath the letters.
 
+#include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -95,6 +97,58 @@ TEST_F(TextTest, CountingNumbersEveryFrameRasterisesEachGlyphOnce) {
     score->fontSize = 65;
     Draw();
     EXPECT_GT(FontLibrary::Get().rasterizedCount(), before);
+}
+
+// The face is opened once and moved between sizes and weights; what it gives at each size must be
+// what a face opened at that size gives, whatever sizes came before.
+TEST_F(TextTest, OneFaceServesEverySizeAsAFaceOfItsOwnWould) {
+    FontLibrary& fonts = FontLibrary::Get();
+    ASSERT_TRUE(fonts.available()) << "install fonts-noto-cjk";
+    const std::vector<uint32_t> cps = {'A', 'g', '7', ' ', '?', 0x91D1, 0x5E01, 0xFF01, 0xE000 /* none */};
+    // Sizes out of order and weights mixed, so every change of size and of weight is crossed.
+    const std::vector<std::pair<int, bool>> visits = {{40, false}, {13, true}, {96, false}, {40, true},
+                                                      {7, false},  {200, true}, {13, false}, {41, false}};
+    for (auto [px, bold] : visits) {
+        FontMetrics m = fonts.Metrics(px, bold);
+        std::vector<int> advances;
+        for (uint32_t cp : cps)
+            advances.push_back(fonts.Advance(cp, px, bold));
+        TTF_Font* own = TTF_OpenFontIndex(fonts.path().c_str(), px, 2);
+        ASSERT_NE(own, nullptr);
+        if (bold) TTF_SetFontStyle(own, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(own, TTF_HINTING_LIGHT);
+        SCOPED_TRACE(std::to_string(px) + (bold ? " px bold" : " px"));
+        EXPECT_EQ(m.ascent, TTF_FontAscent(own));
+        EXPECT_EQ(m.descent, -TTF_FontDescent(own));
+        EXPECT_EQ(m.lineSkip, TTF_FontLineSkip(own));
+        for (size_t i = 0; i < cps.size(); ++i) {
+            uint32_t cp = TTF_GlyphIsProvided32(own, cps[i]) ? cps[i] : '?';
+            int minx, maxx, miny, maxy, adv = -1;
+            TTF_GlyphMetrics32(own, cp, &minx, &maxx, &miny, &maxy, &adv);
+            EXPECT_EQ(advances[i], adv) << "U+" << std::hex << cps[i];
+            // The bitmap made later at this size moves the pen as its measured advance did.
+            EXPECT_EQ(fonts.Glyph(cps[i], px, bold).advance, adv) << "U+" << std::hex << cps[i];
+        }
+        TTF_CloseFont(own);
+    }
+    EXPECT_EQ(fonts.facesOpened(), 1);
+}
+
+// Best fit tries sizes by measuring; bitmaps are made only at the size it shows.
+TEST_F(TextTest, BestFitMakesGlyphsOnlyAtTheSizeShown) {
+    Text* t = MakeText("BOAT COLLECTION", {120, 60}, 80);
+    t->bestFit = true;
+    t->minFontSize = 4;
+    t->wrap = false;
+    const int64_t before = FontLibrary::Get().rasterizedCount();
+    Draw();
+    ASSERT_LT(t->shownFontSize(), 80.0f);
+    std::set<uint32_t> distinct;
+    for (char c : std::string("BOAT COLLECTION"))
+        if (c != ' ') distinct.insert(static_cast<uint32_t>(c));
+    EXPECT_EQ(FontLibrary::Get().rasterizedCount() - before, static_cast<int64_t>(distinct.size()));
+    EXPECT_LE(t->layout().size.x, 120.5f);
+    EXPECT_EQ(t->layout().glyphs.size(), 14u);
 }
 
 TEST_F(TextTest, LinesWrapAtSpacesAndBetweenChineseCharacters) {
