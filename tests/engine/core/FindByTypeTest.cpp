@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -230,6 +232,69 @@ TEST_F(FindByType, WaitingStartsRunOnceTheirComponentCanStart) {
     Step();
     EXPECT_EQ(Starter::starts, 3);
     EXPECT_TRUE(quiet->hasStarted());
+}
+
+}  // namespace
+
+namespace {
+
+// Per-object searches remember each class's answer; the answer must stay the dynamic_cast one for
+// every class, in whatever order classes are first asked about.
+struct Other : Component {};
+struct MixedDerived : Mixed {};
+template <size_t K>
+struct NumberedBase : Component {};
+template <size_t N>
+struct Numbered : NumberedBase<N % 3> {};
+
+TEST_F(FindByType, PerObjectSearchesGiveTheCastPointerForEveryClass) {
+    GameObject* go = GameObject::Create("go");
+    Other* other = go->AddComponent<Other>();
+    Mixed* mixed = go->AddComponent<Mixed>();
+    mixed->id = 7;
+    MixedDerived* deeper = go->AddComponent<MixedDerived>();
+    deeper->id = 8;
+    for (int round = 0; round < 3; ++round) {  // the first round casts, the later ones look up
+        EXPECT_EQ(go->GetComponent<Other>(), other);
+        EXPECT_EQ(go->GetComponent<Payload>(), static_cast<Payload*>(mixed));
+        EXPECT_EQ(go->GetComponent<Payload>()->pad[1], 2.0);
+        EXPECT_EQ(go->GetComponent<Base>(), static_cast<Base*>(mixed));
+        EXPECT_EQ(Ids(go->GetComponents<Base>()), (std::vector<int>{7, 8}));
+        EXPECT_EQ(go->GetComponent<MixedDerived>(), deeper);
+        EXPECT_EQ(go->GetComponent<Derived>(), nullptr);
+        EXPECT_EQ(go->GetComponent<Component>(), other);
+    }
+    // A class asked about for the first time on a later object.
+    GameObject* child = GameObject::Create("child", go);
+    Derived* d = child->AddComponent<Derived>();
+    d->id = 3;
+    EXPECT_EQ(child->GetComponent<Base>(), d);
+    EXPECT_EQ(Ids(go->GetComponentsInChildren<Base>()), (std::vector<int>{7, 8, 3}));
+    EXPECT_EQ(child->GetComponentInParent<Payload>(), static_cast<Payload*>(mixed));
+    EXPECT_EQ(child->GetComponent<Mixed>(), nullptr);
+}
+
+TEST_F(FindByType, ManyClassesAndAnotherThreadKeepTheirAnswers) {
+    // Enough distinct pairs to make the memo grow several times.
+    GameObject* go = GameObject::Create("go");
+    std::vector<Component*> made;
+    auto addAll = [&]<size_t... I>(std::index_sequence<I...>) {
+        (made.push_back(go->AddComponent<Numbered<I>>()), ...);
+    };
+    addAll(std::make_index_sequence<40>{});
+    auto check = [&]<size_t... I>(std::index_sequence<I...>) {
+        bool ok = true;
+        ((ok = ok && go->GetComponent<Numbered<I>>() == made[I] &&
+               go->GetComponent<NumberedBase<I % 3>>() == made[I % 3]),
+         ...);
+        return ok;
+    };
+    EXPECT_TRUE(check(std::make_index_sequence<40>{}));
+    bool onThread = false;
+    std::thread t([&] { onThread = check(std::make_index_sequence<40>{}); });
+    t.join();
+    EXPECT_TRUE(onThread);
+    EXPECT_TRUE(check(std::make_index_sequence<40>{}));
 }
 
 }  // namespace
