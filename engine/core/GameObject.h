@@ -53,6 +53,10 @@ class GameObject : public Object {
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+    // Calls fn(T*) for each of this object's components that is a T and not being destroyed, in
+    // order: GetComponents without the list. fn must not add or remove components here.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -121,6 +125,13 @@ std::vector<T*> GameObject::GetComponents() const {
         if (!c->isDestroying())
             if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponent(Fn&& fn) const {
+    for (auto& c : components_)
+        if (!c->isDestroying())
+            if (auto* t = detail::ComponentCast<T>(c.get())) fn(t);
 }
 
 template <class T>
