@@ -84,6 +84,9 @@ class Component : public Object {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+    // Not started, and not active and enabled when last looked at: out of the engine's list of
+    // starts until it or its object is switched on (Engine::WakeStart).
+    bool dormant_ = false;
     uint8_t unusedHooks_ = 0;     // hooks the class does not override; skipped after the first call
     uint64_t registeredAt_ = 0;   // place in the engine's creation order
     std::unordered_map<std::string, std::function<void()>> invokables_;

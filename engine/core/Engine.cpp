@@ -94,17 +94,45 @@ void Engine::RunStarts() {
     const uint64_t seen = activity_;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
+    // Woken components join in creation order, the order every pass keeps.
+    auto byCreation = [](const Component* a, const Component* b) { return a->registeredAt_ < b->registeredAt_; };
+    if (!std::is_sorted(batch.begin(), batch.end(), byCreation)) {
+        std::sort(batch.begin(), batch.end(), byCreation);
+        batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+    }
+    startPass_ = &batch;
+    startPassUpTo_ = registrations_;
     for (size_t i = 0; i < batch.size(); ++i) {
+        startPassAt_ = i;
         Component* c = batch[i];
-        if (c->destroying_) continue;
+        if (c->destroying_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            pendingStart_.push_back(c);  // starts in the first frame it is active
+            c->dormant_ = true;  // starts in the first frame it is active
             continue;
         }
         c->started_ = true;
         c->Start();
     }
+    startPass_ = nullptr;
     startsCheckedAt_ = seen;
+}
+
+void Engine::WakeStart(Component* c) {
+    if (!c->dormant_) return;
+    c->dormant_ = false;
+    if (c->started_ || c->destroying_) return;
+    // Switched on by a Start of this pass: one the pass has yet to reach starts in it, as it would
+    // have had it been waiting in the pass all along.
+    if (startPass_ && c->registeredAt_ <= startPassUpTo_ &&
+        c->registeredAt_ > (*startPass_)[startPassAt_]->registeredAt_) {
+        auto at = std::lower_bound(startPass_->begin() + static_cast<std::ptrdiff_t>(startPassAt_) + 1,
+                                   startPass_->end(), c, [](const Component* a, const Component* b) {
+                                       return a->registeredAt_ < b->registeredAt_;
+                                   });
+        if (at == startPass_->end() || *at != c) startPass_->insert(at, c);
+        return;
+    }
+    pendingStart_.push_back(c);
 }
 
 void Engine::Frame(float realDelta) {

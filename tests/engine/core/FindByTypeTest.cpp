@@ -234,6 +234,78 @@ TEST_F(FindByType, WaitingStartsRunOnceTheirComponentCanStart) {
     EXPECT_TRUE(quiet->hasStarted());
 }
 
+// Starts in one frame come in creation order; a Start that switches on a component waiting
+// further on in that order starts it in the same frame, one waiting earlier on the next.
+std::vector<std::string> gStarts;
+struct Switcher : Component {
+    std::string tag;
+    std::vector<GameObject*> turnOn;
+    Component* enable = nullptr;
+    void Start() override {
+        gStarts.push_back(tag);
+        for (GameObject* go : turnOn)
+            go->SetActive(true);
+        if (enable) enable->setEnabled(true);
+    }
+};
+
+TEST_F(FindByType, WaitingStartsKeepCreationOrderWhenSwitchedOnMidPass) {
+    gStarts.clear();
+    auto make = [](const char* tag, GameObject* parent = nullptr) {
+        auto* s = GameObject::Create(tag, parent)->AddComponent<Switcher>();
+        s->tag = tag;
+        return s;
+    };
+    Switcher* early = make("early");
+    early->gameObject()->SetActive(false);
+    Switcher* off = make("off");
+    off->setEnabled(false);
+    GameObject* closed = GameObject::Create("closed");
+    closed->SetActive(false);
+    Switcher* inner = make("inner", closed);
+    Step(2);  // everything not on waits
+    EXPECT_TRUE(gStarts.empty());
+
+    Switcher* trigger = make("trigger");  // made last, so later than all of the above
+    trigger->turnOn = {early->gameObject()};
+    Switcher* first = make("first");
+    Switcher* late = make("late");
+    late->gameObject()->SetActive(false);
+    first->turnOn = {late->gameObject()};
+    Step();
+    // "late" was made after "first" and is switched on by it: same frame; "early" was made before
+    // "trigger": the next frame.
+    EXPECT_EQ(gStarts, (std::vector<std::string>{"trigger", "first", "late"}));
+    Step();
+    EXPECT_EQ(gStarts, (std::vector<std::string>{"trigger", "first", "late", "early"}));
+
+    // Switched on inside a build, as a template's instantiation would: woken all the same.
+    {
+        Engine::BuildScope scope;
+        closed->SetActive(true);
+    }
+    off->setEnabled(true);
+    Step();
+    EXPECT_EQ(gStarts, (std::vector<std::string>{"trigger", "first", "late", "early", "off", "inner"}));
+    // Switched off again before the pass: waits again, and starts once on.
+    Switcher* flicker = make("flicker");
+    Step();
+    flicker->setEnabled(false);
+    Step();
+    EXPECT_EQ(gStarts.back(), "flicker");  // it had started already
+    Switcher* never = make("never");
+    never->gameObject()->SetActive(false);
+    Step();
+    never->gameObject()->SetActive(true);
+    never->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_FALSE(never->hasStarted());
+    never->gameObject()->SetActive(true);
+    Object::Destroy(never->gameObject());
+    Step(2);
+    EXPECT_EQ(gStarts.back(), "flicker");  // destroyed before its pass: never started
+}
+
 }  // namespace
 
 namespace {
