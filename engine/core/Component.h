@@ -21,6 +21,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+class ComponentTypeIndex;
+}
 struct Collision;  // engine/physics
 class Collider;    // engine/physics
 
@@ -77,6 +80,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class detail::ComponentTypeIndex;
     static constexpr uint8_t kUpdateUnused = 1, kFixedUnused = 2, kLateUnused = 4;
 
     GameObject* gameObject_ = nullptr;

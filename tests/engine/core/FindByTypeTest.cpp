@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -166,6 +167,15 @@ struct AddsOnDestroy : Base {
 
 TEST_F(FindByType, FreeingFollowsMarksInAnyOrderAndKeepsCreationOrder) {
     Engine& e = Engine::Get();
+    // Each list is expected to hold exactly what it is told to lose; a search of it is the
+    // fallback, and says so.
+    int errors = 0;
+    const int sub = Log::Subscribe([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    struct Unsub {
+        int id;
+        ~Unsub() { Log::Unsubscribe(id); }
+    } unsub{sub};
+    (void)e.FindObjectsOfType<Derived>(true);  // a list made before anything below
     std::vector<GameObject*> gos;
     for (int i = 0; i < 6; ++i) {
         gos.push_back(GameObject::Create("o" + std::to_string(i)));
@@ -193,6 +203,42 @@ TEST_F(FindByType, FreeingFollowsMarksInAnyOrderAndKeepsCreationOrder) {
     Step();
     EXPECT_EQ(Ids(e.FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2}));
     EXPECT_EQ(e.objects().size(), 2u);
+    EXPECT_EQ(errors, 0);
+}
+
+// Components leave the hook passes, their searches and the live lists in the same frame whether
+// their class has the hook, lacks it, or was found lacking it by its first call.
+TEST_F(FindByType, DestroyedComponentsLeaveEveryPassTheyWereIn) {
+    int errors = 0;
+    const int sub = Log::Subscribe([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    struct Unsub {
+        int id;
+        ~Unsub() { Log::Unsubscribe(id); }
+    } unsub{sub};
+    Doomed::updates = 0;
+    std::vector<UpdateOnly*> keep;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        keep.push_back(objects.back()->AddComponent<UpdateOnly>());
+        objects.back()->AddComponent<Doomed>();
+        objects.back()->AddComponent<Base>()->id = i;  // no hooks at all
+    }
+    Step(1, 0.02f);
+    EXPECT_EQ(Ids(Engine::Get().FindObjectsOfType<Base>()), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    Object::Destroy(objects[4]);
+    Object::Destroy(objects[1]->GetComponent<Doomed>());
+    Object::Destroy(keep[2]);
+    Object::Destroy(objects[0]->GetComponent<Base>());
+    Step(1, 0.02f);
+    EXPECT_EQ(Ids(Engine::Get().FindObjectsOfType<Base>()), (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(Doomed::updates, 6 + 4);
+    Step(1, 0.02f);
+    EXPECT_EQ(Doomed::updates, 6 + 4 + 4);
+    for (int i : {0, 1, 3, 5})
+        EXPECT_EQ(keep[static_cast<size_t>(i)]->updates, 3);
+    EXPECT_EQ(Engine::Get().componentCount(), 6u * 3 - 3 - 3);
+    EXPECT_EQ(errors, 0);
 }
 
 TEST_F(FindByType, HooksOverriddenAboveOrOutOfSightAreStillCalled) {
