@@ -138,9 +138,10 @@ bool PlayerControl::ActionInput() const {
     if (!canMove || crashed) return false;
     const PlayerListener* ui = Interface();
     if (ui && ui->ConsoleEnabled()) return false;
-    if (TouchControls::IsPointerBlocked()) return false;
     if (ui && ui->BlockingScreenOpen()) return false;
-    return PrimaryPointerHeld() || KeyOrPadHeld();
+    if (!PrimaryPointerHeld() && !KeyOrPadHeld()) return false;
+    // Last, being the dear one: the pointer is tested against the whole interface.
+    return !TouchControls::IsPointerBlocked();
 }
 
 void PlayerControl::PlayEngineSound() {

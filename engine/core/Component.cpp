@@ -23,8 +23,10 @@ bool Component::isActiveAndEnabled() const {
 void Component::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
-    ++Engine::Get().activity_;
+    Engine& engine = Engine::Get();
+    ++engine.activity_;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) return;
+    if (e && dormant_) engine.WakeStart(this);
     if (e && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();

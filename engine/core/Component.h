@@ -21,6 +21,9 @@ namespace engine {
 
 class GameObject;
 class Transform;
+namespace detail {
+class ComponentTypeIndex;
+}
 struct Collision;  // engine/physics
 class Collider;    // engine/physics
 
@@ -77,6 +80,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    friend class detail::ComponentTypeIndex;
     static constexpr uint8_t kUpdateUnused = 1, kFixedUnused = 2, kLateUnused = 4;
 
     GameObject* gameObject_ = nullptr;
@@ -84,6 +88,9 @@ class Component : public Object {
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable yet
+    // Not started, and not active and enabled when last looked at: out of the engine's list of
+    // starts until it or its object is switched on (Engine::WakeStart).
+    bool dormant_ = false;
     uint8_t unusedHooks_ = 0;     // hooks the class does not override; skipped after the first call
     uint64_t registeredAt_ = 0;   // place in the engine's creation order
     std::unordered_map<std::string, std::function<void()>> invokables_;

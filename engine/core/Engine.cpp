@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/SortedRemoval.h"
 
 namespace engine {
 
@@ -94,17 +95,45 @@ void Engine::RunStarts() {
     const uint64_t seen = activity_;
     std::vector<Component*> batch;
     batch.swap(pendingStart_);
+    // Woken components join in creation order, the order every pass keeps.
+    auto byCreation = [](const Component* a, const Component* b) { return a->registeredAt_ < b->registeredAt_; };
+    if (!std::is_sorted(batch.begin(), batch.end(), byCreation)) {
+        std::sort(batch.begin(), batch.end(), byCreation);
+        batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
+    }
+    startPass_ = &batch;
+    startPassUpTo_ = registrations_;
     for (size_t i = 0; i < batch.size(); ++i) {
+        startPassAt_ = i;
         Component* c = batch[i];
-        if (c->destroying_) continue;
+        if (c->destroying_ || c->started_) continue;
         if (!c->isActiveAndEnabled()) {
-            pendingStart_.push_back(c);  // starts in the first frame it is active
+            c->dormant_ = true;  // starts in the first frame it is active
             continue;
         }
         c->started_ = true;
         c->Start();
     }
+    startPass_ = nullptr;
     startsCheckedAt_ = seen;
+}
+
+void Engine::WakeStart(Component* c) {
+    if (!c->dormant_) return;
+    c->dormant_ = false;
+    if (c->started_ || c->destroying_) return;
+    // Switched on by a Start of this pass: one the pass has yet to reach starts in it, as it would
+    // have had it been waiting in the pass all along.
+    if (startPass_ && c->registeredAt_ <= startPassUpTo_ &&
+        c->registeredAt_ > (*startPass_)[startPassAt_]->registeredAt_) {
+        auto at = std::lower_bound(startPass_->begin() + static_cast<std::ptrdiff_t>(startPassAt_) + 1,
+                                   startPass_->end(), c, [](const Component* a, const Component* b) {
+                                       return a->registeredAt_ < b->registeredAt_;
+                                   });
+        if (at == startPass_->end() || *at != c) startPass_->insert(at, c);
+        return;
+    }
+    pendingStart_.push_back(c);
 }
 
 void Engine::Frame(float realDelta) {
@@ -203,37 +232,6 @@ void CallDisableAndDestroy(GameObject* go) {
 
 }  // namespace
 
-namespace {
-
-// Removes `gone` (a subsequence of `list`, same order) from `list` without looking into any
-// element: a plain walk comparing addresses, moving survivors down as std::remove_if does, so
-// owned elements are freed in the same order. False, with `list` untouched, if some of `gone` are
-// not there in that order.
-template <class T, class Key>
-bool RemoveInOrder(
-    std::vector<T>& list,
-    const std::vector<std::remove_pointer_t<decltype(std::declval<Key>()(std::declval<T&>()))>*>& gone,
-    Key key) {
-    if (gone.empty()) return true;
-    size_t k = 0;
-    for (size_t i = 0; i < list.size() && k < gone.size(); ++i)
-        if (key(list[i]) == gone[k]) ++k;
-    if (k != gone.size()) return false;
-    k = 0;
-    auto out = list.begin();
-    for (auto it = list.begin(); it != list.end(); ++it) {
-        if (k < gone.size() && key(*it) == gone[k]) {
-            ++k;
-            continue;
-        }
-        if (out != it) *out = std::move(*it);
-        ++out;
-    }
-    list.erase(out, list.end());
-    return true;
-}
-
-}  // namespace
 
 void Engine::ProcessDestroyQueue() {
     if (destroyQueue_.empty()) return;
@@ -281,14 +279,30 @@ void Engine::ProcessDestroyQueue() {
                                       [c](const PendingInvoke& p) { return p.target.get() == c; }),
                        invokes_.end());
     }
-    if (!RemoveInOrder(components_, freed, [](Component* c) { return c; })) {
+    // Every list below is in creation order, so is `freed`: each loses its share of it without a
+    // look at the components that stay.
+    auto self = [](Component* c) { return c; };
+    auto created = [](const Component* c) { return c->registeredAt_; };
+    if (!detail::RemoveSorted(components_, freed, self, created)) {
         Log::Error("Engine: components marked as going were not all in the live list; searching it");
         std::erase_if(components_, [](Component* c) { return c->destroying_; });
     }
-    byType_.RemoveDestroying();
-    for (auto* hooks : {&fixedHooks_, &updateHooks_, &lateHooks_})
-        std::erase_if(*hooks, [](Component* c) { return c->destroying_; });
-    std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
+    byType_.RemoveFreed(freed);
+    // A hook pass holds exactly the components whose class is not known to leave that hook alone
+    // (the passes drop the others as they learn it, before the frame ends).
+    const std::pair<std::vector<Component*>*, uint8_t> passes[] = {{&fixedHooks_, Component::kFixedUnused},
+                                                                  {&updateHooks_, Component::kUpdateUnused},
+                                                                  {&lateHooks_, Component::kLateUnused}};
+    std::vector<Component*> inPass;
+    for (const auto& [hooks, unusedFlag] : passes) {
+        inPass.clear();
+        for (Component* c : freed)
+            if (!(c->unusedHooks_ & unusedFlag)) inPass.push_back(c);
+        if (!detail::RemoveSorted(*hooks, inPass, self, created))
+            std::erase_if(*hooks, [](Component* c) { return c->destroying_; });
+    }
+    if (!pendingStart_.empty())
+        std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
     // Components destroyed on their own leave their live objects' lists; only those objects need
     // looking at. Gather them all first: erasing frees the components.
     std::vector<GameObject*> keepers;
@@ -307,7 +321,9 @@ void Engine::ProcessDestroyQueue() {
         Transform* p = go->transform_.parent();
         if (p && !p->gameObject()->destroying_) std::erase(p->children_, &go->transform_);
     }
-    if (!RemoveInOrder(objects_, gone, [](const std::unique_ptr<GameObject>& go) { return go.get(); })) {
+    if (!detail::RemoveSorted(
+            objects_, gone, [](const std::unique_ptr<GameObject>& go) { return go.get(); },
+            [](const GameObject* go) { return go->registeredAt_; })) {
         Log::Error("Engine: objects marked as going were not all in the live list; searching it");
         std::erase_if(objects_, [](const std::unique_ptr<GameObject>& go) { return go->destroying_; });
     }

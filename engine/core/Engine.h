@@ -89,6 +89,8 @@ class Engine {
     void MarkDestroying(GameObject* go);
     void ProcessDestroyQueue();
     void RunStarts();
+    // A dormant component was switched on (or its object was): it may start at the next pass.
+    void WakeStart(Component* c);
     void WakeDeferred();
     void RunInvokes();
     void NotifyDeactivated(GameObject* go);
@@ -104,7 +106,14 @@ class Engine {
     // The same components again, less those whose class turned out not to override the hook, so a
     // frame's hook passes skip scenery that never updates.
     std::vector<Component*> fixedHooks_, updateHooks_, lateHooks_;
-    std::vector<Component*> pendingStart_;  // added, not started yet
+    // Added and not started yet, and not yet found unable to start (those wait dormant until
+    // they are switched on, so scenery and closed screens are not looked at every frame).
+    std::vector<Component*> pendingStart_;
+    // While RunStarts runs: the components of its pass still to come, in creation order, and the
+    // last registration the pass knows of.
+    std::vector<Component*>* startPass_ = nullptr;
+    size_t startPassAt_ = 0;
+    uint64_t startPassUpTo_ = 0;
     std::vector<Object*> destroyQueue_;
     // Everything marked as going since the last end-of-frame pass, so that pass need not look
     // at every live object and component to find them.

@@ -65,6 +65,9 @@ void GameObject::RefreshActive(bool parentActive) {
     activeInHierarchy_ = now;
     Engine& engine = Engine::Get();
     ++engine.activity_;
+    if (now)
+        for (auto& c : components_)
+            if (c->dormant_) engine.WakeStart(c.get());
     if (engine.building()) {
         // Nothing has woken inside a build; the scope's end wakes what is active then.
         for (Transform* t : transform_.children_)

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
+#include "engine/core/detail/ComponentCast.h"
 
 namespace engine {
 
@@ -52,6 +53,10 @@ class GameObject : public Object {
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
+    // Calls fn(T*) for each of this object's components that is a T and not being destroyed, in
+    // order: GetComponents without the list. fn must not add or remove components here.
+    template <class T, class Fn>
+    void ForEachComponent(Fn&& fn) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
@@ -109,7 +114,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (!c->isDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = detail::ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -118,8 +123,15 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
         if (!c->isDestroying())
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = detail::ComponentCast<T>(c.get())) out.push_back(t);
     return out;
+}
+
+template <class T, class Fn>
+void GameObject::ForEachComponent(Fn&& fn) const {
+    for (auto& c : components_)
+        if (!c->isDestroying())
+            if (auto* t = detail::ComponentCast<T>(c.get())) fn(t);
 }
 
 template <class T>
@@ -127,7 +139,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_) {
         if (c->isDestroying()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = detail::ComponentCast<T>(c.get())) {
             out.push_back(t);
             if (firstOnly) return;
         }

@@ -149,7 +149,15 @@ Transform* Transform::GetChild(int i) const {
 int Transform::GetSiblingIndex() const {
     if (!parent_) return 0;
     auto& s = parent_->children_;
-    return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+    const auto n = static_cast<int>(s.size());
+    if (siblingHint_ < n && s[siblingHint_] == this) return siblingHint_;
+    // The siblings moved: note every one's place in one pass, so the next asks are answered at once.
+    int found = n;
+    for (int i = 0; i < n; ++i) {
+        s[i]->siblingHint_ = i;
+        if (s[i] == this) found = i;
+    }
+    return found;
 }
 
 void Transform::SetSiblingIndex(int index) {

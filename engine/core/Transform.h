@@ -101,6 +101,9 @@ class Transform {
     mutable Matrix4x4 worldInverse_;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;  // world_ was remade since worldInverse_ was taken
+    // Where this transform last stood among its siblings; checked before it is trusted. A list
+    // that lays out its rows by sibling index asks for every row each time one is added.
+    mutable int siblingHint_ = 0;
     static inline uint64_t changeCount_ = 0;
 };
 

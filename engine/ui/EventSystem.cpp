@@ -74,14 +74,18 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
         std::vector<RaycastResult> hits;
         detail::WalkState start = detail::StateAbove(*root);
         detail::WalkTree(*root, start, [&](RectTransform& rt, const detail::WalkState& st) {
-            if (!st.blocksRaycasts) return;
-            if (st.clipped && !st.clip.Contains(p)) return;
-            for (Graphic* g : rt.gameObject()->GetComponents<Graphic>()) {
-                if (!g->enabled() || !g->raycastTarget) continue;
-                if (!rt.rect().Contains(st.toCanvas.Inverse().Apply(p))) continue;
+            // Below a group that lets the pointer through, or a mask the point lies outside of,
+            // nothing can be hit: the groups' flags and the masks only narrow further down.
+            if (!st.blocksRaycasts) return detail::WalkOn::SkipChildren;
+            if (st.clipped && !st.clip.Contains(p)) return detail::WalkOn::SkipChildren;
+            bool hit = false;
+            rt.gameObject()->ForEachComponent<Graphic>([&](Graphic* g) {
+                if (hit || !g->enabled() || !g->raycastTarget) return;
+                if (!st.rect.Contains(st.toCanvas.Inverse().Apply(p))) return;
                 hits.push_back({rt.gameObject(), g, canvas});
-                break;
-            }
+                hit = true;
+            });
+            return detail::WalkOn::Children;
         });
         out.insert(out.end(), hits.rbegin(), hits.rend());
     }

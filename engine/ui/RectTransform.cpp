@@ -56,7 +56,10 @@ Rect RectTransform::parentRect() const {
 
 Rect RectTransform::rect() const {
     if (isCanvasRoot()) return parentRect();
-    Rect pr = parentRect();
+    return RectWithin(parentRect());
+}
+
+Rect RectTransform::RectWithin(const Rect& pr) const {
     Vector2 sz = Vector2::Scale(anchorMax - anchorMin, pr.size()) + sizeDelta;
     return {-pivot.x * sz.x, -pivot.y * sz.y, sz.x, sz.y};
 }
@@ -66,12 +69,20 @@ Affine2 RectTransform::localToParent() const {
         Vector2 s = gameObject()->GetComponent<Canvas>()->canvasSize();
         return Affine2::Translation(Vector2::Scale(s, pivot));
     }
-    Rect pr = parentRect();
+    return LocalToParentWithin(parentRect());
+}
+
+Affine2 RectTransform::LocalToParentWithin(const Rect& pr) const {
     Vector2 lo = pr.min() + Vector2::Scale(anchorMin, pr.size());
     Vector2 hi = pr.min() + Vector2::Scale(anchorMax, pr.size());
     Vector2 at = lo + Vector2::Scale(hi - lo, pivot) + anchoredPosition;
     const Transform& t = gameObject()->transform();
     Vector3 s = t.localScale();
+    const Quaternion& q = t.localRotation();
+    // Most elements are not turned: skip the angle's trigonometry, with the very numbers it gives
+    // for 0 degrees.
+    if (q.x == 0.0f && q.y == 0.0f && q.z == 0.0f && q.w == 1.0f)
+        return {1.0f * s.x, 0.0f * s.x, -0.0f * s.y, 1.0f * s.y, at.x, at.y};
     return Affine2::TRS(at, t.localEulerAngles().z, {s.x, s.y});
 }
 

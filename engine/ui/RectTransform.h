@@ -52,6 +52,10 @@ class RectTransform : public Component, public Animatable {
     Rect parentRect() const;
     // Maps the object's own space into its parent's and into the canvas.
     Affine2 localToParent() const;
+    // rect() and localToParent() of an element that is not a canvas root, given its parent's
+    // rect(): a walk down the tree has that at hand instead of asking every ancestor again.
+    Rect RectWithin(const Rect& parentRect) const;
+    Affine2 LocalToParentWithin(const Rect& parentRect) const;
     Affine2 localToCanvas() const;
     // Lower-left, upper-left, upper-right, lower-right, in canvas units.
     std::array<Vector2, 4> GetCanvasCorners() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/detail/SortedRemoval.h"
 
 namespace engine::detail {
 
@@ -18,14 +19,29 @@ void ComponentTypeIndex::List::Add(Component* c) {
     entries.push_back({c, reinterpret_cast<char*>(c) + it->second});
 }
 
+bool ComponentTypeIndex::List::Holds(Component* c) const {
+    // Every component registered while the list exists was offered to it, and every one before
+    // that came from the full list it was built from: its class is known here either way.
+    auto it = offsets.find(&typeid(*c));
+    return it != offsets.end() && it->second != kNotOne;
+}
+
+void ComponentTypeIndex::RemoveFreed(const std::vector<Component*>& freed) {
+    std::vector<Component*> mine;
+    for (auto& [type, list] : lists_) {
+        mine.clear();
+        for (Component* c : freed)
+            if (list->Holds(c)) mine.push_back(c);
+        if (!RemoveSorted(
+                list->entries, mine, [](const Entry& e) { return e.component; },
+                [](const Component* c) { return c->registeredAt_; }))
+            std::erase_if(list->entries, [](const Entry& e) { return e.component->isDestroying(); });
+    }
+}
+
 void ComponentTypeIndex::Add(Component* c) {
     for (auto& [type, list] : lists_)
         list->Add(c);
-}
-
-void ComponentTypeIndex::RemoveDestroying() {
-    for (auto& [type, list] : lists_)
-        std::erase_if(list->entries, [](const Entry& e) { return e.component->isDestroying(); });
 }
 
 void ComponentTypeIndex::Clear() {

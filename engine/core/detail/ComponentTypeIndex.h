@@ -40,8 +40,9 @@ class ComponentTypeIndex {
 
     // A component was registered (it goes last in creation order).
     void Add(Component* c);
-    // Drops every entry whose component is being destroyed.
-    void RemoveDestroying();
+    // Drops the entries of `freed` (components being destroyed, in creation order) from every list
+    // without looking at the entries that stay.
+    void RemoveFreed(const std::vector<Component*>& freed);
     void Clear();
 
   private:
@@ -52,6 +53,8 @@ class ComponentTypeIndex {
         std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
         std::vector<Entry> entries;
         void Add(Component* c);
+        // Whether c, a live or dying component, has its entry here.
+        bool Holds(Component* c) const;
     };
     static constexpr std::ptrdiff_t kNotOne = PTRDIFF_MIN;
 

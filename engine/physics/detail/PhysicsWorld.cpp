@@ -219,6 +219,10 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                        config_.get());
     world_->setGravity(gravity);
+    // Bullet would recompute every object's bounds each step, the track's thousands of static
+    // colliders included; ours are placed (and their bounds updated) whenever they move, and Bullet
+    // still updates the awake bodies it moves itself.
+    world_->setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorld::~PhysicsWorld() {

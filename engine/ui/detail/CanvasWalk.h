@@ -2,9 +2,14 @@
 // Depth-first walk of an interface tree in draw order, carrying what the canvas groups above each
 // element add up to. Objects without a RectTransform, and inactive ones, end their branch; so does a
 // nested canvas that draws apart (it is walked on its own, starting from StateAbove).
+//
+// The walk passes each element's rectangle down to its children, so an element's place costs one
+// step from its parent's instead of a climb to the canvas: the pointer is tested against the whole
+// interface on every physics step.
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -17,6 +22,7 @@ namespace engine::detail {
 
 struct WalkState {
     Affine2 toCanvas;  // the element's own space into canvas units
+    Rect rect;         // the element's rect()
     float alpha = 1.0f;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -24,17 +30,21 @@ struct WalkState {
     Rect clip;
 };
 
-// Adds what rt's own canvas groups and mask contribute; state.toCanvas must already be rt's.
+// What a visitor may answer; one that returns nothing always goes on.
+enum class WalkOn { Children, SkipChildren, Stop };
+
+// Adds what rt's own canvas groups and mask contribute; state.toCanvas and state.rect must already
+// be rt's.
 inline void Enter(RectTransform& rt, WalkState& state) {
     GameObject* go = rt.gameObject();
-    for (CanvasGroup* g : go->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    go->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+        if (!g->enabled()) return;
         state.alpha *= g->alpha < 0 ? 0 : (g->alpha > 1 ? 1 : g->alpha);
         state.interactable = state.interactable && g->interactable;
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-    }
+    });
     if (go->GetComponent<RectMask>()) {
-        Rect r = rt.rect();
+        Rect r = state.rect;
         Vector2 a = state.toCanvas.Apply(r.min()), b = state.toCanvas.Apply(r.max());
         Rect mine{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
         if (state.clipped) {
@@ -62,25 +72,53 @@ inline WalkState StateAbove(RectTransform& rt) {
     WalkState state;
     for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         state.toCanvas = (*it)->localToCanvas();
+        state.rect = (*it)->rect();
         Enter(**it, state);
     }
     state.toCanvas = rt.localToCanvas();
+    state.rect = rt.rect();
     return state;
 }
 
+namespace walk {
 template <class Fn>
-void WalkTree(RectTransform& rt, WalkState state, Fn&& visit) {
-    GameObject* go = rt.gameObject();
-    if (!go->activeInHierarchy() || go->isDestroying()) return;
-    Enter(rt, state);
-    visit(rt, state);
-    for (Transform* child : go->transform().children()) {
-        RectTransform* crt = child->gameObject()->GetComponent<RectTransform>();
-        if (!crt || DrawsApart(child->gameObject())) continue;
-        WalkState cs = state;
-        cs.toCanvas = state.toCanvas * crt->localToParent();
-        WalkTree(*crt, cs, visit);
+WalkOn Visit(Fn& visit, RectTransform& rt, const WalkState& state) {
+    if constexpr (std::is_void_v<std::invoke_result_t<Fn&, RectTransform&, const WalkState&>>) {
+        visit(rt, state);
+        return WalkOn::Children;
+    } else {
+        return visit(rt, state);
     }
+}
+
+// False once a visitor said Stop.
+template <class Fn>
+bool Tree(RectTransform& rt, WalkState state, Fn& visit) {
+    GameObject* go = rt.gameObject();
+    if (!go->activeInHierarchy() || go->isDestroying()) return true;
+    Enter(rt, state);
+    const WalkOn on = Visit(visit, rt, state);
+    if (on == WalkOn::Stop) return false;
+    if (on == WalkOn::SkipChildren) return true;
+    for (Transform* child : go->transform().children()) {
+        GameObject* cgo = child->gameObject();
+        if (!cgo->activeInHierarchy() || cgo->isDestroying()) continue;
+        RectTransform* crt = cgo->GetComponent<RectTransform>();
+        if (!crt || DrawsApart(cgo)) continue;
+        WalkState cs = state;
+        cs.toCanvas = state.toCanvas * crt->LocalToParentWithin(state.rect);
+        cs.rect = crt->RectWithin(state.rect);
+        if (!Tree(*crt, cs, visit)) return false;
+    }
+    return true;
+}
+}  // namespace walk
+
+// `start` is StateAbove(rt) (or rt's state as a walk met it). The visitor gets each element and
+// its state, in draw order, and may answer WalkOn to cut the walk short.
+template <class Fn>
+void WalkTree(RectTransform& rt, const WalkState& start, Fn&& visit) {
+    walk::Tree(rt, start, visit);
 }
 
 }  // namespace engine::detail

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "tests/support/EngineFixture.h"
 
 using namespace engine;
@@ -164,6 +167,15 @@ struct AddsOnDestroy : Base {
 
 TEST_F(FindByType, FreeingFollowsMarksInAnyOrderAndKeepsCreationOrder) {
     Engine& e = Engine::Get();
+    // Each list is expected to hold exactly what it is told to lose; a search of it is the
+    // fallback, and says so.
+    int errors = 0;
+    const int sub = Log::Subscribe([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    struct Unsub {
+        int id;
+        ~Unsub() { Log::Unsubscribe(id); }
+    } unsub{sub};
+    (void)e.FindObjectsOfType<Derived>(true);  // a list made before anything below
     std::vector<GameObject*> gos;
     for (int i = 0; i < 6; ++i) {
         gos.push_back(GameObject::Create("o" + std::to_string(i)));
@@ -191,6 +203,42 @@ TEST_F(FindByType, FreeingFollowsMarksInAnyOrderAndKeepsCreationOrder) {
     Step();
     EXPECT_EQ(Ids(e.FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2}));
     EXPECT_EQ(e.objects().size(), 2u);
+    EXPECT_EQ(errors, 0);
+}
+
+// Components leave the hook passes, their searches and the live lists in the same frame whether
+// their class has the hook, lacks it, or was found lacking it by its first call.
+TEST_F(FindByType, DestroyedComponentsLeaveEveryPassTheyWereIn) {
+    int errors = 0;
+    const int sub = Log::Subscribe([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
+    struct Unsub {
+        int id;
+        ~Unsub() { Log::Unsubscribe(id); }
+    } unsub{sub};
+    Doomed::updates = 0;
+    std::vector<UpdateOnly*> keep;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 6; ++i) {
+        objects.push_back(GameObject::Create("o" + std::to_string(i)));
+        keep.push_back(objects.back()->AddComponent<UpdateOnly>());
+        objects.back()->AddComponent<Doomed>();
+        objects.back()->AddComponent<Base>()->id = i;  // no hooks at all
+    }
+    Step(1, 0.02f);
+    EXPECT_EQ(Ids(Engine::Get().FindObjectsOfType<Base>()), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    Object::Destroy(objects[4]);
+    Object::Destroy(objects[1]->GetComponent<Doomed>());
+    Object::Destroy(keep[2]);
+    Object::Destroy(objects[0]->GetComponent<Base>());
+    Step(1, 0.02f);
+    EXPECT_EQ(Ids(Engine::Get().FindObjectsOfType<Base>()), (std::vector<int>{1, 2, 3, 5}));
+    EXPECT_EQ(Doomed::updates, 6 + 4);
+    Step(1, 0.02f);
+    EXPECT_EQ(Doomed::updates, 6 + 4 + 4);
+    for (int i : {0, 1, 3, 5})
+        EXPECT_EQ(keep[static_cast<size_t>(i)]->updates, 3);
+    EXPECT_EQ(Engine::Get().componentCount(), 6u * 3 - 3 - 3);
+    EXPECT_EQ(errors, 0);
 }
 
 TEST_F(FindByType, HooksOverriddenAboveOrOutOfSightAreStillCalled) {
@@ -230,6 +278,141 @@ TEST_F(FindByType, WaitingStartsRunOnceTheirComponentCanStart) {
     Step();
     EXPECT_EQ(Starter::starts, 3);
     EXPECT_TRUE(quiet->hasStarted());
+}
+
+// Starts in one frame come in creation order; a Start that switches on a component waiting
+// further on in that order starts it in the same frame, one waiting earlier on the next.
+std::vector<std::string> gStarts;
+struct Switcher : Component {
+    std::string tag;
+    std::vector<GameObject*> turnOn;
+    Component* enable = nullptr;
+    void Start() override {
+        gStarts.push_back(tag);
+        for (GameObject* go : turnOn)
+            go->SetActive(true);
+        if (enable) enable->setEnabled(true);
+    }
+};
+
+TEST_F(FindByType, WaitingStartsKeepCreationOrderWhenSwitchedOnMidPass) {
+    gStarts.clear();
+    auto make = [](const char* tag, GameObject* parent = nullptr) {
+        auto* s = GameObject::Create(tag, parent)->AddComponent<Switcher>();
+        s->tag = tag;
+        return s;
+    };
+    Switcher* early = make("early");
+    early->gameObject()->SetActive(false);
+    Switcher* off = make("off");
+    off->setEnabled(false);
+    GameObject* closed = GameObject::Create("closed");
+    closed->SetActive(false);
+    Switcher* inner = make("inner", closed);
+    Step(2);  // everything not on waits
+    EXPECT_TRUE(gStarts.empty());
+
+    Switcher* trigger = make("trigger");  // made last, so later than all of the above
+    trigger->turnOn = {early->gameObject()};
+    Switcher* first = make("first");
+    Switcher* late = make("late");
+    late->gameObject()->SetActive(false);
+    first->turnOn = {late->gameObject()};
+    Step();
+    // "late" was made after "first" and is switched on by it: same frame; "early" was made before
+    // "trigger": the next frame.
+    EXPECT_EQ(gStarts, (std::vector<std::string>{"trigger", "first", "late"}));
+    Step();
+    EXPECT_EQ(gStarts, (std::vector<std::string>{"trigger", "first", "late", "early"}));
+
+    // Switched on inside a build, as a template's instantiation would: woken all the same.
+    {
+        Engine::BuildScope scope;
+        closed->SetActive(true);
+    }
+    off->setEnabled(true);
+    Step();
+    EXPECT_EQ(gStarts, (std::vector<std::string>{"trigger", "first", "late", "early", "off", "inner"}));
+    // Switched off again before the pass: waits again, and starts once on.
+    Switcher* flicker = make("flicker");
+    Step();
+    flicker->setEnabled(false);
+    Step();
+    EXPECT_EQ(gStarts.back(), "flicker");  // it had started already
+    Switcher* never = make("never");
+    never->gameObject()->SetActive(false);
+    Step();
+    never->gameObject()->SetActive(true);
+    never->gameObject()->SetActive(false);
+    Step(2);
+    EXPECT_FALSE(never->hasStarted());
+    never->gameObject()->SetActive(true);
+    Object::Destroy(never->gameObject());
+    Step(2);
+    EXPECT_EQ(gStarts.back(), "flicker");  // destroyed before its pass: never started
+}
+
+}  // namespace
+
+namespace {
+
+// Per-object searches remember each class's answer; the answer must stay the dynamic_cast one for
+// every class, in whatever order classes are first asked about.
+struct Other : Component {};
+struct MixedDerived : Mixed {};
+template <size_t K>
+struct NumberedBase : Component {};
+template <size_t N>
+struct Numbered : NumberedBase<N % 3> {};
+
+TEST_F(FindByType, PerObjectSearchesGiveTheCastPointerForEveryClass) {
+    GameObject* go = GameObject::Create("go");
+    Other* other = go->AddComponent<Other>();
+    Mixed* mixed = go->AddComponent<Mixed>();
+    mixed->id = 7;
+    MixedDerived* deeper = go->AddComponent<MixedDerived>();
+    deeper->id = 8;
+    for (int round = 0; round < 3; ++round) {  // the first round casts, the later ones look up
+        EXPECT_EQ(go->GetComponent<Other>(), other);
+        EXPECT_EQ(go->GetComponent<Payload>(), static_cast<Payload*>(mixed));
+        EXPECT_EQ(go->GetComponent<Payload>()->pad[1], 2.0);
+        EXPECT_EQ(go->GetComponent<Base>(), static_cast<Base*>(mixed));
+        EXPECT_EQ(Ids(go->GetComponents<Base>()), (std::vector<int>{7, 8}));
+        EXPECT_EQ(go->GetComponent<MixedDerived>(), deeper);
+        EXPECT_EQ(go->GetComponent<Derived>(), nullptr);
+        EXPECT_EQ(go->GetComponent<Component>(), other);
+    }
+    // A class asked about for the first time on a later object.
+    GameObject* child = GameObject::Create("child", go);
+    Derived* d = child->AddComponent<Derived>();
+    d->id = 3;
+    EXPECT_EQ(child->GetComponent<Base>(), d);
+    EXPECT_EQ(Ids(go->GetComponentsInChildren<Base>()), (std::vector<int>{7, 8, 3}));
+    EXPECT_EQ(child->GetComponentInParent<Payload>(), static_cast<Payload*>(mixed));
+    EXPECT_EQ(child->GetComponent<Mixed>(), nullptr);
+}
+
+TEST_F(FindByType, ManyClassesAndAnotherThreadKeepTheirAnswers) {
+    // Enough distinct pairs to make the memo grow several times.
+    GameObject* go = GameObject::Create("go");
+    std::vector<Component*> made;
+    auto addAll = [&]<size_t... I>(std::index_sequence<I...>) {
+        (made.push_back(go->AddComponent<Numbered<I>>()), ...);
+    };
+    addAll(std::make_index_sequence<40>{});
+    auto check = [&]<size_t... I>(std::index_sequence<I...>) {
+        bool ok = true;
+        ((ok = ok && go->GetComponent<Numbered<I>>() == made[I] &&
+               go->GetComponent<NumberedBase<I % 3>>() == made[I % 3]),
+         ...);
+        return ok;
+    };
+    EXPECT_TRUE(check(std::make_index_sequence<40>{}));
+    bool onThread = false;
+    std::thread t([&] { onThread = check(std::make_index_sequence<40>{}); });
+    t.join();
+    EXPECT_TRUE(onThread);
+    EXPECT_TRUE(check(std::make_index_sequence<40>{}));
 }
 
 }  // namespace

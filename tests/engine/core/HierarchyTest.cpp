@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "tests/support/EngineFixture.h"
 
@@ -142,6 +145,36 @@ TEST_F(Hierarchy, SiblingOrderFindAndComponentSearch) {
     EXPECT_EQ(root->GetComponentsInChildren<Tagged>(true).size(), 1u);
     EXPECT_EQ(deep->GetComponentInParent<Tagged>(), deep->GetComponent<Tagged>());
     EXPECT_EQ(GameObject::Find("deep"), nullptr);  // inactive objects are not found by name
+}
+
+// Sibling indices are remembered between asks; every kind of change to the siblings must show.
+TEST_F(Hierarchy, SiblingIndicesFollowEveryReorder) {
+    auto* root = GameObject::Create("root");
+    auto* other = GameObject::Create("other");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 5; ++i)
+        kids.push_back(GameObject::Create("k" + std::to_string(i), root));
+    auto expectOrder = [&](const char* what) {
+        SCOPED_TRACE(what);
+        for (int i = 0; i < root->transform().childCount(); ++i)
+            EXPECT_EQ(root->transform().GetChild(i)->GetSiblingIndex(), i);
+    };
+    expectOrder("made");
+    kids[3]->transform().SetAsFirstSibling();
+    expectOrder("moved first");
+    kids[0]->transform().SetParent(&other->transform());
+    EXPECT_EQ(kids[0]->transform().GetSiblingIndex(), 0);
+    expectOrder("one left");
+    kids[2]->transform().SetSiblingIndex(2);
+    kids[1]->transform().SetAsLastSibling();
+    expectOrder("moved about");
+    Object::Destroy(kids[4]);
+    Step();
+    expectOrder("one destroyed");
+    kids[0]->transform().SetParent(&root->transform());
+    expectOrder("back again");
+    EXPECT_EQ(kids[0]->transform().GetSiblingIndex(), 3);
+    EXPECT_EQ(root->transform().GetSiblingIndex(), 0);  // a root
 }
 
 TEST_F(Hierarchy, MatrixInverseAndLookRotation) {

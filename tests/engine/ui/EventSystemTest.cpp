@@ -92,6 +92,50 @@ TEST_F(EventSystemTest, WhatTheRaycastSkips) {
          },
          true,
          {580, 500}},
+        // A flat bar turned upright reaches 80 units above the middle; lying flat it would not.
+        {"turned a quarter",
+         [](GameObject* g) {
+             g->GetComponent<RectTransform>()->sizeDelta = {200, 40};
+             g->transform().setLocalEulerAngles({0, 0, 90});
+         },
+         true,
+         {500, 580}},
+        {"lying flat",
+         [](GameObject* g) { g->GetComponent<RectTransform>()->sizeDelta = {200, 40}; }, false, {500, 580}},
+        // What a group or a mask does reaches every level below it.
+        {"group two levels up lets rays through",
+         [](GameObject* g) {
+             g->transform().parent()->gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+             g->GetComponent<Image>()->raycastTarget = false;
+             GameObject* deep = GameObject::Create("Cover", g);
+             EnsureRectTransform(deep).sizeDelta = {200, 200};
+             deep->AddComponent<Image>();
+         },
+         false},
+        {"mask two levels up clips a grandchild",
+         [](GameObject* g) {
+             g->transform().parent()->gameObject()->AddComponent<RectMask>();
+             g->GetComponent<Image>()->raycastTarget = false;
+             GameObject* deep = GameObject::Create("Cover", g);
+             RectTransform& rt = EnsureRectTransform(deep);
+             rt.sizeDelta = {200, 200};
+             rt.anchoredPosition = {150, 0};
+             deep->AddComponent<Image>();
+         },
+         false,
+         {650, 500}},
+        {"a grandchild inside the mask",
+         [](GameObject* g) {
+             g->transform().parent()->gameObject()->AddComponent<RectMask>();
+             g->GetComponent<Image>()->raycastTarget = false;
+             GameObject* deep = GameObject::Create("Cover", g);
+             RectTransform& rt = EnsureRectTransform(deep);
+             rt.sizeDelta = {200, 200};
+             rt.anchoredPosition = {150, 0};
+             deep->AddComponent<Image>();
+         },
+         true,
+         {580, 500}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
