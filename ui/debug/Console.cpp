@@ -446,8 +446,8 @@ void Console::Log(const std::string& text) {
         }
         logHistory.erase(logHistory.begin());
     }
+    // Laid out once a frame (in Update), not once a line: a race logs a line for every coin missed.
     rowsDirty_ = true;
-    LayoutRows();
 }
 
 void Console::Log(int value) {
