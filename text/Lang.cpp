@@ -26,7 +26,7 @@ constexpr Row kRows[] = {
     {"RELEASE TO STOP FLIPPING", "松开停止翻转", "Release to stop flipping"},
     {"MORE FLIPS GIVE HIGHER SPEED BOOST", "更多翻转提供更高的速度提升",
      "MORE FLIPS GIVE HIGHER SPEED BOOST"},
-    {"WIN THE RACE TO ADVANCE", "赢得比赛", "WIN THE RACE TO ADVANCE"},
+    {"WIN THE RACE TO ADVANCE", "赢得比赛才能晋级", "WIN THE RACE TO ADVANCE"},
     {"TRY", "试用", "TRY"},
     {"BUY", "购买", "BUY"},
     {"BOOST", "冲刺", "BOOST"},
