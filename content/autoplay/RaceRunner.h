@@ -59,11 +59,14 @@ class RaceRunner {
         // Simulated seconds the menus may take (purchases, missions, the boat collection) before
         // the race counts as never started.
         float maxMenuSeconds = 90.0f;
-        float maxRaceSeconds = 240.0f;    // simulated seconds before a race counts as a timeout
+        // Simulated seconds before a race counts as a timeout (or twice as many real ones, for a
+        // game held still).
+        float maxRaceSeconds = 240.0f;
         float crashLingerSeconds = 0.0f;  // simulated seconds shown after a crash before the race ends
-        // With an interface, the driver goes through the end of the run as a player does (missions,
-        // lucky find, unlocked boats, COLLECT) until the game reloads itself, so the run's coins,
-        // level and counters are booked; at most this many simulated seconds.
+        // With an interface, the computer player goes through the end of the run as a player does
+        // (missions, lucky find, unlocked boats, COLLECT) until the game reloads itself, so the
+        // run's coins, level and counters are booked; the race runner waits at most this many
+        // unscaled seconds for that.
         bool throughResults = true;
         float maxResultsSeconds = 60.0f;
     };
