@@ -18,6 +18,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/PushButton.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/GuiControl.h"
 #include "ui/MenuScreen.h"
 
 namespace content {
@@ -182,8 +183,11 @@ bool MenuPlayer::MainMenu(double now) {
     }
     if (OpenScreen("MissionScreen")) return true;  // answered with the popups
     if (!OpenScreen("MainScreen")) {
-        // Nothing to buy in a menu that never showed (the practice race starts from none).
-        if (now - loadTime_ < 3.0) return true;
+        // The practice race starts from no menu at all: once the loading screen is gone (and the
+        // menu had its moment to show), there is nothing to buy.
+        GuiControl* gui = The::guiControl.get();
+        const bool loading = gui && gui->loadingScreen && gui->loadingScreen->activeInHierarchy();
+        if (loading || now - loadTime_ < 1.0) return true;
         task_ = Task::Done;
         return false;
     }
