@@ -3,19 +3,16 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/input/InputRecording.h"
 #include "tests/support/ScratchDataFolder.h"
+#include "tests/support/ShellRun.h"
 
 namespace fs = std::filesystem;
 
@@ -26,30 +23,13 @@ fs::path GameBinary() {
     return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "wakeflip";
 }
 
-struct Ran {
-    int code = -1;
-    std::string output;
-};
+using testing_support::Ran;
+using testing_support::ReadAll;
 
 Ran RunGame(const std::vector<std::string>& args) {
     std::string cmd = "'" + GameBinary().string() + "'";
     for (const std::string& a : args) cmd += " '" + a + "'";
-    cmd += " 2>&1";
-    Ran r;
-    FILE* p = ::popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    while (size_t n = std::fread(buf, 1, sizeof buf, p)) r.output.append(buf, n);
-    const int status = ::pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testing_support::Shell(cmd);
 }
 
 // The report without its wall-clock seconds, the one field a machine's speed decides.

@@ -14,7 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "tests/support/FakeListeners.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameSceneFixture.h"
 #include "tests/support/ScratchDataFolder.h"
 
 namespace {
@@ -22,18 +22,8 @@ namespace {
 using content::RaceRecord;
 using content::RaceRunner;
 
-class GameRaceTest : public testing_support::EngineTest {
+class GameRaceTest : public testing_support::GameSceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        engine::InputSystem::Uninstall();
-        engine::Input::Reset();
-        testing_support::ClearListeners();
-        EngineTest::TearDown();
-    }
     // One race as a fresh launch would play it: saved progress at level 0, tutorial done.
     static RaceRecord Play(uint64_t seed) {
         engine::InputSystem::Uninstall();

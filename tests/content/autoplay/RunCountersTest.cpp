@@ -12,7 +12,7 @@
 #include "economy/Challenges.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
-#include "tests/support/EngineFixture.h"
+#include "tests/support/GameSceneFixture.h"
 #include "tests/support/FakeListeners.h"
 #include "tests/support/ScratchDataFolder.h"
 
@@ -20,27 +20,12 @@ namespace {
 
 using T = ChallengeType;
 
-class RunCountersTest : public testing_support::EngineTest {
+class RunCountersTest : public testing_support::GameSceneTest {
   protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        content::RegisterScenes();
-    }
-    void TearDown() override {
-        engine::InputSystem::Uninstall();
-        engine::Input::Reset();
-        testing_support::ClearListeners();
-        EngineTest::TearDown();
-    }
     testing_support::ScratchDataFolder dataFolder_{"runcounters"};
 };
 
 TEST_F(RunCountersTest, ASeededRaceMovesTheRunsCountersAndMissionsReadThem) {
-    BotBoat::started = false;
-    BotBoat::ResetUsedSkins();
-    BotBoat::ResetDifficulty();
-    Pawn::baseNormalSpeed = 6.0f;
-    Var::ResetData();
     Var::tutorialCompleted = true;
     Var::startingLevel = 0;
     Challenges::ResetChallenges();
