@@ -83,35 +83,32 @@ std::time_t StoreScreen::GemsReadyTime(float waitHours) {
     return then + static_cast<std::time_t>(std::llround(static_cast<double>(waitHours) * 3600.0));
 }
 
-// The interface controller's reward steps for the store are worked here, in these two places, until
-// it has its own; then these call it.
-void StoreScreen::PayTimedGems() {
-    Var::secondCurrency += Var::gemsForTime;
+namespace {
+
+// The gems reach the balance at once and fly from the card that paid them to the gem counter. The
+// interface controller's own gem rewards (GemsForTimeComplete, GemsForAdsCallback) count the
+// counter up instead; the store still pays its own way here.
+void PayGems(int gems, int particles) {
+    Var::secondCurrency += gems;
     if (GuiControl* gui = The::guiControl.get()) {
         engine::RectTransform* from = StoreCard::currentOffer.get();
         engine::Ref<engine::GameObject> counter(gui->SecondaryCurrencyImage ? gui->SecondaryCurrencyImage->gameObject()
                                                                             : nullptr);
         const engine::Vector3 pos = from ? from->transform().position() : gui->transform().position();
-        engine::StartSequence(gui, gui->CoinFlyEffect(pos, counter, false, 15, CurrencyType::Secondary));
+        engine::StartSequence(gui, gui->CoinFlyEffect(pos, counter, false, particles, CurrencyType::Secondary));
         gui->RefreshCurrency();
     }
     StoreCard::currentOffer = nullptr;
     Var::SaveData();
 }
 
+}  // namespace
+
+void StoreScreen::PayTimedGems() { PayGems(Var::gemsForTime, 15); }
+
 void StoreScreen::PayVideoGems() {
     ++Var::gemsForAdsToday;
-    Var::secondCurrency += Var::gemsForAd;
-    if (GuiControl* gui = The::guiControl.get()) {
-        engine::RectTransform* from = StoreCard::currentOffer.get();
-        engine::Ref<engine::GameObject> counter(gui->SecondaryCurrencyImage ? gui->SecondaryCurrencyImage->gameObject()
-                                                                            : nullptr);
-        const engine::Vector3 pos = from ? from->transform().position() : gui->transform().position();
-        engine::StartSequence(gui, gui->CoinFlyEffect(pos, counter, false, 20, CurrencyType::Secondary));
-        gui->RefreshCurrency();
-    }
-    StoreCard::currentOffer = nullptr;
-    Var::SaveData();
+    PayGems(Var::gemsForAd, 20);
 }
 
 std::optional<engine::Vector3> StoreScreen::CurrentOfferPosition() const {
