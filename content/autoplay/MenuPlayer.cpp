@@ -122,8 +122,8 @@ bool MenuPlayer::Answer(double now) {
     }
     // A known screen still opening, or one with nothing to press yet (the missions pay first).
     for (const content::Answer& a : kAnswers)
-        if (OpenScreen(a.screen) && std::string(a.screen) != "GameOver") return true;
-    return OpenScreen("GameOver") != nullptr;
+        if (OpenScreen(a.screen)) return true;
+    return false;
 }
 
 bool MenuPlayer::MainMenu(double now) {
@@ -139,11 +139,10 @@ bool MenuPlayer::MainMenu(double now) {
         Tap("Store", "Close", now, 1.0);
         return true;
     }
-    if (OpenScreen("Shop")) {
+    if (auto* shop = dynamic_cast<ShopMenu*>(OpenScreen("Shop"))) {
         if (OpenFor("Shop", now) < 1.0) return true;
         if (MarkShows("Shop", "Action") && Lit("Shop", "Action")) {
-            ShopMenu* shop = dynamic_cast<ShopMenu*>(ui::MenuScreen::GetByName("Shop"));
-            const std::string name = shop && shop->currentSkin ? shop->currentSkin->ModelName() : "";
+            const std::string name = shop->currentSkin ? shop->currentSkin->ModelName() : "";
             if (Tap("Shop", "Action", now, 2.0)) {
                 gTally.boatsUnlocked.push_back(name);
                 boughtBoat_ = true;
@@ -158,13 +157,12 @@ bool MenuPlayer::MainMenu(double now) {
             Tap("Shop", "Action", now, 1.0);
             return true;
         }
-        ShopMenu* shop = dynamic_cast<ShopMenu*>(ui::MenuScreen::GetByName("Shop"));
         // The price on the button of a boat sold for gems, remembered for the next visits.
-        if (shop && shop->currentSkin && !ShopMenu::IsOwned(shop->currentSkin->ModelName()) &&
+        if (shop->currentSkin && !ShopMenu::IsOwned(shop->currentSkin->ModelName()) &&
             ShopMenu::SoldForGems(*shop->currentSkin))
             cheapestBoat_ = std::min(cheapestBoat_, shop->currentSkin->price);
-        const int entries = shop ? shop->shipCount : 0;
-        engine::GameObject* carousel = shop ? FindChild(shop->gameObject(), "Carousel") : nullptr;
+        const int entries = shop->shipCount;
+        engine::GameObject* carousel = FindChild(shop->gameObject(), "Carousel");
         auto* rt = carousel ? carousel->GetComponent<engine::RectTransform>() : nullptr;
         std::optional<engine::Vector2> middle = rt ? engine::EventSystem::ScreenPointOf(*rt) : std::nullopt;
         if (swipes_ < entries && middle && rt->canvas()) {
