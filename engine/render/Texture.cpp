@@ -19,12 +19,9 @@ Texture::Texture(int width, int height, const Color& fill)
     : width_(std::max(1, width)),
       height_(std::max(1, height)),
       pixels_(static_cast<size_t>(width_) * height_ * 4) {
-    for (size_t i = 0; i < pixels_.size(); i += 4) {
-        pixels_[i] = ToByte(fill.r);
-        pixels_[i + 1] = ToByte(fill.g);
-        pixels_[i + 2] = ToByte(fill.b);
-        pixels_[i + 3] = ToByte(fill.a);
-    }
+    // Converted once: a large texture made in a frame (a render texture) must not pay per pixel.
+    const uint8_t texel[4] = {ToByte(fill.r), ToByte(fill.g), ToByte(fill.b), ToByte(fill.a)};
+    for (size_t i = 0; i < pixels_.size(); i += 4) std::copy(texel, texel + 4, pixels_.begin() + static_cast<long>(i));
 }
 
 Texture::Texture(int width, int height, Format format)

@@ -184,12 +184,24 @@ void ModelView::PrepareView() {
     const int limit = std::clamp(maxTextureSize, 16, RenderTexture::kMaxSize);
     int w = std::clamp(static_cast<int>(std::lround(size.x)), 1, limit);
     int h = std::clamp(static_cast<int>(std::lround(size.y)), 1, limit);
-    if (!texture_ || texture_->width() != w || texture_->height() != h) {
-        texture_ = RenderTexture::Create(w, h, background);
+    // A card that grows or shrinks a little every frame (a carousel, a popup opening) keeps its
+    // texture and draws into a corner of it; a new framebuffer each frame would be made, cleared
+    // and thrown away for every step of the animation.
+    const auto roundUp = [limit](int n) { return std::min(limit, (n + kTextureStep - 1) / kTextureStep * kTextureStep); };
+    const int fitW = roundUp(w), fitH = roundUp(h);
+    const bool fits = texture_ && texture_->width() >= w && texture_->height() >= h;
+    // Twice the pixels a new one would take: it has shrunk for good, give the memory back.
+    const bool roomy = texture_ && static_cast<long>(texture_->width()) * texture_->height() > 2L * fitW * fitH;
+    if (!fits || roomy) {
+        texture_ = RenderTexture::Create(fitW, fitH, background);
         texture_->name = "ModelView " + gameObject()->name;
     }
+    const float usedW = static_cast<float>(w) / static_cast<float>(texture_->width());
+    const float usedH = static_cast<float>(h) / static_cast<float>(texture_->height());
     cam->targetTexture = texture_;
+    cam->rect = ViewRect{0.0f, 0.0f, usedW, usedH};
     img->texture = texture_;
+    img->uvRect = Rect{0.0f, 0.0f, usedW, usedH};
     cam->backgroundColor = background;
     cam->ownLighting = lighting;
     cam->fieldOfView = std::clamp(fieldOfView, 1.0f, 170.0f);

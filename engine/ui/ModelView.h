@@ -10,7 +10,7 @@
 // The model is staged on Camera::kPreviewLayer at a point of its own far below the world, which
 // every other camera leaves out; the view's camera draws that layer only, with its own light, and
 // turns the model about its up axis in unscaled time (it keeps turning while the game is paused).
-// The texture follows the image's size on screen (times resolutionScale). Hiding the view's object hides the
+// The picture follows the image's size on screen (times resolutionScale). Hiding the view's object hides the
 // camera too: nothing is drawn for a screen that is not shown.
 
 #include <memory>
@@ -55,7 +55,11 @@ class ModelView : public Component {
     GameObject* model() const { return model_.get(); }
     Camera* camera() const { return camera_.get(); }
     RawImage* image() const { return image_.get(); }
+    // The texture may be larger than the picture: the picture is its bottom-left part, the
+    // camera's rect and the image's uvRect.
     const std::shared_ptr<RenderTexture>& texture() const { return texture_; }
+    // A texture's sides are multiples of this many pixels.
+    static constexpr int kTextureStep = 64;
 
     // Fits the texture to the image's size on screen and the camera to the model. The view's
     // camera calls it before it culls, once the frame's screen size is known.

@@ -206,7 +206,8 @@ TEST_F(RawImageGl, AModelViewShowsItsModelAloneInsideThePanelAndTurnsInUnscaledT
     Step(3);
     for (View& v : views) {
         ASSERT_TRUE(v.view->texture());
-        EXPECT_EQ(v.view->texture()->width(), 120) << "the texture follows the image's pixels, twice over";
+        EXPECT_EQ(v.view->camera()->pixelWidth(), 120) << "the picture follows the image's pixels, twice over";
+        EXPECT_EQ(v.view->texture()->width(), 128) << "in a texture a whole number of steps wide";
         EXPECT_TRUE(Near(At(540, v.y), v.colour)) << "each view shows its own model only";
         EXPECT_TRUE(Near(At(540 - 280, v.y + 280), Color(0, 0, 1))) << "the panel shows round the model";
     }
@@ -242,6 +243,52 @@ TEST_F(RawImageGl, AModelViewShowsItsModelAloneInsideThePanelAndTurnsInUnscaledT
     Step(2);
     EXPECT_EQ(RenderSystem::instance()->lastStats().texturePasses, 0);
     EXPECT_TRUE(Near(At(540, 1300), Color(0, 0, 1)));
+}
+
+TEST_F(RawImageGl, AModelViewThatChangesSizeALittleKeepsItsTextureAndDrawsIntoItsCorner) {
+    Canvas* canvas = Canvas::Create("Canvas");
+    Panel(canvas->gameObject(), "Panel", {540, 960}, {1000, 1600}, Color(0, 0, 1));
+    RectTransform& rt = Box(canvas->gameObject(), "View", {540, 960}, {600, 600});
+    auto* view = rt.gameObject()->AddComponent<ModelView>();
+    view->lighting = CameraLighting{{0, 0, 1}, Color::black(), Color::white()};
+    auto* box = GameObject::Create("Box");
+    box->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Box({2, 1, 4});
+    box->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit", Color::red()));
+    view->SetModel(box);
+    Time::setTimeScale(0.0f);
+    Step(2);
+    const RenderTexture* first = view->texture().get();
+    ASSERT_TRUE(first);
+    // A card growing and shrinking in a carousel: every size fits the first texture.
+    struct Case {
+        float side;
+        int pixels;  // the picture's side: twice the image's 0.1 screen pixels per canvas unit
+        bool sameTexture;
+    } cases[] = {{560, 112, true}, {620, 124, true}, {640, 128, true}, {580, 116, true},
+                 // past the texture's side: a bigger one
+                 {700, 140, false},
+                 // a quarter of the pixels: the big one is given back
+                 {300, 60, false}};
+    const RenderTexture* last = first;
+    for (const Case& c : cases) {
+        rt.sizeDelta = {c.side, c.side};
+        Step(2);
+        SCOPED_TRACE(c.side);
+        ASSERT_TRUE(view->texture());
+        EXPECT_EQ(view->texture().get() == last, c.sameTexture);
+        EXPECT_EQ(view->camera()->pixelWidth(), c.pixels);
+        EXPECT_EQ(view->camera()->pixelHeight(), c.pixels);
+        EXPECT_EQ(view->texture()->width() % ModelView::kTextureStep, 0);
+        EXPECT_FLOAT_EQ(view->image()->uvRect.width * static_cast<float>(view->texture()->width()),
+                        static_cast<float>(c.pixels));
+        // The picture fills the image whatever part of the texture it uses: the model in the
+        // middle, the panel round it, nothing of the texture's unused part anywhere.
+        EXPECT_TRUE(Near(At(540, 960), Color::red()));
+        EXPECT_TRUE(Near(At(540 - c.side * 0.45f, 960 + c.side * 0.45f), Color(0, 0, 1)));
+        EXPECT_TRUE(Near(At(540 + c.side * 0.45f, 960 - c.side * 0.45f), Color(0, 0, 1)));
+        last = view->texture().get();
+    }
+    Time::setTimeScale(1.0f);
 }
 
 }  // namespace
