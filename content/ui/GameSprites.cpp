@@ -1,7 +1,12 @@
 #include "content/ui/GameSprites.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/ui/SpriteAtlas.h"
@@ -319,12 +324,31 @@ const std::vector<std::string>& GameSpriteNames() {
 
 void AddGameSprites() {
     engine::SpriteAtlas& atlas = engine::SpriteAtlas::Get();
-    for (const Icon& icon : Icons()) {
-        if (atlas.Has(icon.name)) continue;
-        SpritePainter p(kIcon, kIcon);
-        icon.paint(p);
-        atlas.Add(icon.name, p);
-    }
+    std::vector<const Icon*> todo;
+    for (const Icon& icon : Icons())
+        if (!atlas.Has(icon.name)) todo.push_back(&icon);
+    if (todo.empty()) return;
+    // Painting is most of a launch's first scene load, and every icon paints on its own into its
+    // own pixels, so a few threads share them. They go into the atlas in the list's order, so the
+    // pages come out the same however the threads ran.
+    std::vector<std::vector<uint8_t>> pixels(todo.size());
+    std::atomic<size_t> next{0};
+    const auto paint = [&] {
+        for (size_t i = next++; i < todo.size(); i = next++) {
+            SpritePainter p(kIcon, kIcon);
+            todo[i]->paint(p);
+            pixels[i] = p.ToRgba();
+        }
+    };
+    const unsigned helpers = std::min(std::max(std::thread::hardware_concurrency(), 1u), 8u) - 1;
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < helpers && t + 1 < todo.size(); ++t)
+        threads.emplace_back(paint);
+    paint();
+    for (std::thread& t : threads)
+        t.join();
+    for (size_t i = 0; i < todo.size(); ++i)
+        atlas.Add(todo[i]->name, kIcon, kIcon, pixels[i]);
 }
 
 }  // namespace content

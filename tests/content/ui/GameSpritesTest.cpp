@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "content/ui/GameSprites.h"
 #include "engine/core/Color.h"
@@ -53,6 +54,12 @@ TEST(GameSprites, EveryIconIsPaintedInTheAtlasOnce) {
         EXPECT_LT(inked, total * 9 / 10) << n << ": painted as a block";
         EXPECT_EQ(corners, 0) << n << ": ink in a corner (cut off at the edge)";
     }
+
+    // However many threads painted them, they went into the atlas in the list's order.
+    const std::vector<std::string> all = atlas.names();
+    auto first = std::find(all.begin(), all.end(), names.front());
+    ASSERT_LE(static_cast<size_t>(all.end() - first), all.size());
+    EXPECT_TRUE(std::equal(names.begin(), names.end(), first, all.end()));
 
     // Adding them again keeps the same sprites, with no new page and no warning.
     const Sprite* coin = atlas.Find("coin");
