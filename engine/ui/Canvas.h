@@ -24,7 +24,7 @@ namespace engine {
 
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     Vector2 referenceResolution{1080.0f, 1920.0f};  // canvas units
     float matchWidthOrHeight = 0.5f;                // 0 matches the width, 1 the height

@@ -27,7 +27,7 @@ namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component, public Animatable {
+class RectTransform final : public Component, public Animatable {
   public:
     Vector2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent's size
     Vector2 anchorMax{0.5f, 0.5f};
