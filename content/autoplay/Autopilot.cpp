@@ -128,7 +128,14 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
     // within reach.
     const double now = engine::Time::timeAsDouble();
     if (now >= nextLane_ || now < nextLane_ - 1.0 || s.inAir != wasInAir) {
-        plan_ = s.present ? PlanLanes(s) : LanePlan{};
+        if (!s.present) {
+            plan_ = LanePlan{};
+            planScan_ = -1;
+        } else if (!KeepsPlan(s, s.inAir != wasInAir)) {
+            plan_ = ReplanBlocked(s, s.inAir != wasInAir) ? PlanAfterBlocked(s) : PlanLanes(s);
+            planScan_ = scans_;
+            planAims_ = Aim(s);
+        }
         nextLane_ = now + settings_.laneInterval;
     }
     Situation steered = s;
@@ -247,6 +254,7 @@ Autopilot::Situation Autopilot::Observe() {
     // of it in view.
     if (now >= nextScan_ || now < nextScan_ - 1.0) {
         nextScan_ = now + settings_.scanInterval;
+        ++scans_;
         obstacles_.clear();
         ramps_.clear();
         coins_.clear();
@@ -294,15 +302,53 @@ float Autopilot::ChooseLane(const Situation& s) const {
     return PlanLanes(s).lane;
 }
 
-Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
+Autopilot::LaneAim Autopilot::Aim(const Situation& s) const {
     const float edge = std::max(0.0f, s.halfTrackWidth - settings_.laneMargin);
     // A ramp ahead is worth lining up for: it is where the flips are.
     // Failing that, the next coin.
-    float preferred = 0.0f, pull = 0.3f;
-    if (!s.ramps.empty())
-        preferred = std::clamp(s.ramps.front().x, -edge, edge), pull = 2.0f;
-    else if (!s.coins.empty())
-        preferred = std::clamp(s.coins.front().x, -edge, edge), pull = 1.5f;
+    if (!s.ramps.empty()) return {std::clamp(s.ramps.front().x, -edge, edge), 2.0f};
+    if (!s.coins.empty()) return {std::clamp(s.coins.front().x, -edge, edge), 1.5f};
+    return {0.0f, 0.3f};
+}
+
+bool Autopilot::KeepsPlan(const Situation& s, bool tookOffOrLanded) const {
+    // A lane chosen on this look at the track, still aiming for the same ramp or coin and still
+    // passing everything in view from where the boat is now, stands: the search would mostly find
+    // it again, and each lane it tries is a forecast of up to six seconds. A take-off or
+    // touch-down changes what is within reach, and a new look may show what the last one missed.
+    if (tookOffOrLanded || planScan_ != scans_ || !plan_.clear) return false;
+    const LaneAim aim = Aim(s);
+    if (aim.lane != planAims_.lane || aim.pull != planAims_.pull) return false;
+    return std::isinf(SecondsToContact(s, plan_));
+}
+
+bool Autopilot::ReplanBlocked(const Situation& s, bool tookOffOrLanded) const {
+    if (tookOffOrLanded || planScan_ != scans_ || plan_.clear) return false;
+    const LaneAim aim = Aim(s);
+    return aim.lane == planAims_.lane && aim.pull == planAims_.pull;
+}
+
+Autopilot::LanePlan Autopilot::PlanAfterBlocked(const Situation& s) const {
+    // Nothing passed on this look a moment ago, after a search through every pair of lanes (some
+    // thousand forecasts). A single lane may pass now (the other boats move): that is tried as
+    // ever. The pairs are searched again on the next look; until then the best plan found stands
+    // when it still holds off the touch longer than the best single lane.
+    LanePlan single = PlanLanes(s, false);
+    if (single.clear) return single;
+    LanePlan kept = plan_;
+    const float keptContact = SecondsToContact(s, kept);
+    kept.clear = std::isinf(keptContact);
+    return kept.clear || keptContact > SecondsToContact(s, single) ? kept : single;
+}
+
+Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
+    return PlanLanes(s, true);
+}
+
+Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s, bool tryPairs) const {
+    const float edge = std::max(0.0f, s.halfTrackWidth - settings_.laneMargin);
+    const LaneAim aim = Aim(s);
+    const float preferred = aim.lane, pull = aim.pull;
 
     // Lanes in order of preference; the first one that passes everything wins, so most choices
     // forecast only a lane or two.
@@ -353,7 +399,7 @@ Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s) const {
         if (standing(o) && o.z + o.halfDepth + settings_.hullHalfLength > s.position.z &&
             (!first || o.z < first->z))
             first = &o;
-    if (first) {
+    if (first && tryPairs) {
         constexpr float kRowDepth = 3.0f;  // world units along z that still count as one row
         float rowEnd = first->z, nextRow = std::numeric_limits<float>::infinity();
         for (const Situation::Thing& o : s.obstacles) {

@@ -6,6 +6,7 @@
 // cannot tell it from a person; another source (the window's) can be passed through for quit and
 // screenshot keys.
 
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -145,6 +146,18 @@ class Autopilot : public engine::InputSource {
     static float SecondsToFall(float height, float upSpeed, float gravity, float drag, float step);
 
   private:
+    // The lane the choice leans towards (the next ramp, else the next coin) and how hard.
+    struct LaneAim {
+        float lane = 0.0f, pull = 0.0f;
+    };
+    LaneAim Aim(const Situation& s) const;
+    // The plan of the last choice still does for `s`: see Poll.
+    bool KeepsPlan(const Situation& s, bool tookOffOrLanded) const;
+    // The last choice, on this look and for this aim, found no way through.
+    bool ReplanBlocked(const Situation& s, bool tookOffOrLanded) const;
+    LanePlan PlanAfterBlocked(const Situation& s) const;
+    // PlanLanes, optionally leaving out the pairs of lanes through the rows.
+    LanePlan PlanLanes(const Situation& s, bool tryPairs) const;
     // Sends the throttle key and the stick where they differ from what was sent last.
     void Send(std::vector<engine::InputEvent>& out, bool hold, float stick);
     // Throttle and stick let go.
@@ -189,6 +202,10 @@ class Autopilot : public engine::InputSource {
     bool releasedForLanding_ = false;
     double nextScan_ = -1.0;
     double nextLane_ = -1.0;
+    // Looks at the track so far, and the look and the aim that plan_ was chosen on.
+    int64_t scans_ = 0;
+    int64_t planScan_ = -1;
+    LaneAim planAims_;
     std::vector<Situation::Thing> obstacles_, ramps_, coins_;
 };
 

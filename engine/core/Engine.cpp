@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -207,9 +208,21 @@ void Engine::MarkDestroying(GameObject* go) {
         MarkDestroying(t->gameObject());
 }
 
+namespace {
+
+// The object as a GameObject, or null for a component. Nothing derives from GameObject, so its
+// type is its most-derived type, and its type_info is made once, beside its out-of-line
+// destructor: one address compare, where a failed dynamic_cast (or type_info's ==) compares names.
+GameObject* AsGameObject(Object* obj) {
+    if (&typeid(*obj) == &typeid(GameObject)) return static_cast<GameObject*>(obj);
+    return nullptr;
+}
+
+}  // namespace
+
 void Engine::QueueDestroy(Object* obj) {
     if (!obj || obj->destroying_) return;
-    if (auto* go = dynamic_cast<GameObject*>(obj)) {
+    if (auto* go = AsGameObject(obj)) {
         // Hooks stop at once; memory goes at the end of the frame.
         MarkDestroying(go);
     } else {
@@ -240,7 +253,7 @@ void Engine::ProcessDestroyQueue() {
         std::vector<Object*> batch;
         batch.swap(destroyQueue_);
         for (Object* o : batch) {
-            if (auto* go = dynamic_cast<GameObject*>(o)) {
+            if (auto* go = AsGameObject(o)) {
                 // Disable first, as a whole tree, then destroy.
                 std::vector<GameObject*> stack{go};
                 while (!stack.empty()) {

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -8,9 +9,13 @@ namespace engine {
 
 namespace {
 
+using ListenerList = std::vector<std::pair<int, Log::Listener>>;
+
 struct LogState {
     std::mutex mutex;
-    std::vector<std::pair<int, Log::Listener>> listeners;
+    // Replaced whole on (un)subscribing, so a line takes the list with one count instead of a copy
+    // of every listener: a race logs a line for every coin missed.
+    std::shared_ptr<const ListenerList> listeners = std::make_shared<const ListenerList>();
     int nextId = 1;
     LogLevel stderrLevel = LogLevel::Info;
 };
@@ -38,18 +43,17 @@ const char* Prefix(LogLevel l) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
-    std::vector<Listener> copy;
+    std::shared_ptr<const ListenerList> listeners;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         if (level >= s.stderrLevel)
             std::fprintf(stderr, "%s%.*s\n", Prefix(level), (int)text.size(), text.data());
-        copy.reserve(s.listeners.size());
-        for (auto& [id, l] : s.listeners)
-            copy.push_back(l);
+        listeners = s.listeners;
     }
+    if (listeners->empty()) return;
     // Called outside the lock so a listener may log or unsubscribe.
     std::string line(text);
-    for (auto& l : copy)
+    for (auto& [id, l] : *listeners)
         l(level, line);
 }
 
@@ -57,14 +61,18 @@ int Log::Subscribe(Listener listener) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
     int id = s.nextId++;
-    s.listeners.emplace_back(id, std::move(listener));
+    auto next = std::make_shared<ListenerList>(*s.listeners);
+    next->emplace_back(id, std::move(listener));
+    s.listeners = std::move(next);
     return id;
 }
 
 void Log::Unsubscribe(int id) {
     LogState& s = State();
     std::lock_guard<std::mutex> lock(s.mutex);
-    std::erase_if(s.listeners, [id](auto& p) { return p.first == id; });
+    auto next = std::make_shared<ListenerList>(*s.listeners);
+    std::erase_if(*next, [id](auto& p) { return p.first == id; });
+    s.listeners = std::move(next);
 }
 
 void Log::SetStderrLevel(LogLevel level) {

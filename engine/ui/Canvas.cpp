@@ -54,17 +54,35 @@ Vector2 Canvas::screenSize() {
             static_cast<float>(std::max(1, Screen::height()))};
 }
 
+namespace {
+float OwnScaleFactor(const Canvas& c) {
+    Vector2 ref{std::max(c.referenceResolution.x, 1.0f), std::max(c.referenceResolution.y, 1.0f)};
+    Vector2 screen = Canvas::screenSize();
+    float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
+    return std::exp2(Mathf::Lerp(logW, logH, c.matchWidthOrHeight));
+}
+}  // namespace
+
+Canvas::Canvas() {
+    RectTransform::NoteStructureChange();
+}
+
+Canvas::~Canvas() {
+    RectTransform::NoteStructureChange();
+}
+
 float Canvas::scaleFactor() const {
     if (const Canvas* root = rootCanvas(); root != this) return root->scaleFactor();
-    Vector2 ref{std::max(referenceResolution.x, 1.0f), std::max(referenceResolution.y, 1.0f)};
-    Vector2 screen = screenSize();
-    float logW = std::log2(screen.x / ref.x), logH = std::log2(screen.y / ref.y);
-    return std::exp2(Mathf::Lerp(logW, logH, matchWidthOrHeight));
+    return OwnScaleFactor(*this);
 }
 
 Vector2 Canvas::canvasSize() const {
     if (const Canvas* root = rootCanvas(); root != this) return root->canvasSize();
-    return screenSize() / scaleFactor();
+    return OwnCanvasSize();
+}
+
+Vector2 Canvas::OwnCanvasSize() const {
+    return screenSize() / OwnScaleFactor(*this);
 }
 
 RectTransform* Canvas::rectTransform() const {

@@ -24,7 +24,7 @@ namespace engine {
 
 class RectTransform;
 
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
     Vector2 referenceResolution{1080.0f, 1920.0f};  // canvas units
     float matchWidthOrHeight = 0.5f;                // 0 matches the width, 1 the height
@@ -44,6 +44,12 @@ class Canvas : public Component {
     float scaleFactor() const;
     // The canvas's extent in canvas units.
     Vector2 canvasSize() const;
+    // canvasSize() of this canvas taken as its own root, without asking which canvas is on top
+    // (its RectTransform asks this while working that out).
+    Vector2 OwnCanvasSize() const;
+
+    Canvas();
+    ~Canvas() override;
     Vector2 ScreenToCanvas(Vector2 pixels) const { return pixels / scaleFactor(); }
     Vector2 CanvasToScreen(Vector2 units) const { return units * scaleFactor(); }
 

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class CanvasGroup : public Component, public Animatable {
+class CanvasGroup final : public Component, public Animatable {
   public:
     float alpha = 1.0f;          // 0..1
     bool interactable = true;    // false: widgets below ignore presses and show their disabled look

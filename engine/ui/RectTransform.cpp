@@ -1,6 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -36,27 +37,94 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     setOffsetMax({-right, -top});
 }
 
+namespace {
+std::atomic<uint64_t> gStructure{1};
+}  // namespace
+
+RectTransform::RectTransform() {
+    NoteStructureChange();
+}
+
+RectTransform::~RectTransform() {
+    NoteStructureChange();
+}
+
+void RectTransform::NoteStructureChange() {
+    gStructure.fetch_add(1, std::memory_order_relaxed);
+}
+
+bool RectTransform::InputsMatch(const Memo& m) const {
+    const Transform& t = gameObject()->transform();
+    return m.parentTransform == t.parent() && m.anchorMin == anchorMin && m.anchorMax == anchorMax &&
+           m.pivot == pivot && m.anchoredPosition == anchoredPosition && m.sizeDelta == sizeDelta &&
+           m.scale == t.localScale() && m.rotation == t.localRotation();
+}
+
+const RectTransform::Memo& RectTransform::Geometry() const {
+    Memo& m = memo_;
+    const uint64_t structure = gStructure.load(std::memory_order_relaxed);
+    if (m.version != 0 && m.structure == structure && InputsMatch(m) && !(m.canvas && m.canvas->isDestroying())) {
+        if (RectTransform* p = m.parentRt) {
+            // Asking the parent checks everything above it in turn.
+            if (!p->isDestroying() && p->Geometry().version == m.parentVersion) return m;
+        } else if (Canvas* c = m.rootCanvas) {
+            if (!c->isDestroying() && c->OwnCanvasSize() == m.canvasSize) return m;
+        } else {
+            return m;
+        }
+    }
+    // Made again from scratch.
+    const Transform& t = gameObject()->transform();
+    m.structure = structure;
+    m.anchorMin = anchorMin, m.anchorMax = anchorMax, m.pivot = pivot;
+    m.anchoredPosition = anchoredPosition, m.sizeDelta = sizeDelta;
+    m.scale = t.localScale(), m.rotation = t.localRotation();
+    m.parentTransform = t.parent();
+    m.parentRt = m.parentTransform ? m.parentTransform->gameObject()->GetComponent<RectTransform>() : nullptr;
+    Canvas* own = gameObject()->GetComponent<Canvas>();
+    m.rootCanvas = !m.parentRt ? own : nullptr;
+    if (m.parentRt) {
+        const Memo& pm = m.parentRt->Geometry();
+        m.parentVersion = pm.version;
+        m.rect = RectWithin(pm.rect);
+        m.toParent = LocalToParentWithin(pm.rect);
+        m.toCanvas = pm.toCanvas * m.toParent;
+        m.canvas = pm.canvas ? pm.canvas : own;
+    } else if (m.rootCanvas) {
+        const Vector2 s = m.rootCanvas->OwnCanvasSize();
+        m.canvasSize = s;
+        m.rect = {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+        m.toParent = Affine2::Translation(Vector2::Scale(s, pivot));
+        m.toCanvas = m.toParent;
+        m.canvas = m.rootCanvas;
+    } else {
+        // On no canvas: laid out in an empty rectangle.
+        m.rect = RectWithin(Rect{});
+        m.toParent = LocalToParentWithin(Rect{});
+        m.toCanvas = m.toParent;
+        m.canvas = nullptr;
+    }
+    ++m.version;
+    return m;
+}
+
 RectTransform* RectTransform::parentRectTransform() const {
-    Transform* p = gameObject()->transform().parent();
-    return p ? p->gameObject()->GetComponent<RectTransform>() : nullptr;
+    return Geometry().parentRt;
 }
 
 bool RectTransform::isCanvasRoot() const {
-    return !parentRectTransform() && gameObject()->GetComponent<Canvas>() != nullptr;
+    return Geometry().rootCanvas != nullptr;
 }
 
 Rect RectTransform::parentRect() const {
-    if (RectTransform* p = parentRectTransform()) return p->rect();
-    if (Canvas* c = gameObject()->GetComponent<Canvas>()) {
-        Vector2 s = c->canvasSize();
-        return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-    }
+    const Memo& m = Geometry();
+    if (m.parentRt) return m.parentRt->Geometry().rect;
+    if (m.rootCanvas) return m.rect;
     return {};
 }
 
 Rect RectTransform::rect() const {
-    if (isCanvasRoot()) return parentRect();
-    return RectWithin(parentRect());
+    return Geometry().rect;
 }
 
 Rect RectTransform::RectWithin(const Rect& pr) const {
@@ -65,11 +133,7 @@ Rect RectTransform::RectWithin(const Rect& pr) const {
 }
 
 Affine2 RectTransform::localToParent() const {
-    if (isCanvasRoot()) {
-        Vector2 s = gameObject()->GetComponent<Canvas>()->canvasSize();
-        return Affine2::Translation(Vector2::Scale(s, pivot));
-    }
-    return LocalToParentWithin(parentRect());
+    return Geometry().toParent;
 }
 
 Affine2 RectTransform::LocalToParentWithin(const Rect& pr) const {
@@ -87,15 +151,13 @@ Affine2 RectTransform::LocalToParentWithin(const Rect& pr) const {
 }
 
 Affine2 RectTransform::localToCanvas() const {
-    Affine2 m = localToParent();
-    for (RectTransform* p = parentRectTransform(); p; p = p->parentRectTransform())
-        m = p->localToParent() * m;
-    return m;
+    return Geometry().toCanvas;
 }
 
 std::array<Vector2, 4> RectTransform::GetCanvasCorners() const {
-    Rect r = rect();
-    Affine2 m = localToCanvas();
+    const Memo& g = Geometry();
+    const Rect& r = g.rect;
+    const Affine2& m = g.toCanvas;
     return {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
             m.Apply({r.xMax(), r.yMin()})};
 }
@@ -117,13 +179,7 @@ bool RectTransform::ContainsCanvasPoint(Vector2 canvasPoint) const {
 }
 
 Canvas* RectTransform::canvas() const {
-    Canvas* found = nullptr;
-    for (const Transform* t = &gameObject()->transform(); t; t = t->parent()) {
-        GameObject* go = t->gameObject();
-        if (!go->GetComponent<RectTransform>()) break;
-        if (Canvas* c = go->GetComponent<Canvas>()) found = c;
-    }
-    return found;
+    return Geometry().canvas;
 }
 
 bool RectTransform::SetAnimatedFloat(std::string_view property, float value) {

@@ -11,20 +11,23 @@
 // Sibling order in the Transform is draw order: later siblings draw on top and are hit first.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/anim/Animatable.h"
 #include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector2.h"
+#include "engine/core/Vector3.h"
 #include "engine/ui/UiGeometry.h"
 
 namespace engine {
 
 class Canvas;
 
-class RectTransform : public Component, public Animatable {
+class RectTransform final : public Component, public Animatable {
   public:
     Vector2 anchorMin{0.5f, 0.5f};  // 0..1 of the parent's size
     Vector2 anchorMax{0.5f, 0.5f};
@@ -72,6 +75,38 @@ class RectTransform : public Component, public Animatable {
     // Animated properties: "anchoredPosition.x", "anchoredPosition.y", "sizeDelta.x", "sizeDelta.y".
     bool SetAnimatedFloat(std::string_view property, float value) override;
     std::optional<float> GetAnimatedFloat(std::string_view property) const override;
+
+    RectTransform();
+    ~RectTransform() override;
+    // A RectTransform or a Canvas came or went somewhere: every remembered geometry is looked at
+    // afresh (which parent holds a rectangle, which canvas is on top).
+    static void NoteStructureChange();
+
+  private:
+    // The geometry above, remembered with everything it was made from. The layout fields are
+    // plain fields that anything may write, so nothing is told of a change: each ask compares
+    // the inputs (own fields, the Transform's parent, scale and rotation, the parent's geometry
+    // by its version, the canvas's size at a root) and makes the geometry again when one differs.
+    // That is a climb of comparisons instead of a climb of lookups and products, and a parent
+    // asked again by each of its children answers at once.
+    struct Memo {
+        uint64_t version = 0;  // 0: never made
+        uint64_t structure = 0;
+        Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+        Vector3 scale;
+        Quaternion rotation;
+        const Transform* parentTransform = nullptr;
+        RectTransform* parentRt = nullptr;
+        uint64_t parentVersion = 0;
+        Canvas* rootCanvas = nullptr;  // set on a canvas root: its own canvas
+        Vector2 canvasSize;            // a root's canvas size when made
+        Canvas* canvas = nullptr;      // what canvas() answers
+        Rect rect;
+        Affine2 toParent, toCanvas;
+    };
+    const Memo& Geometry() const;
+    bool InputsMatch(const Memo& m) const;
+    mutable Memo memo_;
 };
 
 // The RectTransform of an object, added with default values when missing.

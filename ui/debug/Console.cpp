@@ -181,7 +181,8 @@ void Console::Update() {
 
     if (infoContents)
         infoContents->anchoredPosition = isEnabled ? engine::Vector2{0, -height_} : engine::Vector2{0, 0};
-    if (rowsDirty_) LayoutRows();
+    // A closed panel draws no rows: they are laid out when it opens.
+    if (rowsDirty_ && isEnabled) LayoutRows();
 }
 
 void Console::HandleTyping() {
@@ -357,6 +358,7 @@ void Console::EnableConsole() {
     if (isEnabled) return;
     isEnabled = true;
     if (consoleHolder) consoleHolder->gameObject()->SetActive(true);
+    if (rowsDirty_) LayoutRows();
     resizing_ = false;
     DisableCommandHistory();
     Redraw();
@@ -466,8 +468,7 @@ void Console::LayoutRows() {
     for (int i = 0; i < n; ++i) {
         ConsoleLogEntry* e = logHistory[i].get();
         if (!e) continue;
-        auto* rt = e->GetComponent<engine::RectTransform>();
-        if (rt) {
+        if (auto* rt = e->GetComponent<engine::RectTransform>()) {
             // Newest at the bottom of the list, older ones above it.
             rt->anchorMin = {0, 0};
             rt->anchorMax = {1, 0};
@@ -475,7 +476,15 @@ void Console::LayoutRows() {
             rt->sizeDelta = {0, rowHeight};
             rt->anchoredPosition = {0, (n - 1 - i) * rowHeight};
         }
-        e->RefreshBackground();
+    }
+    // The shading goes by place among the siblings, counted in one pass: once the oldest row has
+    // gone, every row's remembered place is off by one and asking each in turn would search.
+    engine::GameObject* holder = historyHolder ? historyHolder->gameObject() : gameObject();
+    int place = 0;
+    for (engine::Transform* child : holder->transform().children()) {
+        if (auto* e = child->gameObject()->GetComponent<ConsoleLogEntry>(); e && !e->isDestroying())
+            e->SetShaded(place % 2 == 1);
+        ++place;
     }
 }
 

@@ -20,7 +20,11 @@ void ConsoleLogEntry::StartFlash() {
 }
 
 void ConsoleLogEntry::RefreshBackground() {
-    if (background) background->setEnabled(transform().GetSiblingIndex() % 2 == 1);
+    SetShaded(transform().GetSiblingIndex() % 2 == 1);
+}
+
+void ConsoleLogEntry::SetShaded(bool shaded) {
+    if (background && background->enabled() != shaded) background->setEnabled(shaded);
 }
 
 void ConsoleLogEntry::Update() {

@@ -23,6 +23,8 @@ class ConsoleLogEntry : public engine::Component {
     void StartFlash();
     // Shading for odd positions among the row's siblings.
     void RefreshBackground();
+    // The same, its place already known.
+    void SetShaded(bool shaded);
     bool flashing() const { return flashT_ < 1.0f; }
 
   private:

@@ -70,6 +70,11 @@ T* ComponentCast(Component* c) {
     } else {
         if (!c) return nullptr;
         const std::type_info* type = &typeid(*c);
+        // Most asks name the component's own class (a RectTransform, a Canvas): one compare. Only
+        // the same type_info object proves it; a different one may still be the same class, so
+        // the memo answers then.
+        if constexpr (std::is_base_of_v<Component, T>)
+            if (type == &typeid(T)) return static_cast<T*>(c);
         CastMemo& memo = CastMemo::ForThread();
         std::ptrdiff_t offset;
         if (!memo.Find(&typeid(T), type, offset)) {

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -33,17 +34,46 @@ struct WalkState {
 // What a visitor may answer; one that returns nothing always goes on.
 enum class WalkOn { Children, SkipChildren, Stop };
 
+// What the walk asks of an object's components, found in one pass over them. The four classes
+// are final, so each is known by its type's address: no cast is asked of every component for
+// every kind (the pointer is tested against the whole interface on every physics step).
+struct Parts {
+    RectTransform* rt = nullptr;  // the first, as GetComponent gives it
+    Canvas* canvas = nullptr;
+    bool groups = false;  // some CanvasGroup
+    bool mask = false;    // some RectMask
+};
+
+inline Parts PartsOf(const GameObject& go) {
+    Parts p;
+    for (const auto& c : go.components()) {
+        if (c->isDestroying()) continue;
+        const std::type_info* type = &typeid(*c);
+        if (type == &typeid(RectTransform)) {
+            if (!p.rt) p.rt = static_cast<RectTransform*>(c.get());
+        } else if (type == &typeid(Canvas)) {
+            if (!p.canvas) p.canvas = static_cast<Canvas*>(c.get());
+        } else if (type == &typeid(CanvasGroup)) {
+            p.groups = true;
+        } else if (type == &typeid(RectMask)) {
+            p.mask = true;
+        }
+    }
+    return p;
+}
+
 // Adds what rt's own canvas groups and mask contribute; state.toCanvas and state.rect must already
-// be rt's.
-inline void Enter(RectTransform& rt, WalkState& state) {
+// be rt's, and `parts` its object's.
+inline void Enter(RectTransform& rt, WalkState& state, const Parts& parts) {
     GameObject* go = rt.gameObject();
-    go->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
-        if (!g->enabled()) return;
-        state.alpha *= g->alpha < 0 ? 0 : (g->alpha > 1 ? 1 : g->alpha);
-        state.interactable = state.interactable && g->interactable;
-        state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
-    });
-    if (go->GetComponent<RectMask>()) {
+    if (parts.groups)
+        go->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
+            if (!g->enabled()) return;
+            state.alpha *= g->alpha < 0 ? 0 : (g->alpha > 1 ? 1 : g->alpha);
+            state.interactable = state.interactable && g->interactable;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        });
+    if (parts.mask) {
         Rect r = state.rect;
         Vector2 a = state.toCanvas.Apply(r.min()), b = state.toCanvas.Apply(r.max());
         Rect mine{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
@@ -59,8 +89,12 @@ inline void Enter(RectTransform& rt, WalkState& state) {
     }
 }
 
-inline bool DrawsApart(GameObject* go) {
-    Canvas* c = go->GetComponent<Canvas>();
+inline void Enter(RectTransform& rt, WalkState& state) {
+    Enter(rt, state, PartsOf(*rt.gameObject()));
+}
+
+inline bool DrawsApart(const Parts& parts) {
+    Canvas* c = parts.canvas;
     return c && c->enabled() && c->drawsApart();
 }
 
@@ -93,22 +127,23 @@ WalkOn Visit(Fn& visit, RectTransform& rt, const WalkState& state) {
 
 // False once a visitor said Stop.
 template <class Fn>
-bool Tree(RectTransform& rt, WalkState state, Fn& visit) {
+bool Tree(RectTransform& rt, const Parts& parts, WalkState state, Fn& visit) {
     GameObject* go = rt.gameObject();
     if (!go->activeInHierarchy() || go->isDestroying()) return true;
-    Enter(rt, state);
+    Enter(rt, state, parts);
     const WalkOn on = Visit(visit, rt, state);
     if (on == WalkOn::Stop) return false;
     if (on == WalkOn::SkipChildren) return true;
     for (Transform* child : go->transform().children()) {
         GameObject* cgo = child->gameObject();
         if (!cgo->activeInHierarchy() || cgo->isDestroying()) continue;
-        RectTransform* crt = cgo->GetComponent<RectTransform>();
-        if (!crt || DrawsApart(cgo)) continue;
+        const Parts cp = PartsOf(*cgo);
+        RectTransform* crt = cp.rt;
+        if (!crt || DrawsApart(cp)) continue;
         WalkState cs = state;
         cs.toCanvas = state.toCanvas * crt->LocalToParentWithin(state.rect);
         cs.rect = crt->RectWithin(state.rect);
-        if (!Tree(*crt, cs, visit)) return false;
+        if (!Tree(*crt, cp, cs, visit)) return false;
     }
     return true;
 }
@@ -118,7 +153,7 @@ bool Tree(RectTransform& rt, WalkState state, Fn& visit) {
 // its state, in draw order, and may answer WalkOn to cut the walk short.
 template <class Fn>
 void WalkTree(RectTransform& rt, const WalkState& start, Fn&& visit) {
-    walk::Tree(rt, start, visit);
+    walk::Tree(rt, PartsOf(*rt.gameObject()), start, visit);
 }
 
 }  // namespace engine::detail

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -34,4 +36,43 @@ TEST(Log, AListenerMayUnsubscribeItselfWhileBeingCalled) {
     Log::Info("two");
     Log::SetStderrLevel(LogLevel::Info);
     EXPECT_EQ(calls, 1);
+}
+
+TEST(Log, AListenerAddedDuringALineHearsTheNextOneAndThreadsMayLogMeanwhile) {
+    LogLevel old = Log::stderrLevel();
+    Log::SetStderrLevel(LogLevel::Error);
+    std::vector<std::string> late;
+    int lateId = 0;
+    bool added = false;
+    const int first = Log::Subscribe([&](LogLevel, const std::string& s) {
+        if (added || s != "open") return;
+        added = true;
+        lateId = Log::Subscribe([&](LogLevel, const std::string& t) {
+            if (t.rfind("thread", 0) != 0) late.push_back(t);
+        });
+    });
+    Log::Info("open");
+    Log::Info("next");
+    // Lines from other threads while listeners come and go on this one: each line reaches the
+    // listeners of its moment, and none is lost from a listener that stays.
+    std::atomic<int> heard{0};
+    const int counter = Log::Subscribe([&](LogLevel, const std::string& t) {
+        if (t.rfind("thread", 0) == 0) heard.fetch_add(1);
+    });
+    std::vector<std::thread> threads;
+    for (int k = 0; k < 4; ++k)
+        threads.emplace_back([] {
+            for (int i = 0; i < 200; ++i)
+                Log::Debug("thread line ", i);
+        });
+    for (int i = 0; i < 50; ++i)
+        Log::Unsubscribe(Log::Subscribe([](LogLevel, const std::string&) {}));
+    for (std::thread& t : threads)
+        t.join();
+    Log::Unsubscribe(counter);
+    Log::Unsubscribe(lateId);
+    Log::Unsubscribe(first);
+    Log::SetStderrLevel(old);
+    EXPECT_EQ(late, std::vector<std::string>{"next"});
+    EXPECT_EQ(heard.load(), 800);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Quaternion.h"
 #include "tests/engine/ui/UiTestSupport.h"
 
@@ -122,6 +124,131 @@ TEST_F(RectTransformTest, SiblingOrderIsDrawOrderAndCanBeChanged) {
     EXPECT_EQ(firstColour(), Color::red());
     back->gameObject()->transform().SetAsLastSibling();
     EXPECT_EQ(firstColour(), Color::blue());
+}
+
+// An element's place made from scratch, climbing its parents with the one-step helpers: what the
+// remembered geometry must agree with after any change.
+struct Placed {
+    Rect rect;
+    Affine2 toCanvas;
+    Canvas* canvas = nullptr;
+};
+Placed FromScratch(const RectTransform& rt) {
+    GameObject* go = rt.gameObject();
+    Transform* up = go->transform().parent();
+    RectTransform* parent = up ? up->gameObject()->GetComponent<RectTransform>() : nullptr;
+    Canvas* own = go->GetComponent<Canvas>();
+    if (parent) {
+        const Placed p = FromScratch(*parent);
+        return {rt.RectWithin(p.rect), p.toCanvas * rt.LocalToParentWithin(p.rect), p.canvas ? p.canvas : own};
+    }
+    if (own) {
+        const Vector2 s = own->OwnCanvasSize();
+        return {{-rt.pivot.x * s.x, -rt.pivot.y * s.y, s.x, s.y}, Affine2::Translation(Vector2::Scale(s, rt.pivot)),
+                own};
+    }
+    return {rt.RectWithin({}), rt.LocalToParentWithin({}), nullptr};
+}
+
+void ExpectPlaced(const RectTransform& rt) {
+    const Placed want = FromScratch(rt);
+    ExpectRect(rt.rect(), want.rect.x, want.rect.y, want.rect.width, want.rect.height);
+    const Affine2 got = rt.localToCanvas();
+    for (Vector2 p : {Vector2{0, 0}, Vector2{1, 0}, Vector2{0, 1}}) {
+        const Vector2 a = got.Apply(p), b = want.toCanvas.Apply(p);
+        EXPECT_NEAR(a.x, b.x, 1e-3f);
+        EXPECT_NEAR(a.y, b.y, 1e-3f);
+    }
+    EXPECT_EQ(rt.canvas(), want.canvas);
+}
+
+TEST_F(RectTransformTest, RememberedGeometryFollowsEveryChangeAboveAndWithin) {
+    Screen::SetSize(1080, 1920);
+    Canvas* canvas = MakeCanvas();
+    RectTransform& panel = Element(canvas->gameObject(), "Panel", {0.5f, 0.5f}, {0, 100}, {600, 800});
+    RectTransform& other = Element(canvas->gameObject(), "Other", {0, 0}, {300, 300}, {200, 200});
+    RectTransform& row = CreateUiObject("Row", panel.gameObject());
+    row.Stretch(10, 10, 10, 700);
+    RectTransform& icon = Element(row.gameObject(), "Icon", {1, 0.5f}, {-30, 0}, {40, 40});
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"the panel moves", [&] { panel.anchoredPosition = {-120, 40}; }},
+        {"the panel grows, stretching the row", [&] { panel.sizeDelta.x = 900; }},
+        {"the panel's anchors spread", [&] { panel.SetAnchors({0.1f, 0.1f}, {0.9f, 0.4f}); }},
+        {"the row's margins change", [&] { row.setOffsetMin({50, 5}); }},
+        {"the icon's pivot moves", [&] { icon.pivot = {0, 1}; }},
+        {"the icon's own size", [&] { icon.sizeDelta = {64, 32}; }},
+        {"the panel scales", [&] { panel.gameObject()->transform().setLocalScale({1.5f, 0.5f, 1}); }},
+        {"the row turns", [&] { row.gameObject()->transform().setLocalEulerAngles({0, 0, 30}); }},
+        {"the window changes", [&] { Screen::SetSize(1440, 1920); }},
+        {"the canvas matches the height", [&] { canvas->matchWidthOrHeight = 1.0f; }},
+        {"the canvas's reference size", [&] { canvas->referenceResolution = {720, 1280}; }},
+        {"the icon moves to another parent", [&] { icon.gameObject()->transform().SetParent(&other.gameObject()->transform(), false); }},
+        {"and back, turned", [&] {
+             icon.gameObject()->transform().SetParent(&row.gameObject()->transform(), false);
+             icon.gameObject()->transform().setLocalEulerAngles({0, 0, -45});
+         }},
+        {"the icon leaves the interface", [&] { icon.gameObject()->transform().SetParent(nullptr, false); }},
+        {"and comes back", [&] { icon.gameObject()->transform().SetParent(&row.gameObject()->transform(), false); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        // Asked before the change, so what was remembered is what must not be trusted.
+        ExpectPlaced(icon);
+        ExpectPlaced(row);
+        c.apply();
+        // The child first: it must see its parent's change without the parent being asked.
+        ExpectPlaced(icon);
+        ExpectPlaced(row);
+        ExpectPlaced(panel);
+    }
+}
+
+TEST_F(RectTransformTest, RememberedGeometryFollowsRectTransformsAndCanvasesComingAndGoing) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform& panel = Element(canvas->gameObject(), "Panel", {0.5f, 0.5f}, {50, 100}, {600, 800});
+    GameObject* plain = GameObject::Create("Plain", panel.gameObject());  // no RectTransform yet
+    RectTransform& icon = Element(plain, "Icon", {1, 1}, {-30, -30}, {40, 40});
+    ExpectPlaced(icon);
+    EXPECT_EQ(icon.canvas(), nullptr) << "an object without a RectTransform cuts it off";
+    EXPECT_EQ(icon.parentRectTransform(), nullptr);
+
+    // The middle object becomes an interface element: the icon now lays out in it.
+    RectTransform& middle = EnsureRectTransform(plain);
+    middle.Stretch(20, 20, 20, 20);
+    ExpectPlaced(icon);
+    EXPECT_EQ(icon.canvas(), canvas);
+    EXPECT_EQ(icon.parentRectTransform(), &middle);
+
+    // A nested canvas below the root leaves the root on top.
+    Canvas* nested = Canvas::CreateNested(panel.gameObject(), "Nested", 5);
+    icon.gameObject()->transform().SetParent(&nested->gameObject()->transform(), false);
+    ExpectPlaced(icon);
+    EXPECT_EQ(icon.canvas(), canvas);
+
+    // The root loses its canvas: the nested one is on top at once, before the frame ends.
+    Object::Destroy(canvas);
+    ExpectPlaced(icon);
+    EXPECT_EQ(icon.canvas(), nested);
+    Engine::Get().Frame(1.0f / 60.0f);
+    ExpectPlaced(icon);
+    EXPECT_EQ(icon.canvas(), nested);
+
+    // Its RectTransform going cuts the panel off the root object's rectangle, also at once.
+    RectTransform* rootRt = panel.parentRectTransform();
+    ASSERT_NE(rootRt, nullptr);
+    Object::Destroy(rootRt);
+    EXPECT_EQ(panel.parentRectTransform(), nullptr);
+    ExpectPlaced(panel);
+    ExpectPlaced(icon);
+    Engine::Get().Frame(1.0f / 60.0f);
+    ExpectPlaced(panel);
+    ExpectPlaced(icon);
+    EXPECT_FALSE(panel.isCanvasRoot());
 }
 
 }  // namespace

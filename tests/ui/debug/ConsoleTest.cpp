@@ -528,6 +528,46 @@ TEST_F(ConsoleTest, RowsAlternateTheirShadingAndFlashOnArrival) {
                     3 * c->rowHeight);
 }
 
+TEST_F(ConsoleTest, AClosedConsoleKeepsEveryLineAndLaysThemOutWhenItOpens) {
+    Console* c = MakeConsole();
+    c->logHistoryTemplate = std::make_shared<engine::ObjectTemplate>("Row", [] {
+        engine::RectTransform& rt = engine::UiKit::Fill(nullptr, "Row");
+        auto* e = rt.gameObject()->AddComponent<Brindle::ConsoleLogEntry>();
+        e->textField = rt.gameObject()->AddComponent<engine::Text>();
+        engine::RectTransform& bg = engine::UiKit::Fill(rt.gameObject(), "Bg");
+        e->background = bg.gameObject()->AddComponent<engine::Image>();
+        return rt.gameObject();
+    });
+    Step();
+    ASSERT_FALSE(c->isEnabled);
+    c->ExecuteCommand("cls");
+    // More than the log holds, so the oldest rows go and every survivor's place moves.
+    const size_t total = Console::kMaxLogRows + 7;
+    for (size_t i = 0; i < total; ++i)
+        engine::Log::Info("coin missed ", i);
+    Step(3);
+    ASSERT_EQ(c->logHistory.size(), Console::kMaxLogRows);
+    EXPECT_EQ(c->LogLines().front(), "coin missed 7");
+    EXPECT_EQ(c->LogLines().back(), "coin missed " + std::to_string(total - 1));
+
+    c->EnableConsole();
+    const int n = static_cast<int>(c->logHistory.size());
+    for (int i = 0; i < n; ++i) {
+        Brindle::ConsoleLogEntry* row = c->logHistory[i].get();
+        ASSERT_NE(row, nullptr);
+        EXPECT_FLOAT_EQ(row->GetComponent<engine::RectTransform>()->anchoredPosition.y,
+                        static_cast<float>(n - 1 - i) * c->rowHeight)
+            << i;
+        EXPECT_EQ(row->background->enabled(), row->transform().GetSiblingIndex() % 2 == 1) << i;
+    }
+    // Lines arriving while it is open are laid out in the frame they arrive.
+    c->Log("open");
+    Step();
+    EXPECT_FLOAT_EQ(c->logHistory.back()->GetComponent<engine::RectTransform>()->anchoredPosition.y, 0.0f);
+    EXPECT_FLOAT_EQ(c->logHistory.front()->GetComponent<engine::RectTransform>()->anchoredPosition.y,
+                    static_cast<float>(Console::kMaxLogRows - 1) * c->rowHeight);
+}
+
 TEST_F(ConsoleTest, TheLogKeepsItsNewestRowsOnly) {
     Console* c = MakeConsole();
     Step();
