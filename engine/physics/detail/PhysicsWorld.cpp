@@ -138,6 +138,30 @@ bool SameScale(const Vector3& a, const Vector3& b) {
            std::fabs(a.z - b.z) < kScaleTolerance;
 }
 
+// The one collider a Bullet object stands for: a static or trigger collider's own object, or a body
+// whose only collider is its shape. Null for a body made of several (its children are filtered one
+// by one in ChildPairFilter).
+const Collider* SoleCollider(const btCollisionObject* obj) {
+    if (obj->getUserIndex() == kColliderObject) return static_cast<const Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() != kBodyObject || obj->getCollisionShape()->isCompound()) return nullptr;
+    const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj);
+    return colliders && colliders->size() == 1 ? colliders->front() : nullptr;
+}
+
+// Bullet asks this for every overlapping pair before each step's narrowphase. A body whose shape is
+// its collider's own has no compound to filter its children, so layers and ignored pairs are held
+// here for it; an ignored pair is thus skipped from the very next step on.
+class FilteringDispatcher final : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        const Collider* ca = SoleCollider(a);
+        const Collider* cb = SoleCollider(b);
+        return !ca || !cb || PhysicsWorld::Get().PairAllowed(ca, cb);
+    }
+};
+
 struct FilteredRay : btCollisionWorld::RayResultCallback {
     FilteredRay(int mask, bool hitTriggers) : layerMask(mask), triggers(hitTriggers) {
         // Bullet filters rays both ways; the layer mask below does the real filtering.
@@ -213,7 +237,7 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
     // The configuration holds only the algorithm tables and the memory pools, which are empty again
     // once the old world is gone; building its pools anew (megabytes) cost a scene load dearly.
     if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -593,7 +617,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
             t.setOrigin(t.getOrigin() - com);
             compound->addChildShape(t, rb->colliders_[i]->shape_.get());
         }
-        body->setCollisionShape(compound.get());
+        // A boat is one capsule on its own object: its shape alone, without a compound around it,
+        // spares every contact the compound's pass over its child. The compound is kept for the
+        // inertia, so the body turns as it did.
+        const btTransform& only = compound->getChildTransform(0);
+        const bool direct = rb->colliders_.size() == 1 && &rb->colliders_[0]->transform() == &rb->transform() &&
+                            only.getOrigin().length2() < 1e-12f &&
+                            only.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-4f;
+        body->setCollisionShape(direct ? rb->colliders_[0]->shape_.get() : compound.get());
         rb->compound_ = std::move(compound);
     }
     rb->ApplyMassProperties();
