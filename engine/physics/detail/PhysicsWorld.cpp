@@ -162,6 +162,39 @@ class FilteringDispatcher final : public btCollisionDispatcher {
     }
 };
 
+// What a query (ray or bounds test) may report: enabled colliders on the mask's layers, triggers
+// only when asked for.
+struct QueryFilter {
+    int layerMask;
+    bool triggers;
+
+    bool Accepts(const Collider* c) const {
+        if (!c || !c->enabled()) return false;
+        if (c->isTrigger() && !triggers) return false;
+        return (LayerMask::LayerBit(SafeLayer(c)) & layerMask) != 0;
+    }
+
+    bool AcceptsObject(const btCollisionObject* obj) const {
+        if (obj->getUserIndex() == kColliderObject)
+            return Accepts(static_cast<const Collider*>(obj->getUserPointer()));
+        if (const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj))
+            return std::any_of(colliders->begin(), colliders->end(),
+                               [this](const Collider* c) { return Accepts(c); });
+        return false;
+    }
+};
+
+struct AnyBounds : btBroadphaseAabbCallback {
+    explicit AnyBounds(QueryFilter f) : filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        // Bullet's tree walk goes on whatever this returns; the first one found answers.
+        if (!found) found = filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return !found;
+    }
+    QueryFilter filter;
+    bool found = false;
+};
+
 struct FilteredRay : btCollisionWorld::RayResultCallback {
     FilteredRay(int mask, bool hitTriggers) : layerMask(mask), triggers(hitTriggers) {
         // Bullet filters rays both ways; the layer mask below does the real filtering.
@@ -171,23 +204,14 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         // outright; the sub-simplex one finds them but stops short, so box hits are made exact below.
     }
 
-    bool Accepts(const Collider* c) const {
-        if (!c || !c->enabled()) return false;
-        if (c->isTrigger() && !triggers) return false;
-        return (LayerMask::LayerBit(SafeLayer(c)) & layerMask) != 0;
-    }
+    bool Accepts(const Collider* c) const { return QueryFilter{layerMask, triggers}.Accepts(c); }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj->getUserIndex() == kColliderObject)
-            return Accepts(static_cast<const Collider*>(obj->getUserPointer()));
         // A body whose colliders are all filtered out could only give hits that addSingleResult
         // throws away; casting against its shapes (a boat's own hull, for its probes) is the
         // costly part of a ray.
-        if (const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj))
-            return std::any_of(colliders->begin(), colliders->end(),
-                               [this](const Collider* c) { return Accepts(c); });
-        return false;
+        return QueryFilter{layerMask, triggers}.AcceptsObject(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -886,6 +910,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         }
     }
     return true;
+}
+
+bool PhysicsWorld::AnyBoundsInBox(const Vector3& min, const Vector3& max, int layerMask) {
+    // A box that cannot be tested is taken as touching something: the caller's rays then decide.
+    if (!IsFinite(min) || !IsFinite(max)) return true;
+    if (autoSyncTransforms) SyncTransforms();
+    AnyBounds cb(QueryFilter{layerMask, queriesHitTriggers});
+    broadphase_->aabbTest(ToBt(Vector3::Min(min, max)), ToBt(Vector3::Max(min, max)), cb);
+    return cb.found;
 }
 
 // ---- lifecycle notices
