@@ -355,7 +355,10 @@ bool PhysicsWorld::PairAllowed(const Collider* a, const Collider* b) const {
     if (!a->inWorld_ || !b->inWorld_) return false;
     // A body's trigger does not report the body it rides on.
     if (a->attached_ && a->attached_ == b->attached_) return false;
-    return LayersCollide(SafeLayer(a), SafeLayer(b)) && !IsIgnored(a, b);
+    const int la = SafeLayer(a), lb = SafeLayer(b);
+    if (a->attached_ && (a->attached_->excludeLayers_ & LayerMask::LayerBit(lb))) return false;
+    if (b->attached_ && (b->attached_->excludeLayers_ & LayerMask::LayerBit(la))) return false;
+    return LayersCollide(la, lb) && !IsIgnored(a, b);
 }
 
 Vector3 PhysicsWorld::gravity() const {
