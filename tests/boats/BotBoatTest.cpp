@@ -392,10 +392,18 @@ TEST_F(BotBoatTest, AFarBotKeepsItsPaceOutOfTheWatersContactsAndFloatsAgainWhenN
     EXPECT_NEAR(bot->transform().position().z, 115.74f, 0.3f);
     EXPECT_NEAR(bot->rb->velocity().z, 38.86f, 0.1f);
 
+    // Left as it was when the bot went far: the hidden model is not turned meanwhile.
+    ASSERT_TRUE(bot->currentSkin);
+    bot->currentSkin->transform().setLocalRotation(Quaternion::Euler(0, 40, 0));
+    Step(1);
+    EXPECT_LT(Quaternion::Angle(bot->currentSkin->transform().localRotation(), Quaternion::Euler(0, 40, 0)), 0.01f);
     camera->setPosition({0, 5, bot->transform().position().z - 5.0f});
     Step(1);
     ASSERT_FALSE(bot->cheapMode);
     EXPECT_EQ(bot->rb->excludeLayers(), 0);
+    EXPECT_LT(Quaternion::Angle(bot->currentSkin->transform().localRotation(), Quaternion::Euler(0, bot->yaw, 0)),
+              0.01f)
+        << "the model shown again is turned as its motion says";
     for (int i = 0; i < 25; ++i) {
         camera->setPosition({0, 5, bot->transform().position().z - 5.0f});
         Step(2);
