@@ -514,10 +514,12 @@ void Pawn::SpeedStep(float dt) {
     speed = Mathf::MoveTowards(speed, target, acceleration * dt);
 }
 
-void Pawn::HoldOffWater(bool off) {
-    if (!rb) return;
+bool Pawn::HoldOffWater(bool off) {
+    if (!rb) return false;
     const GameLogic* logic = The::gameLogic.get();
-    rb->setExcludeLayers(off && logic ? logic->waterLayer : 0);
+    const int water = off && logic ? logic->waterLayer : 0;
+    rb->setExcludeLayers(water);
+    return water != 0;
 }
 
 void Pawn::DriveStep(float dt) {
@@ -546,9 +548,12 @@ void Pawn::DriveStep(float dt) {
         Vector3 p = transform().position();
         p.y = hull.radius;
         rb->setPosition(p);
-        const float vz = rb->velocity().z;
-        const float friction = std::min(std::fabs(vz), kCheapWaterFriction * dt);
-        rb->setVelocity({0.0f, 0.0f, vz > 0.0f ? vz - friction : vz + friction});
-        HoldOffWater(true);
+        float vz = rb->velocity().z;
+        // Without a water layer to leave, the water's contacts go on doing their own braking.
+        if (HoldOffWater(true)) {
+            const float friction = std::min(std::fabs(vz), kCheapWaterFriction * dt);
+            vz += vz > 0.0f ? -friction : friction;
+        }
+        rb->setVelocity({0.0f, 0.0f, vz});
     }
 }
