@@ -287,16 +287,23 @@ void BotBoat::AttitudeStep(float dt) {
 
     const float vx = rb->velocity().x;
     yaw = Mathf::Lerp(yaw, Mathf::Clamp(vx, -45.0f, 45.0f), dt * 15.0f);
+    // A far bot's model is hidden; turning it would only walk its whole tree for no one.
+    if (!cheapMode) TurnModel();
+}
+
+void BotBoat::TurnModel() {
     if (currentSkin) currentSkin->transform().setLocalRotation(Quaternion::Euler(0.0f, yaw, 0.0f));
 }
 
 // Well behind the camera a bot runs the cheap simulation.
 void BotBoat::CheapModeStep(const engine::Transform* cam) {
     if (!cam) return;
-    if (transform().position().z < cam->position().z - kCheapBehindCamera)
+    if (transform().position().z < cam->position().z - kCheapBehindCamera) {
         EnableCheapMode();
-    else
+    } else if (cheapMode) {
         DisableCheapMode();
+        TurnModel();  // shown again: as turned as it would have been all along
+    }
 }
 
 void BotBoat::Update() {

@@ -66,6 +66,7 @@ class BotBoat : public Pawn {
     void SteeringStep();
     void AttitudeStep(float dt);
     void CheapModeStep(const engine::Transform* cam);
+    void TurnModel();  // the model's turn with the sideways motion
     void TweenDirection(float to);
     void SetLabelVisible(bool visible);
     void UpdateLabel();

@@ -40,6 +40,12 @@ namespace {
 // Bow and stern water probes, world units along the boat's own down direction.
 constexpr float kHullProbeLength = 0.45f;
 
+// What the water's friction takes from a hull resting on it, world units per second squared,
+// measured on a far bot in full contact (38.9 against 40.1 units per second at its top speed). A far
+// bot is held at the surface by hand and kept out of the water's contacts, whose narrowphase and
+// solver were most of its cost; it loses this speed instead, so it keeps the pace it had.
+constexpr float kCheapWaterFriction = 1.7f;
+
 }  // namespace
 
 void Pawn::Awake() {
@@ -148,6 +154,7 @@ void Pawn::EnableCheapMode() {
 void Pawn::DisableCheapMode() {
     if (!cheapMode) return;
     cheapMode = false;
+    HoldOffWater(false);
     if (contents) contents->gameObject()->SetActive(true);
 }
 
@@ -507,10 +514,22 @@ void Pawn::SpeedStep(float dt) {
     speed = Mathf::MoveTowards(speed, target, acceleration * dt);
 }
 
+bool Pawn::HoldOffWater(bool off) {
+    if (!rb) return false;
+    const GameLogic* logic = The::gameLogic.get();
+    const int water = off && logic ? logic->waterLayer : 0;
+    rb->setExcludeLayers(water);
+    return water != 0;
+}
+
 void Pawn::DriveStep(float dt) {
     // Bots in the air fly on what they have; the player keeps some control up there.
     if (!IsPlayer() && inAir && !cheapMode) return;
-    if (!canMove || crashed) return;
+    if (!canMove || crashed) {
+        // Not held at the surface by hand below: the water must carry it.
+        if (cheapMode) HoldOffWater(false);
+        return;
+    }
     if (!inAir && !backGrounded && !cheapMode) return;
 
     const Vector3 drive = Quaternion::Euler(0.0f, direction, 0.0f) * Vector3(0, 0, GetForceSpeed());
@@ -529,6 +548,12 @@ void Pawn::DriveStep(float dt) {
         Vector3 p = transform().position();
         p.y = hull.radius;
         rb->setPosition(p);
-        rb->setVelocity({0.0f, 0.0f, rb->velocity().z});
+        float vz = rb->velocity().z;
+        // Without a water layer to leave, the water's contacts go on doing their own braking.
+        if (HoldOffWater(true)) {
+            const float friction = std::min(std::fabs(vz), kCheapWaterFriction * dt);
+            vz += vz > 0.0f ? -friction : friction;
+        }
+        rb->setVelocity({0.0f, 0.0f, vz});
     }
 }

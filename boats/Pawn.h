@@ -159,6 +159,9 @@ class Pawn : public PawnBase {
     void AttachmentStep();
     void SpeedStep(float dt);
     void DriveStep(float dt);
+    // Keeps the hull out of the water's contacts (a far bot, held at the surface by DriveStep), or
+    // lets it back in; true when it is now kept out.
+    bool HoldOffWater(bool off);
     void ApplyParticleColor(engine::GameObject* obj) const;
     void MakeSplash(const engine::TemplatePtr& prefab, const engine::Vector3& pos,
                     const engine::Vector3& lookDir, bool parentToBoat);

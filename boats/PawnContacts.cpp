@@ -189,10 +189,19 @@ void Pawn::DetectCeiling() {
     const Vector3 backEnd = pos + rot * Vector3(0, 0, -halfAxis);
     const Vector3 frontEnd = pos + rot * Vector3(0, 0, halfAxis);
     const Vector3 up = rot * Vector3::up();
+    const float reach = hull.radius + 0.1f;
+    // The five rays lie in the box around the first and last of them; on open water nothing solid
+    // is near the deck, and one bounds test spares all five.
+    const Vector3 first = Vector3::Lerp(backEnd, frontEnd, 0.2f), last = Vector3::Lerp(backEnd, frontEnd, 1.0f);
+    const Vector3 pad(1e-3f, 1e-3f, 1e-3f);  // rounding of the rays' own ends
+    const Vector3 lo =
+        Vector3::Min(Vector3::Min(first, last), Vector3::Min(first + up * reach, last + up * reach)) - pad;
+    const Vector3 hi =
+        Vector3::Max(Vector3::Max(first, last), Vector3::Max(first + up * reach, last + up * reach)) + pad;
+    if (!engine::Physics::AnyBoundsInBox(lo, hi, solid)) return;
     for (float f : {1.0f, 0.8f, 0.6f, 0.4f, 0.2f}) {
         engine::RaycastHit hit;
-        if (!engine::Physics::Raycast(Vector3::Lerp(backEnd, frontEnd, f), up, hit, hull.radius + 0.1f,
-                                      solid))
+        if (!engine::Physics::Raycast(Vector3::Lerp(backEnd, frontEnd, f), up, hit, reach, solid))
             continue;
         engine::GameObject* hitObject = hit.collider ? hit.collider->gameObject() : nullptr;
         const TrackPieceBase* piece = GetTrackPiece(hitObject);

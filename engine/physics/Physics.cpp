@@ -13,6 +13,10 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask);
 }
 
+bool Physics::AnyBoundsInBox(const Vector3& min, const Vector3& max, int layerMask) {
+    return PhysicsWorld::Get().AnyBoundsInBox(min, max, layerMask);
+}
+
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
     RaycastHit hit;
     return PhysicsWorld::Get().Raycast(origin, direction, hit, maxDistance, layerMask);

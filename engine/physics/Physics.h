@@ -25,6 +25,13 @@ class Physics {
     static bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance = Mathf::Infinity,
                         int layerMask = LayerMask::kEverything);
 
+    // Whether some collider on a layer in layerMask has bounds touching the world-aligned box from
+    // `min` to `max` (triggers only while queriesHitTriggers is set). Bounds, not shapes: it may say
+    // yes for a shape that misses the box, never no for one in it. So a ray, or a bundle of rays,
+    // lying inside the box can only hit where this says yes: one such test spares the rays most of
+    // the time. Pushes Transform changes first, as a ray does.
+    static bool AnyBoundsInBox(const Vector3& min, const Vector3& max, int layerMask = LayerMask::kEverything);
+
     // Whether ray casts report trigger colliders; off by default, so pick-ups are not mistaken for
     // ground.
     static bool queriesHitTriggers();

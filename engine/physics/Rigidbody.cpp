@@ -112,6 +112,13 @@ void Rigidbody::setMaxAngularVelocity(float w) {
     maxAngularVelocity_ = w;
 }
 
+void Rigidbody::setExcludeLayers(int mask) {
+    if (mask == excludeLayers_) return;
+    excludeLayers_ = mask;
+    // Bullet keeps a touching pair's manifold otherwise, and the pair would go on pushing.
+    if (inWorld_) detail::PhysicsWorld::Get().DropPairs(body_.get());
+}
+
 void Rigidbody::ApplyFactors() {
     using C = RigidbodyConstraints;
     btVector3 lin(HasFlag(constraints_, C::FreezePositionX) ? 0 : 1,

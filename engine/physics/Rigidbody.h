@@ -55,6 +55,11 @@ class Rigidbody : public Component {
     RigidbodyConstraints constraints() const { return constraints_; }
     void setConstraints(RigidbodyConstraints c);
 
+    // Layers (a mask) this body's colliders do not collide with, on top of the layer matrix; none by
+    // default. Touching pairs it now excludes part at once; the narrowphase never sees them.
+    int excludeLayers() const { return excludeLayers_; }
+    void setExcludeLayers(int mask);
+
     // Radians per second, >= 0; the spin is clamped to this every step. 7 by default.
     float maxAngularVelocity() const { return maxAngularVelocity_; }
     void setMaxAngularVelocity(float w);
@@ -119,6 +124,7 @@ class Rigidbody : public Component {
     bool isKinematic_ = false;
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
     float maxAngularVelocity_ = 7.0f;
+    int excludeLayers_ = 0;
     Vector3 centerOfMass_{};
     bool centerOfMassSet_ = false;
 

@@ -377,6 +377,41 @@ TEST_F(BotBoatTest, DistanceFromTheCameraPicksDetailAndCheapMode) {
     }
 }
 
+// A far bot is held at the surface by hand and kept out of the water's contacts, with the water's
+// friction taken from its speed instead: it covers what it covered in full contact with the water
+// (115.7 units in 4.8 s from a standing start, measured so on this course), and floats on the
+// water again once it is near.
+TEST_F(BotBoatTest, AFarBotKeepsItsPaceOutOfTheWatersContactsAndFloatsAgainWhenNear) {
+    camera->setPosition({0, 5, 700});
+    BotBoat* bot = SpawnBot(0.0f, -15.0f);
+    Step(2);
+    StartRun();
+    Step(240);
+    ASSERT_TRUE(bot->cheapMode);
+    EXPECT_NE(bot->rb->excludeLayers() & logic->waterLayer, 0);
+    EXPECT_NEAR(bot->transform().position().z, 115.74f, 0.3f);
+    EXPECT_NEAR(bot->rb->velocity().z, 38.86f, 0.1f);
+
+    // Left as it was when the bot went far: the hidden model is not turned meanwhile.
+    ASSERT_TRUE(bot->currentSkin);
+    bot->currentSkin->transform().setLocalRotation(Quaternion::Euler(0, 40, 0));
+    Step(1);
+    EXPECT_LT(Quaternion::Angle(bot->currentSkin->transform().localRotation(), Quaternion::Euler(0, 40, 0)), 0.01f);
+    camera->setPosition({0, 5, bot->transform().position().z - 5.0f});
+    Step(1);
+    ASSERT_FALSE(bot->cheapMode);
+    EXPECT_EQ(bot->rb->excludeLayers(), 0);
+    EXPECT_LT(Quaternion::Angle(bot->currentSkin->transform().localRotation(), Quaternion::Euler(0, bot->yaw, 0)),
+              0.01f)
+        << "the model shown again is turned as its motion says";
+    for (int i = 0; i < 25; ++i) {
+        camera->setPosition({0, 5, bot->transform().position().z - 5.0f});
+        Step(2);
+    }
+    EXPECT_GT(bot->transform().position().y, 0.2f) << "carried by the water, not sinking through it";
+    EXPECT_LT(bot->transform().position().y, 1.0f);
+}
+
 TEST_F(BotBoatTest, ABotWaitsFrozenAtTheEndOfTheLaidTrack) {
     BotBoat* bot = SpawnBot(0.0f, 20.0f);
     course->endZ = 21.0f;

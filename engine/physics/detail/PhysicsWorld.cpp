@@ -138,6 +138,63 @@ bool SameScale(const Vector3& a, const Vector3& b) {
            std::fabs(a.z - b.z) < kScaleTolerance;
 }
 
+// The one collider a Bullet object stands for: a static or trigger collider's own object, or a body
+// whose only collider is its shape. Null for a body made of several (its children are filtered one
+// by one in ChildPairFilter).
+const Collider* SoleCollider(const btCollisionObject* obj) {
+    if (obj->getUserIndex() == kColliderObject) return static_cast<const Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() != kBodyObject || obj->getCollisionShape()->isCompound()) return nullptr;
+    const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj);
+    return colliders && colliders->size() == 1 ? colliders->front() : nullptr;
+}
+
+// Bullet asks this for every overlapping pair before each step's narrowphase. A body whose shape is
+// its collider's own has no compound to filter its children, so layers and ignored pairs are held
+// here for it; an ignored pair is thus skipped from the very next step on.
+class FilteringDispatcher final : public btCollisionDispatcher {
+  public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
+        if (!btCollisionDispatcher::needsCollision(a, b)) return false;
+        const Collider* ca = SoleCollider(a);
+        const Collider* cb = SoleCollider(b);
+        return !ca || !cb || PhysicsWorld::Get().PairAllowed(ca, cb);
+    }
+};
+
+// What a query (ray or bounds test) may report: enabled colliders on the mask's layers, triggers
+// only when asked for.
+struct QueryFilter {
+    int layerMask;
+    bool triggers;
+
+    bool Accepts(const Collider* c) const {
+        if (!c || !c->enabled()) return false;
+        if (c->isTrigger() && !triggers) return false;
+        return (LayerMask::LayerBit(SafeLayer(c)) & layerMask) != 0;
+    }
+
+    bool AcceptsObject(const btCollisionObject* obj) const {
+        if (obj->getUserIndex() == kColliderObject)
+            return Accepts(static_cast<const Collider*>(obj->getUserPointer()));
+        if (const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj))
+            return std::any_of(colliders->begin(), colliders->end(),
+                               [this](const Collider* c) { return Accepts(c); });
+        return false;
+    }
+};
+
+struct AnyBounds : btBroadphaseAabbCallback {
+    explicit AnyBounds(QueryFilter f) : filter(f) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        // Bullet's tree walk goes on whatever this returns; the first one found answers.
+        if (!found) found = filter.AcceptsObject(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        return !found;
+    }
+    QueryFilter filter;
+    bool found = false;
+};
+
 struct FilteredRay : btCollisionWorld::RayResultCallback {
     FilteredRay(int mask, bool hitTriggers) : layerMask(mask), triggers(hitTriggers) {
         // Bullet filters rays both ways; the layer mask below does the real filtering.
@@ -147,23 +204,14 @@ struct FilteredRay : btCollisionWorld::RayResultCallback {
         // outright; the sub-simplex one finds them but stops short, so box hits are made exact below.
     }
 
-    bool Accepts(const Collider* c) const {
-        if (!c || !c->enabled()) return false;
-        if (c->isTrigger() && !triggers) return false;
-        return (LayerMask::LayerBit(SafeLayer(c)) & layerMask) != 0;
-    }
+    bool Accepts(const Collider* c) const { return QueryFilter{layerMask, triggers}.Accepts(c); }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        auto* obj = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (obj->getUserIndex() == kColliderObject)
-            return Accepts(static_cast<const Collider*>(obj->getUserPointer()));
         // A body whose colliders are all filtered out could only give hits that addSingleResult
         // throws away; casting against its shapes (a boat's own hull, for its probes) is the
         // costly part of a ray.
-        if (const std::vector<Collider*>* colliders = PhysicsWorld::BodyColliders(obj))
-            return std::any_of(colliders->begin(), colliders->end(),
-                               [this](const Collider* c) { return Accepts(c); });
-        return false;
+        return QueryFilter{layerMask, triggers}.AcceptsObject(
+            static_cast<const btCollisionObject*>(proxy->m_clientObject));
     }
 
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -213,7 +261,7 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
     // The configuration holds only the algorithm tables and the memory pools, which are empty again
     // once the old world is gone; building its pools anew (megabytes) cost a scene load dearly.
     if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
+    dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -307,7 +355,10 @@ bool PhysicsWorld::PairAllowed(const Collider* a, const Collider* b) const {
     if (!a->inWorld_ || !b->inWorld_) return false;
     // A body's trigger does not report the body it rides on.
     if (a->attached_ && a->attached_ == b->attached_) return false;
-    return LayersCollide(SafeLayer(a), SafeLayer(b)) && !IsIgnored(a, b);
+    const int la = SafeLayer(a), lb = SafeLayer(b);
+    if (a->attached_ && (a->attached_->excludeLayers_ & LayerMask::LayerBit(lb))) return false;
+    if (b->attached_ && (b->attached_->excludeLayers_ & LayerMask::LayerBit(la))) return false;
+    return LayersCollide(la, lb) && !IsIgnored(a, b);
 }
 
 Vector3 PhysicsWorld::gravity() const {
@@ -593,7 +644,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
             t.setOrigin(t.getOrigin() - com);
             compound->addChildShape(t, rb->colliders_[i]->shape_.get());
         }
-        body->setCollisionShape(compound.get());
+        // A boat is one capsule on its own object: its shape alone, without a compound around it,
+        // spares every contact the compound's pass over its child. The compound is kept for the
+        // inertia, so the body turns as it did.
+        const btTransform& only = compound->getChildTransform(0);
+        const bool direct = rb->colliders_.size() == 1 && &rb->colliders_[0]->transform() == &rb->transform() &&
+                            only.getOrigin().length2() < 1e-12f &&
+                            only.getRotation().angleShortestPath(btQuaternion::getIdentity()) < 1e-4f;
+        body->setCollisionShape(direct ? rb->colliders_[0]->shape_.get() : compound.get());
         rb->compound_ = std::move(compound);
     }
     rb->ApplyMassProperties();
@@ -855,6 +913,15 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
         }
     }
     return true;
+}
+
+bool PhysicsWorld::AnyBoundsInBox(const Vector3& min, const Vector3& max, int layerMask) {
+    // A box that cannot be tested is taken as touching something: the caller's rays then decide.
+    if (!IsFinite(min) || !IsFinite(max)) return true;
+    if (autoSyncTransforms) SyncTransforms();
+    AnyBounds cb(QueryFilter{layerMask, queriesHitTriggers});
+    broadphase_->aabbTest(ToBt(Vector3::Min(min, max)), ToBt(Vector3::Max(min, max)), cb);
+    return cb.found;
 }
 
 // ---- lifecycle notices

@@ -49,6 +49,7 @@ class PhysicsWorld final : public EngineSystem {
     bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                  int layerMask);
     void SyncTransforms();
+    bool AnyBoundsInBox(const Vector3& min, const Vector3& max, int layerMask);
 
     bool queriesHitTriggers = false;
     bool autoSyncTransforms = true;

@@ -201,6 +201,40 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LayerCollisionTest,
                                            LayerCase{8, 8, true, true}, LayerCase{8, 9, false, true},
                                            LayerCase{0, 9, true, true}));
 
+// A body's own excluded layers: it passes through what they hold, whatever the matrix says, parts
+// at once from a touch it now excludes, and collides again once they are cleared. Both a body that is
+// one collider and one of several.
+TEST_F(ContactTest, ABodysExcludedLayersLetItThroughUntilCleared) {
+    for (const bool compound : {false, true}) {
+        SCOPED_TRACE(compound);
+        BoxCollider* floor = CreateFloor(0.0f);
+        floor->gameObject()->layer = 8;
+        Rigidbody* box = CreateBox({0, 0.5f, 0});
+        if (compound) {
+            auto* part = GameObject::Create("Part", box->gameObject());
+            part->transform().setLocalPosition({0, 0, 0.3f});
+            part->AddComponent<BoxCollider>()->setSize({0.5f, 0.5f, 0.5f});
+        }
+        Seconds(0.5f);
+        ASSERT_NEAR(box->position().y, 0.5f, 0.03f) << "resting on the floor first";
+        box->setExcludeLayers(1 << 9);  // another layer: still held
+        Seconds(0.5f);
+        EXPECT_NEAR(box->position().y, 0.5f, 0.03f);
+        box->setExcludeLayers(1 << 8);
+        EXPECT_EQ(box->excludeLayers(), 1 << 8);
+        Seconds(0.5f);
+        EXPECT_LT(box->position().y, -0.5f) << "falls through the floor it was resting on";
+        box->setExcludeLayers(0);
+        box->setPosition({0, 2, 0});
+        box->setVelocity(Vector3::zero());
+        Seconds(1.5f);
+        EXPECT_NEAR(box->position().y, 0.5f, 0.03f) << "lands again";
+        Object::Destroy(floor->gameObject());
+        Object::Destroy(box->gameObject());
+        Steps(1);
+    }
+}
+
 // Hooks that wreck the world while reports are going out.
 struct Vandal : Component {
     bool destroyOther = false;

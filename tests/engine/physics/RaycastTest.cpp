@@ -137,6 +137,63 @@ TEST_F(RaycastTest, RaysSeeObjectsMovedSinceTheLastStep) {
     Physics::setAutoSyncTransforms(true);
 }
 
+// The bounds test answers for static colliders, bodies and triggers by layer, sees moves made since
+// the last step, and agrees with the rays it stands in for: wherever a ray inside the box hits, the
+// box reports something.
+TEST_F(RaycastTest, BoundsInABoxFollowLayersTriggersAndMoves) {
+    Row row = MakeRow();  // unit boxes at z = 5, 10, 15 on layers 0, 3, 5
+    auto* ghost = GameObject::Create("Ghost");
+    ghost->layer = 3;
+    ghost->transform().setPosition({0, 0, 30});
+    auto* trigger = ghost->AddComponent<SphereCollider>();
+    trigger->setTrigger(true);
+    Rigidbody* box = CreateBox({0, 0, 40});
+    box->gameObject()->layer = 5;
+    box->setUseGravity(false);
+    Steps(1);
+
+    struct Case {
+        Vector3 min, max;
+        int mask;
+        bool expected;
+    } cases[] = {
+        {{-1, -1, 4.6f}, {1, 1, 5.4f}, LayerMask::kEverything, true},  // inside box 0
+        {{-1, -1, 6.0f}, {1, 1, 9.0f}, LayerMask::kEverything, false},  // between boxes 0 and 1
+        {{-1, -1, 4.0f}, {1, 1, 11.0f}, 1 << 5, false},                 // boxes 0 and 1, wrong layer
+        {{-1, -1, 4.0f}, {1, 1, 16.0f}, 1 << 5, true},
+        {{-1, -1, 29.0f}, {1, 1, 31.0f}, LayerMask::kEverything, false},  // a trigger only
+        {{-1, -1, 39.0f}, {1, 1, 41.0f}, 1 << 5, true},                   // a body
+        {{-1, -1, 39.0f}, {1, 1, 41.0f}, 1 << 3, false},
+        {{1, 1, 16.0f}, {-1, -1, 4.0f}, 1 << 3, true},  // corners either way round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.min.z);
+        EXPECT_EQ(Physics::AnyBoundsInBox(c.min, c.max, c.mask), c.expected);
+    }
+    Physics::setQueriesHitTriggers(true);
+    EXPECT_TRUE(Physics::AnyBoundsInBox({-1, -1, 29}, {1, 1, 31}));
+    Physics::setQueriesHitTriggers(false);
+
+    // Moved since the last step: found where it is now, not where it was.
+    row.boxes[1]->transform().setPosition({0, 0, 7.5f});
+    EXPECT_TRUE(Physics::AnyBoundsInBox({-1, -1, 7.0f}, {1, 1, 8.0f}, 1 << 3));
+    EXPECT_FALSE(Physics::AnyBoundsInBox({-1, -1, 9.6f}, {1, 1, 10.4f}, 1 << 3));
+
+    // A box that cannot be tested says yes, leaving the answer to the rays.
+    EXPECT_TRUE(Physics::AnyBoundsInBox({0, 0, 0}, {Mathf::Infinity, 0, 0}, LayerMask::kNothing));
+
+    // Every hit of short rays scattered over the track lies where the box around the ray says yes.
+    int hits = 0;
+    for (int i = 0; i < 200; ++i) {
+        const Vector3 o{-0.6f + 0.004f * i, -0.4f + 0.003f * i, 0.2f * i};
+        const Vector3 e = o + Vector3{0.3f, 0.2f, 0.9f};
+        if (!Physics::Raycast(o, e - o, (e - o).magnitude())) continue;
+        ++hits;
+        EXPECT_TRUE(Physics::AnyBoundsInBox(Vector3::Min(o, e), Vector3::Max(o, e))) << i;
+    }
+    EXPECT_GE(hits, 10) << "the rays must meet the boxes for the comparison to mean anything";
+}
+
 TEST_F(RaycastTest, ABodyTheMaskRefusesHidesNothingBehindIt) {
     BoxCollider* floor = CreateFloor(0.0f);
     auto* boat = GameObject::Create("Boat");
