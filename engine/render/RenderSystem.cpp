@@ -65,6 +65,12 @@ void CallOnObject(const Camera* cam, bool preCull) {
 
 }  // namespace
 
+int64_t RenderBackend::VerticesOf(const DrawItem& d) const {
+    const uint64_t indices = d.mesh->subMesh(d.subMesh).indexCount;
+    const uint64_t all = d.mesh->indices.size(), verts = d.mesh->vertices.size();
+    return static_cast<int64_t>(all == 0 || indices >= all ? verts : verts * indices / all);
+}
+
 RenderSystem& RenderSystem::Install(std::unique_ptr<RenderBackend> backend) {
     auto& slot = Slot();
     if (!slot) {
@@ -211,11 +217,8 @@ void RenderSystem::Render() {
         stats_.culled += pass.culled;
         stats_.drawCalls += static_cast<int>(pass.items.size());
         for (const DrawItem& d : pass.items) {
-            const uint32_t indices = d.mesh->subMesh(d.subMesh).indexCount;
-            stats_.triangles += indices / 3;
-            const size_t all = d.mesh->indices.size(), verts = d.mesh->vertices.size();
-            stats_.vertices += all == 0 || indices >= all ? static_cast<int64_t>(verts)
-                                                           : static_cast<int64_t>(verts * indices / all);
+            stats_.triangles += d.mesh->subMesh(d.subMesh).indexCount / 3;
+            stats_.vertices += backend_->VerticesOf(d);
         }
     }
     backend_->EndFrame();
