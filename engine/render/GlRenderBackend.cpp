@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -327,11 +328,6 @@ bool GlRenderBackend::BindPassTarget(const CameraPass& pass) {
 void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (!ok_) return;
     if (!BindPassTarget(pass)) return;
-    const LightingState& lighting = pass.lighting ? *pass.lighting : lighting_;
-    static uint64_t passCounter = 0;
-    ++passCounter;
-    for (auto& p : programs_)
-        p->passStamp = 0;
     glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
@@ -339,15 +335,41 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (pass.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (pass.clearFlags == CameraClearFlags::Depth) {
+    } else if (pass.clearFlags == CameraClearFlags::Depth && !pass.behind) {
+        // (A pass behind this one cleared the depth and has drawn nothing yet.)
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (pass.drawnBehindNext) return;  // the next pass draws its items behind its own
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Our front faces wind clockwise on screen (the world is left-handed; flipping z for GL keeps
     // the on-screen winding), so tell GL rather than rewinding every mesh.
     glFrontFace(GL_CW);
-    for (const DrawItem& item : pass.items) {
+    const auto firstBlended = std::find_if(pass.items.begin(), pass.items.end(), [](const DrawItem& d) {
+        return d.queue >= RenderQueue::FirstTransparent;
+    });
+    if (!pass.behind) {
+        DrawItems(pass, pass.items.begin(), pass.items.end());
+    } else {
+        DrawItems(pass, pass.items.begin(), firstBlended);
+        // Behind everything drawn so far: on the far plane, where only pixels no opaque draw has
+        // covered still pass the depth test, so the sky is shaded only where it shows.
+        glDepthRangef(1.0f, 1.0f);
+        DrawItems(*pass.behind, pass.behind->items.begin(), pass.behind->items.end());
+        glDepthRangef(0.0f, 1.0f);
+        DrawItems(pass, firstBlended, pass.items.end());
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::const_iterator from,
+                                std::vector<DrawItem>::const_iterator to) {
+    const LightingState& lighting = pass.lighting ? *pass.lighting : lighting_;
+    // Each program loads the camera's values once per run of draws.
+    static uint64_t passCounter = 0;
+    ++passCounter;
+    for (; from != to; ++from) {
+        const DrawItem& item = *from;
         const Mesh& mesh = *item.mesh;
         if (mesh.gpuVersion != mesh.version()) {
             std::string why;
@@ -378,7 +400,6 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
         }
         Draw(item, p, *gm);
     }
-    glBindVertexArray(0);
 }
 
 void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {

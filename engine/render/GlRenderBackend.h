@@ -54,6 +54,9 @@ class GlRenderBackend : public RenderBackend {
     bool Init();
     void BindTarget();
     bool BindPassTarget(const CameraPass& pass);
+    // Draws [from, to) of a pass's items with its camera's values.
+    void DrawItems(const CameraPass& pass, std::vector<DrawItem>::const_iterator from,
+                   std::vector<DrawItem>::const_iterator to);
     void Draw(const DrawItem& item, Program& program, GlMesh& mesh);
 
     Window& window_;

@@ -52,6 +52,13 @@ struct CameraPass {
     std::optional<LightingState> lighting;
     std::vector<DrawItem> items;
     int culled = 0;  // renderers in the mask that the culling volume dropped
+    // A background pass followed by a pass that draws over it (a sky camera clearing the screen,
+    // then the world's camera clearing only depth) can be drawn the other way round: this pass
+    // only clears, and the next one draws these items after its own opaque draws, on the far plane,
+    // so they are shaded only where nothing covers them. Set by the render system when that gives
+    // the same pixels (see RenderSystem); `behind` points into the same frame's passes.
+    bool drawnBehindNext = false;
+    const CameraPass* behind = nullptr;
 };
 
 struct FrameStats {

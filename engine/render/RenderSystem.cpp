@@ -63,6 +63,30 @@ void CallOnObject(const Camera* cam, bool preCull) {
     }
 }
 
+// A pass that clears the screen and only blends (a sky), followed by one into the same pixels that
+// clears only depth (the world), gives the same picture when the first is drawn after the second's
+// opaque draws on the far plane: those draws covered the pixels they wrote, the rest still hold
+// the clear colour and far depth, and blended draws were never depth-tested against each other.
+// The world's camera then no longer shades the whole screen twice.
+void DrawBackgroundsLast(std::vector<CameraPass>& passes) {
+    for (size_t i = 0; i + 1 < passes.size(); ++i) {
+        CameraPass& back = passes[i];
+        CameraPass& front = passes[i + 1];
+        if (back.behind || back.clearFlags != CameraClearFlags::SolidColor ||
+            front.clearFlags != CameraClearFlags::Depth || back.target != front.target ||
+            back.viewportX != front.viewportX || back.viewportY != front.viewportY ||
+            back.viewportWidth != front.viewportWidth || back.viewportHeight != front.viewportHeight)
+            continue;
+        const bool onlyBlended = std::all_of(back.items.begin(), back.items.end(), [](const DrawItem& d) {
+            return d.queue >= RenderQueue::FirstTransparent;
+        });
+        if (!onlyBlended) continue;
+        back.drawnBehindNext = true;
+        front.behind = &back;
+        ++i;  // the front pass is taken
+    }
+}
+
 }  // namespace
 
 int64_t RenderBackend::VerticesOf(const DrawItem& d) const {
@@ -187,6 +211,7 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
         });
         passes.push_back(std::move(pass));
     }
+    DrawBackgroundsLast(passes);
     return passes;
 }
 
