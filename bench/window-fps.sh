@@ -5,16 +5,18 @@
 # autoplay race, over the frames between them, so start-up and loading cancel out; the median of
 # --repeat pairs, the builds taking turns so a change in the machine's load hits them alike.
 #
-#   bench/window-fps.sh [--repeat N] [--frames N] [--seed S] GAME [GAME...]
+#   bench/window-fps.sh [--repeat N] [--one-core-repeat N] [--frames N] [--seed S] GAME [GAME...]
 #   bench/window-fps.sh /work/base/wakeflip build/app/wakeflip
 set -euo pipefail
 repeat=3
+one_core_repeat=1  # a one-core run takes minutes
 frames=600
 seed=3
 games=()
 while [ $# -gt 0 ]; do
   case "$1" in
     --repeat) repeat=$2; shift 2 ;;
+    --one-core-repeat) one_core_repeat=$2; shift 2 ;;
     --frames) frames=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     -*) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 2 ;;
@@ -25,11 +27,11 @@ done
 command -v xvfb-run > /dev/null || { echo "window-fps: needs xvfb-run" >&2; exit 2; }
 export ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true
 
-exec python3 - "$repeat" "$frames" "$seed" "${games[@]}" <<'EOF'
+exec python3 - "$repeat" "$one_core_repeat" "$frames" "$seed" "${games[@]}" <<'EOF'
 import os, shutil, statistics, subprocess, sys, tempfile, time
 
-repeat, frames, seed = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3])
-games = [os.path.abspath(g) for g in sys.argv[4:]]
+repeat, one_core_repeat, frames, seed = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+games = [os.path.abspath(g) for g in sys.argv[5:]]
 work = tempfile.mkdtemp(prefix="wakeflip-fps-")
 size = "1080x1920"
 
@@ -65,9 +67,10 @@ def race_start(game):
 print("window-fps: %d cores, load average %s" % (os.cpu_count(), " ".join("%.1f" % x for x in os.getloadavg())),
       flush=True)
 starts = {g: race_start(g) for g in games}
-for mode, extra in (("driver's threads", {}), ("one core (LP_NUM_THREADS=0)", {"LP_NUM_THREADS": "0"})):
+for mode, extra, n in (("driver's threads", {}, repeat),
+                       ("one core (LP_NUM_THREADS=0)", {"LP_NUM_THREADS": "0"}, one_core_repeat)):
     costs = {g: [] for g in games}
-    for _ in range(repeat):
+    for _ in range(n):
         for g in games:
             a = starts[g] + 120
             wa, _ = run(g, a, True, extra)
