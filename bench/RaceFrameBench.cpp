@@ -11,7 +11,11 @@
 
 #include "bench/BenchGl.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "content/GameScene.h"
 #include "content/autoplay/Autopilot.h"
@@ -19,6 +23,7 @@
 #include "core/Var.h"
 #include "engine/core/Engine.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -33,16 +38,35 @@ void BM_RaceFrameGpu(benchmark::State& state) {
     GlRenderBackend* gl = context.gl;
     InputSystem::Install(std::make_unique<content::Autopilot>());
     content::RegisterScenes();
+    // The scene loads the saved progress: in the player's own folder the level raced (and so the
+    // frame's draws) would depend on whatever earlier runs saved there. A fresh folder each run, the
+    // tutorial done, races the same level every time.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("wakeflip-raceframe-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    DataFolder::SetOverride(dir.string());
+    Var::LoadData();
     Var::tutorialCompleted = true;
+    Var::SaveData();
     content::RaceRunner::Settings s;
     s.sceneName = content::kGameScene;
     content::RaceRunner runner(s);
+    // Into the race: through the menus (the first launch runs its loading screen), then five
+    // seconds past the start, with the boats spread out on the water.
+    auto intoRace = [&](uint64_t seed) {
+        runner.BeginRace(0, seed);
+        for (int i = 0; i < 3600 && !runner.started(); ++i) {
+            Engine::Get().Frame(1.0f / 60.0f);
+            if (runner.AfterFrame()) return;
+        }
+        for (int i = 0; i < 300; ++i) {
+            Engine::Get().Frame(1.0f / 60.0f);
+            if (runner.AfterFrame()) return;
+        }
+        gl->Finish();
+    };
     uint64_t seed = 1;
-    runner.BeginRace(0, seed);
-    // Into the race: past the start, with the boats spread out on the water.
-    for (int i = 0; i < 300 && !runner.AfterFrame(); ++i)
-        Engine::Get().Frame(1.0f / 60.0f);
-    gl->Finish();
+    intoRace(seed);
     int64_t draws = 0, triangles = 0, vertices = 0, frames = 0;
     for (auto _ : state) {
         Engine::Get().Frame(1.0f / 60.0f);
@@ -51,10 +75,7 @@ void BM_RaceFrameGpu(benchmark::State& state) {
         draws += f.drawCalls, triangles += f.triangles, vertices += f.vertices, ++frames;
         if (runner.AfterFrame()) {
             state.PauseTiming();
-            runner.BeginRace(0, ++seed);
-            for (int i = 0; i < 300 && !runner.AfterFrame(); ++i)
-                Engine::Get().Frame(1.0f / 60.0f);
-            gl->Finish();
+            intoRace(++seed);
             state.ResumeTiming();
         }
     }
@@ -67,6 +88,8 @@ void BM_RaceFrameGpu(benchmark::State& state) {
     InputSystem::Uninstall();
     Engine::Get().Reset();
     RenderSystem::Uninstall();
+    DataFolder::ResetForTests();
+    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_RaceFrameGpu)->Iterations(600)->Unit(benchmark::kMillisecond)->UseRealTime();
 

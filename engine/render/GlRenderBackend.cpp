@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -11,17 +12,16 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/render/detail/GlShaderSource.h"
+#include "engine/render/detail/GpuMeshLayout.h"
 
 namespace engine {
-
-namespace {
-
-constexpr int kFloatsPerVertex = 12;  // position 3, normal 3, colour 4, uv 2
 
 // A mesh's buffers. Deleted with the mesh, unless its context has gone.
 struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t generation = Window::contextGeneration();
+    bool flat = false;                      // laid out for the flat-shaded program only
+    std::vector<uint32_t> subMeshVertices;  // vertices each sub-mesh's draw reaches
     ~GlMesh() {
         if (generation != Window::contextGeneration()) return;
         glDeleteVertexArrays(1, &vao);
@@ -29,6 +29,10 @@ struct GlMesh {
         glDeleteBuffers(1, &ibo);
     }
 };
+
+namespace {
+
+constexpr int kFloatsPerVertex = detail::kGpuFloatsPerVertex;
 
 struct GlTexture {
     GLuint id = 0;
@@ -50,10 +54,18 @@ struct GlRenderTarget {
     }
 };
 
-GlMesh* Upload(const Mesh& m) {
+// `faceted`: the draw can take the flat-shaded program, so a faceted mesh may share corners
+// between faces (see GpuMeshLayout).
+GlMesh* Upload(const Mesh& m, bool faceted) {
     auto* gm = static_cast<GlMesh*>(m.gpu.get());
     if (gm && gm->generation != Window::contextGeneration()) gm = nullptr;
-    if (gm && m.gpuVersion == m.version()) return gm;
+    if (gm && m.gpuVersion == m.version() && (faceted || !gm->flat)) return gm;
+    // A mesh edited since its first upload is edited every frame (particles, text): it streams as it
+    // is. The rest stay put, and are worth laying out with fewer vertices once.
+    const bool edited = m.gpuVersion != 0 && m.gpuVersion != m.version();
+    const detail::GpuLayoutMode mode = edited    ? detail::GpuLayoutMode::AsIs
+                                       : faceted ? detail::GpuLayoutMode::FlatShared
+                                                 : detail::GpuLayoutMode::Shared;
     if (!gm) {
         auto fresh = std::make_shared<GlMesh>();
         glGenVertexArrays(1, &fresh->vao);
@@ -77,21 +89,14 @@ GlMesh* Upload(const Mesh& m) {
         glBindVertexArray(gm->vao);
         glBindBuffer(GL_ARRAY_BUFFER, gm->vbo);
     }
-    std::vector<float> data(m.vertices.size() * kFloatsPerVertex);
-    for (size_t i = 0; i < m.vertices.size(); ++i) {
-        float* v = &data[i * kFloatsPerVertex];
-        Vector3 p = m.vertices[i];
-        Vector3 n = i < m.normals.size() ? m.normals[i] : Vector3::up();
-        Color c = i < m.colors.size() ? m.colors[i] : Color::white();
-        Vector2 t = i < m.uv.size() ? m.uv[i] : Vector2{};
-        const float vals[kFloatsPerVertex] = {p.x, p.y, p.z, n.x, n.y, n.z, c.r, c.g, c.b, c.a, t.x, t.y};
-        std::memcpy(v, vals, sizeof(vals));
-    }
-    // Meshes edited every frame (particles) stream; the rest stay put.
-    const GLenum usage = m.gpuVersion != 0 ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), usage);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
-                 m.indices.data(), usage);
+    detail::GpuMeshLayout layout = detail::BuildGpuMeshLayout(m, mode);
+    const GLenum usage = edited ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.vertexData.size() * sizeof(float)),
+                 layout.vertexData.data(), usage);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.indices.size() * sizeof(uint32_t)),
+                 layout.indices.data(), usage);
+    gm->flat = layout.flat;
+    gm->subMeshVertices = std::move(layout.subMeshVertices);
     m.gpuVersion = m.version();
     return gm;
 }
@@ -214,9 +219,12 @@ bool GlRenderBackend::Init() {
     static const ShaderKind kinds[7] = {ShaderKind::Lit,   ShaderKind::Water,    ShaderKind::Unlit,
                                         ShaderKind::Arrow, ShaderKind::Particle, ShaderKind::Sprite,
                                         ShaderKind::Shadow};
-    for (ShaderKind kind : kinds) {
-        const std::string head = version + detail::kShaderKindDefines + "#define KIND " +
-                                 std::to_string(static_cast<int>(kind)) + "\n";
+    // The seven kinds, then the lit kind's flat-shaded variant.
+    for (size_t slot = 0; slot < programs_.size(); ++slot) {
+        const bool flat = slot == kFlatLitSlot;
+        const ShaderKind kind = flat ? ShaderKind::Lit : kinds[slot];
+        const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
+                                 "#define KIND " + std::to_string(static_cast<int>(kind)) + "\n";
         GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
         GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
         if (!vs || !fs) return false;
@@ -257,7 +265,7 @@ bool GlRenderBackend::Init() {
         p->ambient = u("u_ambient");
         p->fogColor = u("u_fogColor");
         p->fog = u("u_fog");
-        programs_[static_cast<size_t>(kind)] = std::move(p);
+        programs_[slot] = std::move(p);
     }
     if (offscreen_) {
         glGenFramebuffers(1, &fbo_);
@@ -320,11 +328,6 @@ bool GlRenderBackend::BindPassTarget(const CameraPass& pass) {
 void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (!ok_) return;
     if (!BindPassTarget(pass)) return;
-    const LightingState& lighting = pass.lighting ? *pass.lighting : lighting_;
-    static uint64_t passCounter = 0;
-    ++passCounter;
-    for (auto& p : programs_)
-        p->passStamp = 0;
     glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
@@ -332,16 +335,53 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (pass.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (pass.clearFlags == CameraClearFlags::Depth) {
+    } else if (pass.clearFlags == CameraClearFlags::Depth && !pass.behind) {
+        // (A pass behind this one cleared the depth and has drawn nothing yet.)
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    if (pass.drawnBehindNext) return;  // the next pass draws its items behind its own
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     // Our front faces wind clockwise on screen (the world is left-handed; flipping z for GL keeps
     // the on-screen winding), so tell GL rather than rewinding every mesh.
     glFrontFace(GL_CW);
-    for (const DrawItem& item : pass.items) {
-        Program& p = *programs_[static_cast<size_t>(item.material->shader()->kind())];
+    const auto firstBlended = std::find_if(pass.items.begin(), pass.items.end(), [](const DrawItem& d) {
+        return d.queue >= RenderQueue::FirstTransparent;
+    });
+    if (!pass.behind) {
+        DrawItems(pass, pass.items.begin(), pass.items.end());
+    } else {
+        DrawItems(pass, pass.items.begin(), firstBlended);
+        // Behind everything drawn so far: on the far plane, where only pixels no opaque draw has
+        // covered still pass the depth test, so the sky is shaded only where it shows.
+        glDepthRangef(1.0f, 1.0f);
+        DrawItems(*pass.behind, pass.behind->items.begin(), pass.behind->items.end());
+        glDepthRangef(0.0f, 1.0f);
+        DrawItems(pass, firstBlended, pass.items.end());
+    }
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::const_iterator from,
+                                std::vector<DrawItem>::const_iterator to) {
+    const LightingState& lighting = pass.lighting ? *pass.lighting : lighting_;
+    // Each program loads the camera's values once per run of draws.
+    static uint64_t passCounter = 0;
+    ++passCounter;
+    for (; from != to; ++from) {
+        const DrawItem& item = *from;
+        const Mesh& mesh = *item.mesh;
+        if (mesh.gpuVersion != mesh.version()) {
+            std::string why;
+            if (!mesh.IsValid(&why)) {
+                if (!warnedBadMesh_) Log::Error("GL: mesh \"", mesh.name, "\" is not drawn: ", why);
+                warnedBadMesh_ = true;
+                continue;
+            }
+        }
+        const ShaderKind kind = item.material->shader()->kind();
+        GlMesh* gm = Upload(mesh, kind == ShaderKind::Lit);
+        Program& p = *programs_[gm->flat ? kFlatLitSlot : static_cast<size_t>(kind)];
         glUseProgram(p.id);
         if (p.passStamp != passCounter) {
             p.passStamp = passCounter;
@@ -358,24 +398,13 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
             glUniform1f(p.time, lighting.time);
             glUniform1i(p.mainTex, 0);
         }
-        Draw(item, pass);
+        Draw(item, p, *gm);
     }
-    glBindVertexArray(0);
 }
 
-void GlRenderBackend::Draw(const DrawItem& item, const CameraPass&) {
+void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
     const Mesh& mesh = *item.mesh;
     const Material& mat = *item.material;
-    Program& p = *programs_[static_cast<size_t>(mat.shader()->kind())];
-    if (mesh.gpuVersion != mesh.version()) {
-        std::string why;
-        if (!mesh.IsValid(&why)) {
-            if (!warnedBadMesh_) Log::Error("GL: mesh \"", mesh.name, "\" is not drawn: ", why);
-            warnedBadMesh_ = true;
-            return;
-        }
-    }
-    GlMesh* gm = Upload(mesh);
     SubMesh sm = mesh.subMesh(item.subMesh);
     if (sm.indexCount == 0) return;
 
@@ -425,9 +454,17 @@ void GlRenderBackend::Draw(const DrawItem& item, const CameraPass&) {
     } else {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
-    glBindVertexArray(gm->vao);
+    glBindVertexArray(gm.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+}
+
+int64_t GlRenderBackend::VerticesOf(const DrawItem& item) const {
+    const auto* gm = static_cast<const GlMesh*>(item.mesh->gpu.get());
+    if (!gm || gm->generation != Window::contextGeneration() || item.mesh->gpuVersion != item.mesh->version() ||
+        item.subMesh < 0 || static_cast<size_t>(item.subMesh) >= gm->subMeshVertices.size())
+        return RenderBackend::VerticesOf(item);
+    return gm->subMeshVertices[static_cast<size_t>(item.subMesh)];
 }
 
 void GlRenderBackend::EndFrame() {

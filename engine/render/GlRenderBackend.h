@@ -14,6 +14,7 @@ namespace engine {
 
 class RenderTexture;
 class Window;
+struct GlMesh;
 
 class GlRenderBackend : public RenderBackend {
   public:
@@ -32,6 +33,8 @@ class GlRenderBackend : public RenderBackend {
     void DrawPass(const CameraPass& pass) override;
     void EndFrame() override;
     bool drawsPixels() const override { return ok_; }
+    // Counted on the GPU copy, which shares vertices the mesh's own arrays repeat.
+    int64_t VerticesOf(const DrawItem& item) const override;
 
     // The pixels of the frame drawn last (rows bottom up, RGBA8). Call after the frame, before
     // the window swaps.
@@ -51,14 +54,19 @@ class GlRenderBackend : public RenderBackend {
     bool Init();
     void BindTarget();
     bool BindPassTarget(const CameraPass& pass);
-    void Draw(const DrawItem& item, const CameraPass& pass);
+    // Draws [from, to) of a pass's items with its camera's values.
+    void DrawItems(const CameraPass& pass, std::vector<DrawItem>::const_iterator from,
+                   std::vector<DrawItem>::const_iterator to);
+    void Draw(const DrawItem& item, Program& program, GlMesh& mesh);
 
     Window& window_;
     bool offscreen_ = false;
     int width_ = 0, height_ = 0;
     bool ok_ = false;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    std::array<std::unique_ptr<Program>, 7> programs_;
+    // One per shader kind, in ShaderKind's order, then the flat-shaded lit variant.
+    static constexpr size_t kFlatLitSlot = 7;
+    std::array<std::unique_ptr<Program>, 8> programs_;
     LightingState lighting_;
     std::string screenshotPath_;
     bool lastShotOk_ = false;

@@ -52,6 +52,13 @@ struct CameraPass {
     std::optional<LightingState> lighting;
     std::vector<DrawItem> items;
     int culled = 0;  // renderers in the mask that the culling volume dropped
+    // A background pass followed by a pass that draws over it (a sky camera clearing the screen,
+    // then the world's camera clearing only depth) can be drawn the other way round: this pass
+    // only clears, and the next one draws these items after its own opaque draws, on the far plane,
+    // so they are shaded only where nothing covers them. Set by the render system when that gives
+    // the same pixels (see RenderSystem); `behind` points into the same frame's passes.
+    bool drawnBehindNext = false;
+    const CameraPass* behind = nullptr;
 };
 
 struct FrameStats {
@@ -59,8 +66,7 @@ struct FrameStats {
     int texturePasses = 0;  // of the passes, those drawn into a render texture
     int drawCalls = 0;
     int64_t triangles = 0;
-    // Vertices the draws hand to the vertex stage: a mesh's own vertex count (shared between its
-    // triangles when indexed), shared out between its submeshes by their indices.
+    // Vertices the draws hand to the vertex stage, as the backend counts them (VerticesOf).
     int64_t vertices = 0;
     int culled = 0;
 };
@@ -77,6 +83,10 @@ class RenderBackend {
     // False when nothing will ever look at the passes: the render system then still runs the
     // cameras' hooks but skips culling and building draws (particle quads, interface meshes).
     virtual bool wantsDraws() const { return true; }
+    // The vertices a drawn item handed to the vertex stage. By default the mesh's own vertex count
+    // (shared between its triangles when indexed), shared out between its sub-meshes by their
+    // indices; a backend that lays meshes out its own way counts its own vertices.
+    virtual int64_t VerticesOf(const DrawItem& item) const;
 };
 
 // Keeps everything as data: for headless runs, where the game must behave the same without GL.

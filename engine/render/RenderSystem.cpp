@@ -63,7 +63,37 @@ void CallOnObject(const Camera* cam, bool preCull) {
     }
 }
 
+// A pass that clears the screen and only blends (a sky), followed by one into the same pixels that
+// clears only depth (the world), gives the same picture when the first is drawn after the second's
+// opaque draws on the far plane: those draws covered the pixels they wrote, the rest still hold
+// the clear colour and far depth, and blended draws were never depth-tested against each other.
+// The world's camera then no longer shades the whole screen twice.
+void DrawBackgroundsLast(std::vector<CameraPass>& passes) {
+    for (size_t i = 0; i + 1 < passes.size(); ++i) {
+        CameraPass& back = passes[i];
+        CameraPass& front = passes[i + 1];
+        if (back.behind || back.clearFlags != CameraClearFlags::SolidColor ||
+            front.clearFlags != CameraClearFlags::Depth || back.target != front.target ||
+            back.viewportX != front.viewportX || back.viewportY != front.viewportY ||
+            back.viewportWidth != front.viewportWidth || back.viewportHeight != front.viewportHeight)
+            continue;
+        const bool onlyBlended = std::all_of(back.items.begin(), back.items.end(), [](const DrawItem& d) {
+            return d.queue >= RenderQueue::FirstTransparent;
+        });
+        if (!onlyBlended) continue;
+        back.drawnBehindNext = true;
+        front.behind = &back;
+        ++i;  // the front pass is taken
+    }
+}
+
 }  // namespace
+
+int64_t RenderBackend::VerticesOf(const DrawItem& d) const {
+    const uint64_t indices = d.mesh->subMesh(d.subMesh).indexCount;
+    const uint64_t all = d.mesh->indices.size(), verts = d.mesh->vertices.size();
+    return static_cast<int64_t>(all == 0 || indices >= all ? verts : verts * indices / all);
+}
 
 RenderSystem& RenderSystem::Install(std::unique_ptr<RenderBackend> backend) {
     auto& slot = Slot();
@@ -181,6 +211,7 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
         });
         passes.push_back(std::move(pass));
     }
+    DrawBackgroundsLast(passes);
     return passes;
 }
 
@@ -211,11 +242,8 @@ void RenderSystem::Render() {
         stats_.culled += pass.culled;
         stats_.drawCalls += static_cast<int>(pass.items.size());
         for (const DrawItem& d : pass.items) {
-            const uint32_t indices = d.mesh->subMesh(d.subMesh).indexCount;
-            stats_.triangles += indices / 3;
-            const size_t all = d.mesh->indices.size(), verts = d.mesh->vertices.size();
-            stats_.vertices += all == 0 || indices >= all ? static_cast<int64_t>(verts)
-                                                           : static_cast<int64_t>(verts * indices / all);
+            stats_.triangles += d.mesh->subMesh(d.subMesh).indexCount / 3;
+            stats_.vertices += backend_->VerticesOf(d);
         }
     }
     backend_->EndFrame();

@@ -2,7 +2,8 @@
 // Draws every camera once per frame in the engine's Render phase: for each camera in depth order,
 // OnPreCull on the components of the camera's object, culling by layer and by the camera's culling
 // matrix, sorting (opaque by queue then near to far; transparent by queue, sorting order, then far
-// to near), OnPreRender, then the backend draws the pass.
+// to near), OnPreRender, then the backend draws the pass. A background pass that only blends (the
+// sky) is drawn after the next pass's opaque draws, on the far plane (CameraPass::behind).
 
 #include <memory>
 #include <vector>

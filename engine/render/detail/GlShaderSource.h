@@ -9,7 +9,16 @@ inline constexpr const char* kShaderKindDefines =
     "#define KIND_LIT 0\n#define KIND_WATER 1\n#define KIND_UNLIT 2\n#define KIND_ARROW 3\n"
     "#define KIND_PARTICLE 4\n#define KIND_SPRITE 5\n#define KIND_SHADOW 6\n";
 
+// Defined for the faceted variant of the lit program: normal and colour come from each triangle's
+// provoking (last) corner, so its other corners can be shared with the faces around them.
+inline constexpr const char* kFlatShadeDefine = "#define FLAT_SHADE 1\n";
+
 inline constexpr const char* kVertexShader = R"(
+#ifdef FLAT_SHADE
+#define SHADE flat
+#else
+#define SHADE
+#endif
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec4 a_color;
@@ -24,8 +33,8 @@ uniform float u_curvature;
 uniform float u_time;
 uniform float u_height;
 
-out vec3 v_normal;
-out vec4 v_color;
+SHADE out vec3 v_normal;
+SHADE out vec4 v_color;
 out vec2 v_uv;
 out float v_distance;
 out float v_wave;
@@ -64,8 +73,13 @@ void main() {
 )";
 
 inline constexpr const char* kFragmentShader = R"(
-in vec3 v_normal;
-in vec4 v_color;
+#ifdef FLAT_SHADE
+#define SHADE flat
+#else
+#define SHADE
+#endif
+SHADE in vec3 v_normal;
+SHADE in vec4 v_color;
 in vec2 v_uv;
 in float v_distance;
 in float v_wave;

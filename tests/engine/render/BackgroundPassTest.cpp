@@ -1,0 +1,90 @@
+#include <vector>
+
+#include "engine/render/SpriteRenderer.h"
+#include "tests/engine/render/GlTestFixture.h"
+
+namespace render_test {
+namespace {
+
+// A sky camera far below the world, clearing the screen and blending a gradient-like sprite over
+// it, then the world's camera clearing depth only: the sky pass is drawn after the world's opaque
+// draws, on the far plane. The same scene with the world's camera clearing nothing (its depth is
+// already clear: the sky writes none) keeps the old order, and must give the same pixels.
+class BackgroundPassTest : public GlTest {
+  protected:
+    void Build(bool opaqueInSky) {
+        Camera* sky = MakeCamera({0, -500, 0}, Color(0.9f, 0.8f, 0.3f), -10.0f);
+        sky->cullingMask = 1 << 12;
+        auto* spriteGo = GameObject::Create("sky sprite");
+        spriteGo->layer = 12;
+        spriteGo->transform().setPosition({0, -500, 20});
+        auto* sprite = spriteGo->AddComponent<SpriteRenderer>();
+        sprite->size = {60, 60};
+        sprite->color = Color(0.1f, 0.3f, 0.9f, 0.6f);
+        if (opaqueInSky) MakeBox({3, -500, 15}, Material::Create("Wakeflip/Arrow", Color::green()), 2.0f, 12);
+
+        world = MakeCamera({0, 0, 0}, Color::black(), 0.0f);
+        world->cullingMask = ~(1 << 12);
+        world->clearFlags = CameraClearFlags::Depth;
+        // Opaque shapes covering part of the view, one lit and faceted, and a blended one reaching
+        // over the sky.
+        MakeBox({-1.0f, 0, 6}, Material::Create("Wakeflip/Arrow", Color::red()), 2.0f);
+        MakeBox({1.5f, -1.0f, 8}, Material::Create("Wakeflip/Lit", Color(0.4f, 0.9f, 0.5f)), 2.0f);
+        // Farther from the world's camera than the sky sprite is from its own: only the far plane
+        // keeps the sky behind it.
+        MakeBox({-4.0f, 6.0f, 40}, Material::Create("Wakeflip/Arrow", Color::white()), 6.0f);
+        auto glass = Material::Create("Wakeflip/Sprite", Color(1, 1, 1, 0.5f));
+        auto* glassGo = GameObject::Create("glass");
+        glassGo->transform().setPosition({1.0f, 1.5f, 5});
+        auto* pane = glassGo->AddComponent<SpriteRenderer>();
+        pane->size = {2.5f, 2.0f};
+        pane->color = Color(1.0f, 0.2f, 0.6f, 0.5f);
+        RenderSettings::ambientLight = Color(0.5f, 0.5f, 0.5f);
+    }
+    std::vector<uint8_t> Frame() {
+        Step();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl->ReadPixels(px, w, h));
+        return px;
+    }
+    Camera* world = nullptr;
+};
+
+TEST_F(BackgroundPassTest, TheSkyDrawnAfterTheWorldGivesTheSamePixels) {
+    Build(false);
+    const std::vector<uint8_t> reordered = Frame();
+    const auto& passes = RenderSystem::instance()->lastPasses();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_TRUE(passes[0].drawnBehindNext);
+    EXPECT_EQ(passes[1].behind, &passes[0]);
+
+    world->clearFlags = CameraClearFlags::Nothing;
+    const std::vector<uint8_t> inOrder = Frame();
+    const auto& plain = RenderSystem::instance()->lastPasses();
+    ASSERT_EQ(plain.size(), 2u);
+    EXPECT_FALSE(plain[0].drawnBehindNext);
+    EXPECT_EQ(plain[1].behind, nullptr);
+    ASSERT_EQ(reordered.size(), inOrder.size());
+    EXPECT_TRUE(reordered == inOrder) << "the sky drawn last changed the picture";
+
+    // The picture holds all three: sky (blended over its clear colour), world and the pane.
+    EXPECT_TRUE(Near(Pixel(2, kH - 3), Color(0.1f * 0.6f + 0.9f * 0.4f, 0.3f * 0.6f + 0.8f * 0.4f,
+                                             0.9f * 0.6f + 0.3f * 0.4f)));
+    EXPECT_TRUE(Near(Pixel(kW / 2 - 10, kH / 2), Color::red()));
+    EXPECT_TRUE(Near(Pixel(18, 66), Color::white()));
+}
+
+TEST_F(BackgroundPassTest, ABackgroundWithOpaqueDrawsKeepsItsPlace) {
+    // Opaque draws in the sky pass were depth-tested among themselves: on one far plane they
+    // could not be, so that pass is drawn first as before.
+    Build(true);
+    Frame();
+    const auto& passes = RenderSystem::instance()->lastPasses();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_FALSE(passes[0].drawnBehindNext);
+    EXPECT_EQ(passes[1].behind, nullptr);
+}
+
+}  // namespace
+}  // namespace render_test
