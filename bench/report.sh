@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Every whole-game performance figure for one or more build folders side by side, the first being
 # the reference: the headless race ratio, the first race of a launch, the race frame at 1080x1920
-# (draws, triangles, vertices and frames a second, with the software driver's threads and on one
-# core) and the peak memory of a windowed race.
+# (draws, triangles, vertices and frames a second into an offscreen buffer and in a window, with
+# the software driver's threads and on one core) and the peak memory of a windowed race.
 #
 #   bench/report.sh build [/path/to/old/build ...]
 #
@@ -36,6 +36,9 @@ for bench in "${benches[@]}"; do
         echo "$line" | sed -E 's/.*draws=([0-9.k]+).*fps=([0-9.k]+\/s).*triangles=([0-9.k]+).*vertices=([0-9.k]+).*/  draws \1, triangles \3, vertices \4, \2 frames/'
     done
 done
+
+echo "== race frame at 1080x1920 in a window under xvfb-run"
+"$here/window-fps.sh" "${games[@]}"
 
 echo "== peak memory, windowed race"
 "$here/peak-memory.sh" "${games[@]}"
