@@ -33,6 +33,11 @@ ALCcontext* AsContext(void* p) {
     return static_cast<ALCcontext*>(p);
 }
 
+// The game uses no effect slots, and every voice of the mixer (OpenAL Soft keeps 256 whatever
+// the source count) carries state for each send it may feed: asking for none keeps about 0.8 MB
+// off the heap and changes nothing that is heard.
+const ALCint kContextAttributes[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+
 // Our frame is +z forward; OpenAL's listener looks down -z.
 void ToAl(const Vector3& v, ALfloat out[3]) {
     out[0] = v.x;
@@ -90,7 +95,7 @@ bool AudioSystem::OpenBackend(AudioBackend backend, int loopbackFrequency, const
     bool ok = true;
     if (backend == AudioBackend::Device) {
         ALCdevice* dev = alcOpenDevice(wanted.empty() ? nullptr : wanted.c_str());
-        ALCcontext* ctx = dev ? alcCreateContext(dev, nullptr) : nullptr;
+        ALCcontext* ctx = dev ? alcCreateContext(dev, kContextAttributes) : nullptr;
         if (ctx && alcMakeContextCurrent(ctx)) {
             device_ = dev;
             context_ = ctx;
@@ -125,6 +130,8 @@ bool AudioSystem::OpenBackend(AudioBackend backend, int loopbackFrequency, const
                                 ALC_FALSE,
                                 ALC_OUTPUT_LIMITER_SOFT,
                                 ALC_FALSE,
+                                ALC_MAX_AUXILIARY_SENDS,
+                                0,
                                 0};
         ALCcontext* ctx = dev ? alcCreateContext(dev, attrs) : nullptr;
         if (render && ctx && alcMakeContextCurrent(ctx)) {

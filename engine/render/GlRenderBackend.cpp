@@ -234,6 +234,10 @@ bool GlRenderBackend::Init() {
         glAttachShader(p->id, vs);
         glAttachShader(p->id, fs);
         glLinkProgram(p->id);
+        // A shader still attached is only marked for deletion, so its compiled form would stay
+        // in the driver's memory for as long as the program lives.
+        glDetachShader(p->id, vs);
+        glDetachShader(p->id, fs);
         glDeleteShader(vs);
         glDeleteShader(fs);
         GLint linked = 0;
@@ -267,6 +271,8 @@ bool GlRenderBackend::Init() {
         p->fog = u("u_fog");
         programs_[slot] = std::move(p);
     }
+    // Every program is built: the compiler's own tables (megabytes in Mesa) can go.
+    glReleaseShaderCompiler();
     if (offscreen_) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorRb_);

@@ -84,6 +84,13 @@ void Texture::SetPixel(int x, int y, const Color& c) {
     p[3] = ToByte(c.a);
 }
 
+void Texture::AddRows(int height) {
+    if (height <= height_) return;
+    pixels_.resize(static_cast<size_t>(width_) * height * bytesPerPixel(), 0);
+    height_ = height;
+    Apply();
+}
+
 Color Texture::GetPixel(int x, int y) const {
     x = std::clamp(x, 0, width_ - 1);
     y = std::clamp(y, 0, height_ - 1);

@@ -43,6 +43,9 @@ class Texture {
     Color GetPixel(int x, int y) const;
     const std::vector<uint8_t>& pixels() const { return pixels_; }
     std::vector<uint8_t>& mutablePixels() { return pixels_; }
+    // Makes the image `height` rows tall, keeping every row where it is and clearing the new ones
+    // (transparent); a height not above today's changes nothing. The GPU copy follows.
+    void AddRows(int height);
     // Call after changing pixels so the GPU copy follows.
     void Apply() { ++version_; }
     uint64_t version() const { return version_; }

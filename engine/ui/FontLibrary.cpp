@@ -248,26 +248,39 @@ GlyphInfo FontLibrary::Rasterize(uint32_t codepoint, int pixelSize, bool bold) {
     SDL_FreeSurface(surf);
 
     std::optional<AtlasPage::Slot> slot;
+    const int rowsBefore = pages_.empty() ? 0 : pages_.back()->height();
     if (!pages_.empty()) slot = pages_.back()->Allocate(w, h);
     if (!slot) {
-        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize, AtlasPage::Format::Alpha8));
+        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize, AtlasPage::Format::Alpha8,
+                                                     AtlasPage::Growth::ToFit));
         slot = pages_.back()->Allocate(w, h);
         if (!slot) {
             Log::Warning("Text: glyph U+", std::hex, codepoint, std::dec, " at ", pixelSize,
                          " px does not fit an atlas page; drawn blank");
             return g;
         }
+    } else if (pages_.back()->height() != rowsBefore) {
+        for (auto& [key, other] : glyphs_)
+            if (other.page == pages_.back().get()) PlaceOnPage(other);
+        ++atlasGeneration_;
     }
     AtlasPage& page = *pages_.back();
     page.Write(slot->x, slot->y, w, h, block.data());
     g.page = &page;
-    g.uv = {static_cast<float>(slot->x) / page.width(), static_cast<float>(slot->y) / page.height(),
-            static_cast<float>(w) / page.width(), static_cast<float>(h) / page.height()};
+    g.x = slot->x;
+    g.y = slot->y;
     g.width = w;
     g.height = h;
+    PlaceOnPage(g);
     g.left = x0;
     g.top = ascent - y0;
     return g;
+}
+
+void FontLibrary::PlaceOnPage(GlyphInfo& g) {
+    const float w = static_cast<float>(g.page->width()), h = static_cast<float>(g.page->height());
+    g.uv = {static_cast<float>(g.x) / w, static_cast<float>(g.y) / h, static_cast<float>(g.width) / w,
+            static_cast<float>(g.height) / h};
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ namespace engine {
 struct GlyphInfo {
     const AtlasPage* page = nullptr;  // null: nothing to draw (spaces, missing font)
     Rect uv;                          // 0..1 on the page, y down from the page's top row
+    int x = 0, y = 0;                 // bitmap's corner on the page, pixels from the top left
     int width = 0, height = 0;        // bitmap size, pixels
     int left = 0;                     // bitmap's left edge right of the pen, pixels
     int top = 0;                      // bitmap's top edge above the baseline, pixels
@@ -77,6 +78,10 @@ class FontLibrary {
     // Glyph bitmaps made so far; the cache's hit rate shows in how little this grows.
     int64_t rasterizedCount() const { return rasterized_; }
     const std::vector<std::unique_ptr<AtlasPage>>& pages() const { return pages_; }
+    // Moves on whenever a glyph page grows (pages hold only the rows their glyphs need), which
+    // changes the uv of the glyphs already on it: anything that keeps copies of glyph uv (a text's
+    // layout) makes them again when this has moved.
+    uint64_t atlasGeneration() const { return atlasGeneration_; }
     // Times the face was opened: once per launch (0 without a font).
     int facesOpened() const { return facesOpened_; }
 
@@ -85,6 +90,8 @@ class FontLibrary {
     // The face set to this size and weight, or null without a font.
     TTF_Font* FontFor(int pixelSize, bool bold);
     GlyphInfo Rasterize(uint32_t codepoint, int pixelSize, bool bold);
+    // A glyph's uv from its pixels and its page's size today.
+    static void PlaceOnPage(GlyphInfo& g);
 
     std::string path_, family_;
     long faceIndex_ = 0;
@@ -98,6 +105,7 @@ class FontLibrary {
     std::unordered_map<uint64_t, GlyphInfo> glyphs_;     // key: codepoint, size, bold
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     int64_t rasterized_ = 0;
+    uint64_t atlasGeneration_ = 0;
     bool ttfReady_ = false;
 };
 

@@ -59,7 +59,8 @@ SpriteAtlas::SpriteAtlas() {
 }
 
 void SpriteAtlas::Build() {
-    pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize));
+    pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize, AtlasPage::Format::Rgba8,
+                                                 AtlasPage::Growth::ToFit));
     std::vector<Painted> all;
     {
         Painted white{"white", SpritePainter(8, 8), {}};
@@ -91,23 +92,35 @@ const Sprite* SpriteAtlas::Add(std::string name, int w, int h, const std::vector
         Log::Error("Sprites: '", name, "' (", w, "x", h, ") cannot go into the atlas; it draws as white");
         return sprites_.empty() ? nullptr : white();
     }
+    const int rowsBefore = pages_.back()->height();
     auto slot = pages_.back()->Allocate(w, h);
     if (!slot) {
-        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize));
+        pages_.push_back(std::make_unique<AtlasPage>(kPageSize, kPageSize, AtlasPage::Format::Rgba8,
+                                                     AtlasPage::Growth::ToFit));
         slot = pages_.back()->Allocate(w, h);
+    } else if (pages_.back()->height() != rowsBefore) {
+        for (Sprite& other : sprites_)
+            if (other.page == pages_.back().get()) PlaceOnPage(other);
     }
     AtlasPage& page = *pages_.back();
     page.Write(slot->x, slot->y, w, h, rgba.data());
     Sprite s;
     s.name = std::move(name);
     s.page = &page;
-    // Half a texel in from the edge, so bilinear sampling never reads the neighbour.
-    const float k = 1.0f / kPageSize;
-    s.uv = {(slot->x + 0.5f) * k, (slot->y + 0.5f) * k, (w - 1.0f) * k, (h - 1.0f) * k};
+    s.x = slot->x;
+    s.y = slot->y;
     s.size = {static_cast<float>(w), static_cast<float>(h)};
+    PlaceOnPage(s);
     std::copy(border.begin(), border.end(), s.border);
     sprites_.push_back(std::move(s));
     return &sprites_.back();
+}
+
+void SpriteAtlas::PlaceOnPage(Sprite& s) const {
+    // Half a texel in from the edge, so bilinear sampling never reads the neighbour.
+    const float kx = 1.0f / static_cast<float>(s.page->width());
+    const float ky = 1.0f / static_cast<float>(s.page->height());
+    s.uv = {(s.x + 0.5f) * kx, (s.y + 0.5f) * ky, (s.size.x - 1.0f) * kx, (s.size.y - 1.0f) * ky};
 }
 
 bool SpriteAtlas::Has(std::string_view name) const {

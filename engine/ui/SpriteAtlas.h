@@ -26,6 +26,7 @@ struct Sprite {
     Rect uv;               // 0..1 on the page, y down
     Vector2 size;          // pixels, drawn 1:1 in canvas units
     float border[4] = {};  // left, bottom, right, top: pixels kept unstretched when sliced
+    int x = 0, y = 0;      // the picture's corner on its page, pixels from the top left
 };
 
 class SpriteAtlas {
@@ -44,7 +45,9 @@ class SpriteAtlas {
     // Adds a picture under `name`: `rgba` holds width x height pixels, rows from the top, straight
     // alpha. A name already taken keeps its first picture (and logs); a picture too large for a
     // page is refused (and logs). Returns the sprite, or white() when refused. Sprites never move,
-    // so pointers to them stay good for the whole run.
+    // so pointers to them stay good for the whole run; a page grows as pictures arrive (it holds
+    // only the rows it needs), which moves the uv of the sprites already on it, so read uv when
+    // drawing rather than keeping a copy.
     const Sprite* Add(std::string name, int width, int height, const std::vector<uint8_t>& rgba,
                       std::array<float, 4> border = {});
     const Sprite* Add(std::string name, const SpritePainter& painter, std::array<float, 4> border = {});
@@ -54,6 +57,8 @@ class SpriteAtlas {
   private:
     SpriteAtlas();
     void Build();
+    // A sprite's texture coordinates from its pixels and its page's size today.
+    void PlaceOnPage(Sprite& s) const;
 
     std::vector<std::unique_ptr<AtlasPage>> pages_;
     std::deque<Sprite> sprites_;  // a deque, so adding never moves a sprite

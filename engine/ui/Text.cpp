@@ -13,12 +13,13 @@ const TextLayoutResult& Text::Layout(float ppu) {
     RectTransform* rt = rectTransform();
     Rect r = rt ? rt->rect() : Rect{};
     // Colour is part of the key because runs carry their colour into the glyphs.
-    Key k{text, fontSize, lineSpacing, ppu, minFontSize, bold, wrap, richText, bestFit, alignment, r, color};
+    FontLibrary& fonts = FontLibrary::Get();
+    const uint64_t atlas = fonts.atlasGeneration();
+    Key k{text, fontSize, lineSpacing, ppu, minFontSize, bold, wrap, richText, bestFit, alignment, r, color, atlas};
     if (hasLayout_ && k == key_) return layout_;
     TextStyle base{fontSize, color, bold};
     const auto runs = richText ? ParseRichText(text, base) : PlainText(text, base);
     TextLayoutSettings st{r, alignment, wrap, lineSpacing, ppu};
-    FontLibrary& fonts = FontLibrary::Get();
     auto fits = [&](const TextLayoutResult& l) {
         // Half a unit of slack: rounding glyph sizes to whole pixels must not shrink a text that fits.
         return !l.brokeWord && l.size.x <= r.width + 0.5f && l.size.y <= r.height + 0.5f;
@@ -68,6 +69,9 @@ const TextLayoutResult& Text::Layout(float ppu) {
     }
     key_ = std::move(k);
     hasLayout_ = true;
+    // A glyph made for this text can grow its page, which moves the uv of the glyphs laid out
+    // before it: lay out once more, from glyphs that are all made by now.
+    if (fonts.atlasGeneration() != atlas) return Layout(ppu);
     return layout_;
 }
 

@@ -5,6 +5,7 @@
 // size the canvas shows them, so text stays sharp at any window size; an element's own scale (a pulse)
 // stretches the glyphs instead. The layout is kept until something that affects it changes.
 
+#include <cstdint>
 #include <string>
 
 #include "engine/ui/Graphic.h"
@@ -58,6 +59,7 @@ class Text : public Graphic {
         TextAnchor alignment;
         Rect rect;
         Color color;
+        uint64_t atlasGeneration;  // glyph uv in a layout hold only while the glyph pages keep their size
         bool operator==(const Key&) const = default;
     };
     Key key_{};

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -276,6 +277,55 @@ TEST_F(TextTest, GlyphsLandOnScreenAsInk) {
         }
     EXPECT_GT(ink, 2000);
     EXPECT_EQ(outside, 0);
+}
+
+// Coverage under a glyph's uv rectangle, read from its page as it is now.
+int64_t InkUnder(const AtlasPage& page, const Rect& uv) {
+    const int x0 = static_cast<int>(std::lround(uv.x * page.width()));
+    const int y0 = static_cast<int>(std::lround(uv.y * page.height()));
+    const int w = static_cast<int>(std::lround(uv.width * page.width()));
+    const int h = static_cast<int>(std::lround(uv.height * page.height()));
+    int64_t ink = 0;
+    for (int y = y0; y < y0 + h; ++y)
+        for (int x = x0; x < x0 + w; ++x)
+            ink += page.pixels()[static_cast<size_t>(y) * page.width() + x];
+    return ink;
+}
+
+TEST_F(TextTest, GlyphPagesGrowAsGlyphsArriveAndTextsFollow) {
+    FontLibrary& fonts = FontLibrary::Get();
+    ASSERT_TRUE(fonts.available()) << "install fonts-noto-cjk";
+    const GlyphInfo& q = fonts.Glyph('Q', 37, false);
+    Text* label = MakeText("Wave", {400, 100});
+    Draw();
+    ASSERT_FALSE(label->layout().glyphs.empty());
+    const LaidGlyph laid = label->layout().glyphs[0];
+    const AtlasPage* page = laid.page;
+    ASSERT_EQ(q.page, page);
+    const int rows = page->height();
+    EXPECT_LT(rows, FontLibrary::kPageSize);  // a page holds only the rows its glyphs need
+    const int64_t laidInk = InkUnder(*page, laid.uv), qInk = InkUnder(*page, q.uv);
+    EXPECT_GT(laidInk, 0);
+    EXPECT_GT(qInk, 0);
+    const uint64_t generation = fonts.atlasGeneration();
+
+    // Large Chinese glyphs fill rows quickly.
+    std::string big = "今日任务翻转提升船只收藏开始按住加速练习赛";
+    for (size_t i = 0; i < big.size();)
+        fonts.Glyph(DecodeUtf8(big, i), 150, false);
+    ASSERT_EQ(fonts.pages().front().get(), page);
+    EXPECT_GT(page->height(), rows);
+    EXPECT_GT(fonts.atlasGeneration(), generation);
+    // A glyph made before the page grew still shows its own bitmap...
+    EXPECT_EQ(InkUnder(*page, q.uv), qInk);
+    EXPECT_FLOAT_EQ(q.uv.y * page->height(), static_cast<float>(q.y));
+    // ...and a text laid out before lays out again on the page's new coordinates.
+    Draw();
+    const LaidGlyph& again = label->layout().glyphs[0];
+    EXPECT_EQ(again.codepoint, laid.codepoint);
+    EXPECT_NE(again.uv.y, laid.uv.y);
+    EXPECT_FLOAT_EQ(again.quad.height, laid.quad.height);
+    EXPECT_EQ(InkUnder(*page, again.uv), laidInk);
 }
 
 }  // namespace
