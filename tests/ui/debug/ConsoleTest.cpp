@@ -67,6 +67,23 @@ class ConsoleTest : public testing_support::EngineTest {
         Cheats::alwaysPerfect = Cheats::godmode = Cheats::noAds = false;
     }
 
+    // A log row with its shading and, when asked, its arrival flash.
+    static std::shared_ptr<engine::ObjectTemplate> RowTemplate(bool withFlash) {
+        return std::make_shared<engine::ObjectTemplate>("Row", [withFlash] {
+            engine::RectTransform& rt = engine::UiKit::Fill(nullptr, "Row");
+            auto* e = rt.gameObject()->AddComponent<Brindle::ConsoleLogEntry>();
+            e->textField = rt.gameObject()->AddComponent<engine::Text>();
+            engine::RectTransform& bg = engine::UiKit::Fill(rt.gameObject(), "Bg");
+            e->background = bg.gameObject()->AddComponent<engine::Image>();
+            if (withFlash) {
+                engine::RectTransform& flash = engine::UiKit::Fill(rt.gameObject(), "Flash");
+                e->flashImage = flash.gameObject()->AddComponent<engine::Image>();
+                flash.gameObject()->SetActive(false);
+            }
+            return rt.gameObject();
+        });
+    }
+
     // A console with its panel, as the interface builds it, minus the looks.
     Console* MakeConsole(const char* name = "Console") {
         engine::GameObject* go = engine::GameObject::Create(name);
@@ -492,17 +509,7 @@ TEST_F(ConsoleTest, F9PausesAndF10StepsOneFrame) {
 
 TEST_F(ConsoleTest, RowsAlternateTheirShadingAndFlashOnArrival) {
     Console* c = MakeConsole();
-    c->logHistoryTemplate = std::make_shared<engine::ObjectTemplate>("Row", [] {
-        engine::RectTransform& rt = engine::UiKit::Fill(nullptr, "Row");
-        auto* e = rt.gameObject()->AddComponent<Brindle::ConsoleLogEntry>();
-        e->textField = rt.gameObject()->AddComponent<engine::Text>();
-        engine::RectTransform& bg = engine::UiKit::Fill(rt.gameObject(), "Bg");
-        e->background = bg.gameObject()->AddComponent<engine::Image>();
-        engine::RectTransform& flash = engine::UiKit::Fill(rt.gameObject(), "Flash");
-        e->flashImage = flash.gameObject()->AddComponent<engine::Image>();
-        flash.gameObject()->SetActive(false);
-        return rt.gameObject();
-    });
+    c->logHistoryTemplate = RowTemplate(true);
     Step();
     c->EnableConsole();
     c->ExecuteCommand("cls");
@@ -530,14 +537,7 @@ TEST_F(ConsoleTest, RowsAlternateTheirShadingAndFlashOnArrival) {
 
 TEST_F(ConsoleTest, AClosedConsoleKeepsEveryLineAndLaysThemOutWhenItOpens) {
     Console* c = MakeConsole();
-    c->logHistoryTemplate = std::make_shared<engine::ObjectTemplate>("Row", [] {
-        engine::RectTransform& rt = engine::UiKit::Fill(nullptr, "Row");
-        auto* e = rt.gameObject()->AddComponent<Brindle::ConsoleLogEntry>();
-        e->textField = rt.gameObject()->AddComponent<engine::Text>();
-        engine::RectTransform& bg = engine::UiKit::Fill(rt.gameObject(), "Bg");
-        e->background = bg.gameObject()->AddComponent<engine::Image>();
-        return rt.gameObject();
-    });
+    c->logHistoryTemplate = RowTemplate(false);
     Step();
     ASSERT_FALSE(c->isEnabled);
     c->ExecuteCommand("cls");
