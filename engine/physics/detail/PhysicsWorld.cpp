@@ -138,6 +138,8 @@ bool SameScale(const Vector3& a, const Vector3& b) {
            std::fabs(a.z - b.z) < kScaleTolerance;
 }
 
+constexpr int kContactPoolSize = 512;
+
 // The one collider a Bullet object stands for: a static or trigger collider's own object, or a body
 // whose only collider is its shape. Null for a body made of several (its children are filtered one
 // by one in ChildPairFilter).
@@ -260,7 +262,15 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
     dispatcher_.reset();
     // The configuration holds only the algorithm tables and the memory pools, which are empty again
     // once the old world is gone; building its pools anew (megabytes) cost a scene load dearly.
-    if (!config_) config_ = std::make_unique<btDefaultCollisionConfiguration>();
+    if (!config_) {
+        // A race touches a few dozen pairs at a time; Bullet's default pools are sized for 4096
+        // (about 3 MB held for the whole run). Past the pool it allocates as it goes, so a crowded
+        // moment still works.
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
+        config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+    }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
