@@ -37,6 +37,16 @@ std::vector<int> Ids(const std::vector<Base*>& found) {
 
 class FindByType : public testing_support::EngineTest {};
 
+// Errors logged while it lives.
+struct ErrorCount {
+    ErrorCount() : id(Log::Subscribe([this](LogLevel level, const std::string&) { count += level == LogLevel::Error; })) {}
+    ~ErrorCount() { Log::Unsubscribe(id); }
+    ErrorCount(const ErrorCount&) = delete;
+    ErrorCount& operator=(const ErrorCount&) = delete;
+    int count = 0;
+    int id;
+};
+
 TEST_F(FindByType, ListsFollowAdditionsAndDestructionInCreationOrder) {
     Engine& e = Engine::Get();
     auto add = [](auto* c, int id) {
@@ -169,12 +179,7 @@ TEST_F(FindByType, FreeingFollowsMarksInAnyOrderAndKeepsCreationOrder) {
     Engine& e = Engine::Get();
     // Each list is expected to hold exactly what it is told to lose; a search of it is the
     // fallback, and says so.
-    int errors = 0;
-    const int sub = Log::Subscribe([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
-    struct Unsub {
-        int id;
-        ~Unsub() { Log::Unsubscribe(id); }
-    } unsub{sub};
+    ErrorCount errors;
     (void)e.FindObjectsOfType<Derived>(true);  // a list made before anything below
     std::vector<GameObject*> gos;
     for (int i = 0; i < 6; ++i) {
@@ -203,18 +208,13 @@ TEST_F(FindByType, FreeingFollowsMarksInAnyOrderAndKeepsCreationOrder) {
     Step();
     EXPECT_EQ(Ids(e.FindObjectsOfType<Base>(true)), (std::vector<int>{1, 2}));
     EXPECT_EQ(e.objects().size(), 2u);
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(errors.count, 0);
 }
 
 // Components leave the hook passes, their searches and the live lists in the same frame whether
 // their class has the hook, lacks it, or was found lacking it by its first call.
 TEST_F(FindByType, DestroyedComponentsLeaveEveryPassTheyWereIn) {
-    int errors = 0;
-    const int sub = Log::Subscribe([&](LogLevel level, const std::string&) { errors += level == LogLevel::Error; });
-    struct Unsub {
-        int id;
-        ~Unsub() { Log::Unsubscribe(id); }
-    } unsub{sub};
+    ErrorCount errors;
     Doomed::updates = 0;
     std::vector<UpdateOnly*> keep;
     std::vector<GameObject*> objects;
@@ -238,7 +238,7 @@ TEST_F(FindByType, DestroyedComponentsLeaveEveryPassTheyWereIn) {
     for (int i : {0, 1, 3, 5})
         EXPECT_EQ(keep[static_cast<size_t>(i)]->updates, 3);
     EXPECT_EQ(Engine::Get().componentCount(), 6u * 3 - 3 - 3);
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(errors.count, 0);
 }
 
 TEST_F(FindByType, HooksOverriddenAboveOrOutOfSightAreStillCalled) {
@@ -308,7 +308,7 @@ TEST_F(FindByType, WaitingStartsKeepCreationOrderWhenSwitchedOnMidPass) {
     off->setEnabled(false);
     GameObject* closed = GameObject::Create("closed");
     closed->SetActive(false);
-    Switcher* inner = make("inner", closed);
+    make("inner", closed);
     Step(2);  // everything not on waits
     EXPECT_TRUE(gStarts.empty());
 

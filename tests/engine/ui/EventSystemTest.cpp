@@ -41,6 +41,16 @@ TEST_F(EventSystemTest, EveryElementUnderThePointTopmostFirst) {
 TEST_F(EventSystemTest, WhatTheRaycastSkips) {
     Canvas* canvas = MakeCanvas();
     Block(canvas->gameObject(), "Base", {500, 500}, {400, 400});
+    // A mask two levels up over a grandchild that reaches half out of it.
+    static constexpr auto MaskedGrandchild = [](GameObject* g) {
+        g->transform().parent()->gameObject()->AddComponent<RectMask>();
+        g->GetComponent<Image>()->raycastTarget = false;
+        GameObject* deep = GameObject::Create("Cover", g);
+        RectTransform& rt = EnsureRectTransform(deep);
+        rt.sizeDelta = {200, 200};
+        rt.anchoredPosition = {150, 0};
+        deep->AddComponent<Image>();
+    };
     struct Case {
         const char* name;
         void (*setup)(GameObject* cover);
@@ -113,27 +123,11 @@ TEST_F(EventSystemTest, WhatTheRaycastSkips) {
          },
          false},
         {"mask two levels up clips a grandchild",
-         [](GameObject* g) {
-             g->transform().parent()->gameObject()->AddComponent<RectMask>();
-             g->GetComponent<Image>()->raycastTarget = false;
-             GameObject* deep = GameObject::Create("Cover", g);
-             RectTransform& rt = EnsureRectTransform(deep);
-             rt.sizeDelta = {200, 200};
-             rt.anchoredPosition = {150, 0};
-             deep->AddComponent<Image>();
-         },
+         MaskedGrandchild,
          false,
          {650, 500}},
         {"a grandchild inside the mask",
-         [](GameObject* g) {
-             g->transform().parent()->gameObject()->AddComponent<RectMask>();
-             g->GetComponent<Image>()->raycastTarget = false;
-             GameObject* deep = GameObject::Create("Cover", g);
-             RectTransform& rt = EnsureRectTransform(deep);
-             rt.sizeDelta = {200, 200};
-             rt.anchoredPosition = {150, 0};
-             deep->AddComponent<Image>();
-         },
+         MaskedGrandchild,
          true,
          {580, 500}},
     };
