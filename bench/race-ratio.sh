@@ -3,7 +3,8 @@
 # or more builds side by side. Each round launches every build once in turn (so load on the
 # machine falls on all of them alike) on a fresh data folder with the same seed, and reads the
 # report: a race's ratio is its simulated seconds over its wall seconds (the menus before it
-# included). The practice race of a fresh folder and the first race after it (the first visit to
+# included); where the build reports it, also over the wall seconds of the race alone, from its
+# start to its end. The practice race of a fresh folder and the first race after it (the first visit to
 # the collection) are reported apart from the steady races that follow.
 #
 #   bench/race-ratio.sh build/app/wakeflip [other/app/wakeflip ...]   (ROUNDS=5 RACES=8 SEED=3)
@@ -46,6 +47,11 @@ for b in bins:
     first = med if first is None else first
     print("%s\n  races 3..%d:        %6.0fx real time (median; rounds %s)%s" %
           (b, races, med, " ".join("%.0f" % s for s in steady), vs))
+    if all("raceWallSeconds" in x for _, rows in runs[b] for x in rows[2:]):
+        alone = [sum(x["simulatedSeconds"] for x in rows[2:]) / sum(x["raceWallSeconds"] for x in rows[2:])
+                 for _, rows in runs[b]]
+        print("  races 3..%d alone:  %6.0fx (from each race's start to its end, without the menus)"
+              % (races, statistics.median(alone)))
     print("  practice race:     %6.0fx\n  race 2:            %6.0fx (first visit to the collection)" %
           (statistics.median(practice), statistics.median(second)))
     print("  whole process:     %6.0fx (start-up, menus and every race)" % statistics.median(process))

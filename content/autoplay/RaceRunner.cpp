@@ -32,6 +32,7 @@ std::string RaceRecord::ToJson() const {
     j["piecesLaid"] = piecesLaid ? nlohmann::json(*piecesLaid) : nlohmann::json(nullptr);
     j["simulatedSeconds"] = std::round(simulatedSeconds * 1000.0) / 1000.0;
     j["wallSeconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    j["raceWallSeconds"] = std::round(raceWallSeconds * 10000.0) / 10000.0;
     j["seed"] = seed;
     j["booked"] = booked;
     j["menuCoins"] = menuCoins;
@@ -87,6 +88,7 @@ void RaceRunner::StartRace() {
     started_ = true;
     startTime_ = engine::Time::timeAsDouble();
     unscaledStart_ = engine::Time::unscaledTimeAsDouble();
+    raceWallStart_ = std::chrono::steady_clock::now();
     startZ_ = player->transform().position().z;
     // The counter is a saved daily total: the scene load restored what earlier runs left in it.
     coinsAtStart_ = Var::coinsCollectedOnTrack;
@@ -182,8 +184,9 @@ void RaceRunner::Finish(const char* result) {
     record_.result = result;
     const double now = engine::Time::timeAsDouble();
     record_.simulatedSeconds = started_ ? now - startTime_ : 0.0;
-    record_.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    const auto wallNow = std::chrono::steady_clock::now();
+    record_.wallSeconds = std::chrono::duration<double>(wallNow - wallStart_).count();
+    record_.raceWallSeconds = started_ ? std::chrono::duration<double>(wallNow - raceWallStart_).count() : 0.0;
     if (PlayerControl* player = The::playerControl.get()) {
         record_.place = player->racePosition;
         if (player->currentSkin) record_.boat = player->currentSkin->ModelName();

@@ -32,7 +32,8 @@ struct RaceRecord {
     double distance = 0;            // world units the player travelled down the track
     std::optional<int> piecesLaid;  // track pieces the generator laid; none without a generator
     double simulatedSeconds = 0;
-    double wallSeconds = 0;
+    double wallSeconds = 0;      // from the scene's load, the menus before the race included
+    double raceWallSeconds = 0;  // from the race's start to its end alone
     uint64_t seed = 0;
     // The balance's change from the race's start to the reload (the run's coins, its place bonus,
     // a lucky find's coins, offline coins taken before the reload), and the level the next run
@@ -105,6 +106,7 @@ class RaceRunner {
     int coinsAtStart_ = 0;
     float startZ_ = 0;
     std::chrono::steady_clock::time_point wallStart_;
+    std::chrono::steady_clock::time_point raceWallStart_;
 };
 
 }  // namespace content

@@ -32,9 +32,9 @@ Ran RunGame(const std::vector<std::string>& args) {
     return testing_support::Shell(cmd);
 }
 
-// The report without its wall-clock seconds, the one field a machine's speed decides.
+// The report without its wall-clock seconds, the fields a machine's speed decides.
 std::string WithoutWallClock(const std::string& report) {
-    return std::regex_replace(report, std::regex(",\"wallSeconds\":[-0-9.e]+"), "");
+    return std::regex_replace(report, std::regex(",\"(race)?[wW]allSeconds\":[-0-9.e]+"), "");
 }
 
 class ReplayRunTest : public ::testing::Test {

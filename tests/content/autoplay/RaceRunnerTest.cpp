@@ -98,7 +98,7 @@ TEST_F(RaceRunnerTest, AnAutoplayedRaceReachesTheFinishWithFlipsAndReplaysFromIt
 
     const nlohmann::json j = nlohmann::json::parse(a.ToJson());
     for (const char* key : {"level", "result", "place", "flips", "coins", "distance", "piecesLaid",
-                            "simulatedSeconds", "wallSeconds", "seed"})
+                            "simulatedSeconds", "wallSeconds", "raceWallSeconds", "seed"})
         EXPECT_TRUE(j.contains(key)) << key;
     EXPECT_TRUE(j["piecesLaid"].is_null());  // the test course has no generator
     EXPECT_EQ(j["result"], a.result);
