@@ -31,8 +31,9 @@ for bench in "${benches[@]}"; do
     for threads in default 0; do
         if [ "$threads" = default ]; then env=(); label="driver's threads"; else env=(LP_NUM_THREADS=0); label="one core"; fi
         line=$(env "${env[@]}" SDL_VIDEODRIVER=offscreen "$bench" --benchmark_filter=BM_RaceFrameGpu 2>/dev/null |
-               grep BM_RaceFrameGpu | tail -1)
+               grep BM_RaceFrameGpu | tail -1 || true)
         echo "$bench ($label):"
+        if [ -z "$line" ]; then echo "  (this build has no race-frame bench)"; continue; fi
         echo "$line" | sed -E 's/.*draws=([0-9.k]+).*fps=([0-9.k]+\/s).*triangles=([0-9.k]+).*vertices=([0-9.k]+).*/  draws \1, triangles \3, vertices \4, \2 frames/'
     done
 done

@@ -30,7 +30,7 @@ command -v xvfb-run > /dev/null || { echo "window-fps: needs xvfb-run" >&2; exit
 export ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true
 
 exec python3 - "$repeat" "$one_core_repeat" "$frames" "$seed" "${games[@]}" <<'EOF'
-import os, resource, shutil, statistics, subprocess, sys, tempfile, time
+import os, re, resource, shutil, statistics, subprocess, sys, tempfile, time
 
 repeat, one_core_repeat, frames, seed = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
 games = [os.path.abspath(g) for g in sys.argv[5:]]
@@ -83,6 +83,12 @@ for mode, extra, n in (("driver's threads", {}, repeat),
             (wb, cb), log = run(g, a + frames, True, extra)
             if "Window: 1080x1920" not in log:
                 sys.exit("window-fps: %s did not open a 1080x1920 window" % g)
+            # A race that ends first (or a build that steps by the wall clock) stops early, and the
+            # difference would be of fewer frames than it is divided by.
+            done = re.search(r"stopped after (\d+) frames", log)
+            if not done or int(done.group(1)) != a + frames:
+                sys.exit("window-fps: %s stopped after %s frames, not %d: ask for fewer --frames"
+                         % (g, done.group(1) if done else "?", a + frames))
             costs[g].append((wb - wa) / frames)
             cpus[g].append((cb - ca) / frames)
     for g in games:
