@@ -127,8 +127,11 @@ class EconomyGallery : public Base {
             if (c->design == store::Design::Wide) daily = c.get();
         ASSERT_NE(daily, nullptr);
         EXPECT_NE(daily->spawnedBoat(), nullptr);
-        for (auto& c : store->generatedCards)
-            if (c->data.timedOffer) EXPECT_EQ(c->timerText->text, "00:03:00");
+        for (auto& c : store->generatedCards) {
+            if (c->data.timedOffer) {
+                EXPECT_EQ(c->timerText->text, "00:03:00");
+            }
+        }
     }
 
     std::unique_ptr<testing_support::ScratchDataFolder> data_;
