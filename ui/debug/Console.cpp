@@ -358,6 +358,7 @@ void Console::EnableConsole() {
     if (isEnabled) return;
     isEnabled = true;
     if (consoleHolder) consoleHolder->gameObject()->SetActive(true);
+    MakeWaitingRows();
     if (rowsDirty_) LayoutRows();
     resizing_ = false;
     DisableCommandHistory();
@@ -423,6 +424,19 @@ void Console::DrainLogQueue() {
 }
 
 void Console::Log(const std::string& text) {
+    const float now = engine::Time::unscaledTime();
+    if (isEnabled) {
+        MakeRow(text, now);
+    } else {
+        waiting_.push_back({text, now});
+    }
+    while (logHistory.size() + waiting_.size() > kMaxLogRows)
+        DropOldest();
+    // Laid out once a frame (in Update), not once a line: a race logs a line for every coin missed.
+    rowsDirty_ = true;
+}
+
+void Console::MakeRow(const std::string& text, float arrivedAt) {
     engine::GameObject* parent = historyHolder ? historyHolder->gameObject() : gameObject();
     engine::GameObject* row = nullptr;
     if (logHistoryTemplate) row = logHistoryTemplate->Instantiate(parent);
@@ -440,16 +454,28 @@ void Console::Log(const std::string& text) {
     entry->index = static_cast<int>(logHistory.size());
     entry->SetText(text);
     logHistory.emplace_back(entry);
-    entry->StartFlash();
-    while (logHistory.size() > kMaxLogRows) {
-        if (ConsoleLogEntry* old = logHistory.front().get()) {
-            old->transform().SetParent(nullptr, false);
-            engine::Object::Destroy(old->gameObject());
-        }
-        logHistory.erase(logHistory.begin());
+    entry->StartFlashFrom(arrivedAt);
+}
+
+void Console::MakeWaitingRows() {
+    // Oldest first, after the rows already made, so the order is the order of arrival.
+    while (!waiting_.empty()) {
+        MakeRow(waiting_.front().text, waiting_.front().arrivedAt);
+        waiting_.pop_front();
     }
-    // Laid out once a frame (in Update), not once a line: a race logs a line for every coin missed.
     rowsDirty_ = true;
+}
+
+void Console::DropOldest() {
+    if (logHistory.empty()) {
+        if (!waiting_.empty()) waiting_.pop_front();
+        return;
+    }
+    if (ConsoleLogEntry* old = logHistory.front().get()) {
+        old->transform().SetParent(nullptr, false);
+        engine::Object::Destroy(old->gameObject());
+    }
+    logHistory.erase(logHistory.begin());
 }
 
 void Console::Log(int value) {
@@ -492,6 +518,8 @@ std::vector<std::string> Console::LogLines() const {
     std::vector<std::string> lines;
     for (const auto& e : logHistory)
         if (e && e->textField) lines.push_back(e->textField->text);
+    for (const Waiting& w : waiting_)
+        lines.push_back(w.text);
     return lines;
 }
 
@@ -515,6 +543,7 @@ void Console::ClearConsoleHistory() {
             engine::Object::Destroy(e->gameObject());
         }
     logHistory.clear();
+    waiting_.clear();
     commandHistory.clear();
     commandHistoryNumber_ = 0;
     commandHistoryEnabled = false;
