@@ -404,12 +404,13 @@ std::string Console::TextFromBool(bool value) {
 }
 
 void Console::DrainLogQueue() {
-    std::deque<Pending> lines;
+    // Swapped with a kept buffer: most frames log nothing, and a fresh deque allocates even empty.
     {
         std::lock_guard<std::mutex> lock(*pendingMutex_);
-        lines.swap(*pending_);
+        if (pending_->empty()) return;
+        drained_.swap(*pending_);
     }
-    for (const Pending& p : lines) {
+    for (const Pending& p : drained_) {
         switch (p.level) {
             case engine::LogLevel::Error:
                 Log(colorBad + p.text + endFormat);
@@ -421,6 +422,7 @@ void Console::DrainLogQueue() {
                 Log(p.text);
         }
     }
+    drained_.clear();
 }
 
 void Console::Log(const std::string& text) {

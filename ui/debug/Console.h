@@ -163,6 +163,7 @@ class Console : public engine::Component {
     };
     std::shared_ptr<std::mutex> pendingMutex_;
     std::shared_ptr<std::deque<Pending>> pending_;
+    std::deque<Pending> drained_;  // this frame's lines, taken from pending_ under the lock
 
     // Logged while closed, not yet a row: the text and its moment of arrival (unscaled time), so a
     // row made on opening flashes only for what is left of its flash.
