@@ -29,7 +29,8 @@ bool SameAsOnDisk(std::string_view name, const std::vector<uint8_t>& bytes) {
     if (ec || size != bytes.size()) return false;
     std::ifstream in(path, std::ios::binary);
     std::vector<uint8_t> disk(bytes.size());
-    if (!in.read(reinterpret_cast<char*>(disk.data()), static_cast<std::streamsize>(disk.size()))) return false;
+    if (!in.read(reinterpret_cast<char*>(disk.data()), static_cast<std::streamsize>(disk.size())))
+        return false;
     return disk == bytes && in.peek() == std::ifstream::traits_type::eof();
 }
 

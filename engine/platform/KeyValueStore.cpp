@@ -27,7 +27,6 @@ void Bump() {
     gRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
-
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 

@@ -330,12 +330,14 @@ TEST_F(SaveFilesTest, AnUnchangedSaveLeavesTheFileAloneAndAnyDifferenceOnDiskIsW
              other[other.size() / 2] ^= 0x5A;
              Put("saveData.bin", other);
          }},
-        {"longer", [this, &saved] {
+        {"longer",
+         [this, &saved] {
              auto longer = saved;
              longer.push_back(0);
              Put("saveData.bin", longer);
          }},
-        {"shorter", [this, &saved] { Put("saveData.bin", std::vector<uint8_t>(saved.begin(), saved.end() - 1)); }},
+        {"shorter",
+         [this, &saved] { Put("saveData.bin", std::vector<uint8_t>(saved.begin(), saved.end() - 1)); }},
     };
     for (const Case& c : cases) {
         c.spoil();
