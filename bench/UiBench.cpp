@@ -1,13 +1,25 @@
 // Cost of the interface on the CPU: building a full screen's draw list, a score counting up every
-// frame, the pointer's raycast, and laying out a paragraph of mixed Chinese and English.
+// frame, the pointer's raycast, laying out a paragraph of mixed Chinese and English, and the
+// reload of the "Game" scene between races (the old scene unloaded, the new one built and started).
 //
 //   build/bench/wakeflip-bench --benchmark_filter=Ui
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
 #include <string>
 
+#include "content/GameScene.h"
+#include "core/Var.h"
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -95,5 +107,33 @@ void BM_UiLayoutParagraph(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_UiLayoutParagraph)->Unit(benchmark::kMicrosecond);
+
+// One reload of the "Game" scene as between two races: the old scene goes, the new one is built,
+// wakes and runs its first frame (its scene-start hooks). The first load of the launch (sounds,
+// sprites, meshes, templates made once) is left out.
+void BM_UiGameSceneReload(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("wakeflip-reload-bench-" + std::to_string(::getpid()));
+    DataFolder::SetOverride(dir.string());
+    Engine::Get().Reset();
+    RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960, /*recordDraws=*/false));
+    content::RegisterScenes();
+    Var::tutorialCompleted = true;
+    SceneManager::LoadSceneNow(content::kGameScene);
+    for (int i = 0; i < 3; ++i)
+        Engine::Get().Frame(1.0f / 60.0f);
+    for (auto _ : state) {
+        SceneManager::LoadSceneNow(content::kGameScene);
+        Engine::Get().Frame(1.0f / 60.0f);
+    }
+    state.counters["objects"] = static_cast<double>(Engine::Get().objects().size());
+    state.counters["components"] = static_cast<double>(Engine::Get().componentCount());
+    RenderSystem::Uninstall();
+    Engine::Get().Reset();
+    KeyValueStore::CloseShared();
+    DataFolder::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_UiGameSceneReload)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

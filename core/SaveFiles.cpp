@@ -1,5 +1,7 @@
 #include "core/SaveFiles.h"
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include "core/Prefs.h"
@@ -14,6 +16,24 @@ using engine::Log;
 
 namespace {
 
+// True when the file already holds exactly these bytes. Every save is flushed to the disk before
+// it replaces the file, so such a file is already safe; writing it again would cost two flushes and
+// a rename for nothing (the game saves unchanged progress several times a race, on every scene
+// load among them). Anything unusual (absent, not a plain file, unreadable, another size) says no.
+bool SameAsOnDisk(std::string_view name, const std::vector<uint8_t>& bytes) {
+    const std::string path = DataFolder::FullPath(name);
+    if (path.empty()) return false;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size != bytes.size()) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::vector<uint8_t> disk(bytes.size());
+    if (!in.read(reinterpret_cast<char*>(disk.data()), static_cast<std::streamsize>(disk.size())))
+        return false;
+    return disk == bytes && in.peek() == std::ifstream::traits_type::eof();
+}
+
 bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes, const char* what) {
     if (bytes.empty()) {
         Log::Error("Save: ", what, " could not be encoded; \"", name, "\" is left as it was");
@@ -21,6 +41,7 @@ bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes, const 
     }
     // A file held unreadable is refused with one line for the launch, not one for every save.
     if (DataFolder::IsHeld(name)) return DataFolder::WriteFile(name, bytes);
+    if (SameAsOnDisk(name, bytes)) return true;
     if (!DataFolder::WriteFile(name, bytes)) {
         Log::Error("Save: writing the ", what, " \"", name, "\" failed; the previous file is unchanged");
         return false;

@@ -29,7 +29,13 @@ constexpr int64_t kStepsPerSecond = 10000000LL;
 // The stored moment, or nullopt when the key is absent; text that is no number reads as ready.
 std::optional<int64_t> StoredGemsTime() {
     auto& kv = engine::KeyValueStore::Shared();
-    const std::string text = kv.GetString(StoreScreen::kLastGemsTimeKey, "-1");
+    // Read again only once the store has changed: the interface asks on every coin of a race.
+    static uint64_t readAt = ~uint64_t{0};
+    static std::string text;
+    if (readAt != engine::KeyValueStore::revision()) {
+        text = kv.GetString(StoreScreen::kLastGemsTimeKey, "-1");
+        readAt = engine::KeyValueStore::revision();
+    }
     if (text == "-1") return std::nullopt;
     int64_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

@@ -1,6 +1,8 @@
 #include "ui/MenuScreen.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 #include "audio/Audio.h"
 #include "engine/core/GameObject.h"
@@ -144,9 +146,48 @@ void MenuScreen::CloseAll(bool whipeCurrentMenu, bool useAnimation) {
         if (s) s->Close(useAnimation);
 }
 
+namespace {
+
+// Where each name was last found in the registry. A hit is checked against the registry before it
+// is trusted (same place, same screen, still alive, still so named, the registry not grown or
+// shrunk since), so a stale entry only costs the walk it saves: the autoplaying menu player asks
+// for a dozen screens by name every frame.
+struct NameMemo {
+    size_t index;
+    engine::Ref<MenuScreen> screen;
+};
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using MemoMap = std::unordered_map<std::string, NameMemo, NameHash, std::equal_to<>>;
+MemoMap& Memo() {
+    static MemoMap memo;
+    return memo;
+}
+size_t gMemoRegistrySize = 0;
+
+}  // namespace
+
 MenuScreen* MenuScreen::GetByName(std::string_view targetName) {
-    for (auto& s : screens)
-        if (s && s->gameObject()->name == targetName) return s.get();
+    auto& memo = Memo();
+    if (gMemoRegistrySize != screens.size()) {
+        memo.clear();
+        gMemoRegistrySize = screens.size();
+    }
+    if (auto it = memo.find(targetName); it != memo.end()) {
+        const NameMemo& m = it->second;
+        if (m.index < screens.size() && m.screen && screens[m.index].get() == m.screen.get() &&
+            m.screen->gameObject()->name == targetName)
+            return m.screen.get();
+    }
+    for (size_t i = 0; i < screens.size(); ++i) {
+        const auto& s = screens[i];
+        if (s && s->gameObject()->name == targetName) {
+            memo.insert_or_assign(std::string(targetName), NameMemo{i, s});
+            return s.get();
+        }
+    }
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -20,6 +21,11 @@ struct KeyValueStore::Db {
 };
 
 namespace {
+
+std::atomic<uint64_t> gRevision{0};
+void Bump() {
+    gRevision.fetch_add(1, std::memory_order_relaxed);
+}
 
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
@@ -162,6 +168,7 @@ sqlite3* MemoryCopyOf(const std::string& path) {
 }  // namespace
 
 KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)), db_(std::make_unique<Db>()) {
+    Bump();
     OpenError error;
     db_->handle = OpenChecked(path_, error);
     db_->persistent = db_->handle && !path_.empty();
@@ -197,6 +204,11 @@ KeyValueStore::KeyValueStore(std::string path) : path_(std::move(path)), db_(std
 
 KeyValueStore::~KeyValueStore() {
     if (db_ && db_->handle && db_->persistent) Flush();
+    Bump();
+}
+
+uint64_t KeyValueStore::revision() {
+    return gRevision.load(std::memory_order_relaxed);
 }
 
 bool KeyValueStore::persistent() const {
@@ -271,6 +283,7 @@ bool KeyValueStore::SetInt(std::string_view key, int64_t value) {
     Statement q(db_->handle, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     q.Bind(1, key);
     q.Bind(2, value);
+    Bump();
     return Run(db_->handle, q, "storing a number");
 }
 
@@ -278,17 +291,20 @@ bool KeyValueStore::SetString(std::string_view key, std::string_view value) {
     Statement q(db_->handle, "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
     q.Bind(1, key);
     q.Bind(2, value);
+    Bump();
     return Run(db_->handle, q, "storing a text");
 }
 
 bool KeyValueStore::DeleteKey(std::string_view key) {
     Statement q(db_->handle, "DELETE FROM prefs WHERE key = ?1");
     q.Bind(1, key);
+    Bump();
     return Run(db_->handle, q, "deleting a key");
 }
 
 bool KeyValueStore::DeleteAll() {
     Statement q(db_->handle, "DELETE FROM prefs");
+    Bump();
     return Run(db_->handle, q, "clearing the store");
 }
 

@@ -43,6 +43,10 @@ class KeyValueStore {
     bool DeleteAll();
     bool Flush();
 
+    // A count that moves whenever any store is opened, closed or written, so a caller may keep a
+    // value it read until the count moves (a value read every frame need not ask SQLite each time).
+    static uint64_t revision();
+
     // True while the store is a real file (false after falling back to memory).
     bool persistent() const;
     const std::string& path() const { return path_; }

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "core/CurrentMissions.h"
 #include "core/SaveCodec.h"
@@ -297,6 +300,54 @@ TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFileAndVar) {
     EXPECT_EQ(Var::totalScore, 900.0);
     for (const auto& e : fs::directory_iterator(dir))
         EXPECT_FALSE(engine::AtomicFile::IsTempName(e.path().filename().string())) << e.path();
+}
+
+TEST_F(SaveFilesTest, AnUnchangedSaveLeavesTheFileAloneAndAnyDifferenceOnDiskIsWrittenOver) {
+    auto inode = [this] {
+        struct stat st {};
+        return ::stat(Path("saveData.bin").c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    Var::totalScore = 500;
+    Var::SaveData();
+    const auto saved = Bytes("saveData.bin");
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t{0});
+    // The same progress again: nothing to write, the file is not replaced.
+    Var::SaveData();
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(Bytes("saveData.bin"), saved);
+
+    // Whatever else the disk holds is written over with the progress.
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"removed", [this] { fs::remove(Path("saveData.bin")); }},
+        {"same size, other bytes",
+         [this, &saved] {
+             auto other = saved;
+             other[other.size() / 2] ^= 0x5A;
+             Put("saveData.bin", other);
+         }},
+        {"longer",
+         [this, &saved] {
+             auto longer = saved;
+             longer.push_back(0);
+             Put("saveData.bin", longer);
+         }},
+        {"shorter",
+         [this, &saved] { Put("saveData.bin", std::vector<uint8_t>(saved.begin(), saved.end() - 1)); }},
+    };
+    for (const Case& c : cases) {
+        c.spoil();
+        Var::SaveData();
+        EXPECT_EQ(Bytes("saveData.bin"), saved) << c.what;
+    }
+    // A changed record is written, as always.
+    Var::totalScore = 600;
+    Var::SaveData();
+    EXPECT_NE(Bytes("saveData.bin"), saved);
 }
 
 TEST_F(SaveFilesTest, MissionFileRoundTripsAndAnyDamageReadsAsNone) {

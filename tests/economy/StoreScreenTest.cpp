@@ -200,6 +200,10 @@ TEST_F(StoreScreenTest, AStoredMomentThatIsNoNumberOrLiesAheadNeverLengthensTheW
     KeyValueStore::Shared().SetString(StoreScreen::kLastGemsTimeKey,
                                       std::to_string(StoreScreen::ToFileTime(kNoon - 5 * 86400)));
     EXPECT_EQ(StoreScreen::TimedGemsWaitTime(), 24.0);
+    // A progress reset empties the store: the next look starts the first wait again.
+    KeyValueStore::Shared().DeleteAll();
+    EXPECT_EQ(StoreScreen::TimedGemsWaitTime(), -1.0);
+    EXPECT_NEAR(StoreScreen::TimedGemsWaitTime(), 3.95, 1e-9);
 }
 
 TEST_F(StoreScreenTest, FileTimesAreHundredNanosecondStepsSince1601) {

@@ -173,6 +173,36 @@ TEST_F(MenuScreens, LookupsByNameAndTheirFailures) {
     engine::Log::Unsubscribe(sink);
 }
 
+TEST_F(MenuScreens, LookupsByNameFollowTheRegistryAsItChanges) {
+    auto* first = Add("Twin");
+    auto* second = Add("Twin");
+    auto* other = Add("Other");
+    SetUpScreens();
+    ASSERT_EQ(MenuScreen::GetByName("Twin"), first);
+    ASSERT_EQ(MenuScreen::GetByName("Other"), other);
+    // Renamed: found by its new name, and its old name finds the next screen that bears it.
+    first->gameObject()->name = "Renamed";
+    EXPECT_EQ(MenuScreen::GetByName("Twin"), second);
+    EXPECT_EQ(MenuScreen::GetByName("Renamed"), first);
+    // Destroyed: no screen bears the name any more.
+    engine::Object::Destroy(second->gameObject());
+    Step();
+    EXPECT_EQ(MenuScreen::GetByName("Twin"), nullptr);
+    // A fresh registry of the same size, as the next scene load makes it.
+    GameObject* next = GameObject::Create("Next Interface");
+    Add("A", next);
+    Add("B", next);
+    auto* nextOther = Add("Other", next);
+    MenuScreen::SetupMenuScreens(next->transform());
+    ASSERT_EQ(MenuScreen::screens.size(), 3u);
+    EXPECT_EQ(MenuScreen::GetByName("Other"), nextOther);
+    EXPECT_EQ(MenuScreen::GetByName("Renamed"), nullptr);
+    // A screen added to the registry by hand is found too.
+    auto* late = Add("Late", next);
+    MenuScreen::screens.emplace_back(late);
+    EXPECT_EQ(MenuScreen::GetByName("Late"), late);
+}
+
 TEST_F(MenuScreens, WipeRulesOfTheCloseOperations) {
     auto* a = Add("A");
     auto* b = Add("B");

@@ -358,6 +358,7 @@ void Console::EnableConsole() {
     if (isEnabled) return;
     isEnabled = true;
     if (consoleHolder) consoleHolder->gameObject()->SetActive(true);
+    MakeWaitingRows();
     if (rowsDirty_) LayoutRows();
     resizing_ = false;
     DisableCommandHistory();
@@ -403,12 +404,13 @@ std::string Console::TextFromBool(bool value) {
 }
 
 void Console::DrainLogQueue() {
-    std::deque<Pending> lines;
+    // Swapped with a kept buffer: most frames log nothing, and a fresh deque allocates even empty.
     {
         std::lock_guard<std::mutex> lock(*pendingMutex_);
-        lines.swap(*pending_);
+        if (pending_->empty()) return;
+        drained_.swap(*pending_);
     }
-    for (const Pending& p : lines) {
+    for (const Pending& p : drained_) {
         switch (p.level) {
             case engine::LogLevel::Error:
                 Log(colorBad + p.text + endFormat);
@@ -420,9 +422,23 @@ void Console::DrainLogQueue() {
                 Log(p.text);
         }
     }
+    drained_.clear();
 }
 
 void Console::Log(const std::string& text) {
+    const float now = engine::Time::unscaledTime();
+    if (isEnabled) {
+        MakeRow(text, now);
+    } else {
+        waiting_.push_back({text, now});
+    }
+    while (logHistory.size() + waiting_.size() > kMaxLogRows)
+        DropOldest();
+    // Laid out once a frame (in Update), not once a line: a race logs a line for every coin missed.
+    rowsDirty_ = true;
+}
+
+void Console::MakeRow(const std::string& text, float arrivedAt) {
     engine::GameObject* parent = historyHolder ? historyHolder->gameObject() : gameObject();
     engine::GameObject* row = nullptr;
     if (logHistoryTemplate) row = logHistoryTemplate->Instantiate(parent);
@@ -440,16 +456,28 @@ void Console::Log(const std::string& text) {
     entry->index = static_cast<int>(logHistory.size());
     entry->SetText(text);
     logHistory.emplace_back(entry);
-    entry->StartFlash();
-    while (logHistory.size() > kMaxLogRows) {
-        if (ConsoleLogEntry* old = logHistory.front().get()) {
-            old->transform().SetParent(nullptr, false);
-            engine::Object::Destroy(old->gameObject());
-        }
-        logHistory.erase(logHistory.begin());
+    entry->StartFlashFrom(arrivedAt);
+}
+
+void Console::MakeWaitingRows() {
+    // Oldest first, after the rows already made, so the order is the order of arrival.
+    while (!waiting_.empty()) {
+        MakeRow(waiting_.front().text, waiting_.front().arrivedAt);
+        waiting_.pop_front();
     }
-    // Laid out once a frame (in Update), not once a line: a race logs a line for every coin missed.
     rowsDirty_ = true;
+}
+
+void Console::DropOldest() {
+    if (logHistory.empty()) {
+        if (!waiting_.empty()) waiting_.pop_front();
+        return;
+    }
+    if (ConsoleLogEntry* old = logHistory.front().get()) {
+        old->transform().SetParent(nullptr, false);
+        engine::Object::Destroy(old->gameObject());
+    }
+    logHistory.erase(logHistory.begin());
 }
 
 void Console::Log(int value) {
@@ -492,6 +520,8 @@ std::vector<std::string> Console::LogLines() const {
     std::vector<std::string> lines;
     for (const auto& e : logHistory)
         if (e && e->textField) lines.push_back(e->textField->text);
+    for (const Waiting& w : waiting_)
+        lines.push_back(w.text);
     return lines;
 }
 
@@ -515,6 +545,7 @@ void Console::ClearConsoleHistory() {
             engine::Object::Destroy(e->gameObject());
         }
     logHistory.clear();
+    waiting_.clear();
     commandHistory.clear();
     commandHistoryNumber_ = 0;
     commandHistoryEnabled = false;

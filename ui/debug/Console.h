@@ -66,6 +66,8 @@ class Console : public engine::Component {
 
     std::string inputText, oldInputText;
     float fps = 0.0f;
+    // The rows made so far, oldest first. Lines logged while the panel is closed wait as text and
+    // become rows when it opens (a race logs a line for every coin missed; nobody sees the rows).
     std::vector<engine::Ref<ConsoleLogEntry>> logHistory;
     std::vector<std::string> commandHistory;
     std::string tempConsoleOutput;
@@ -112,8 +114,10 @@ class Console : public engine::Component {
     int inputOffset() const { return inputOffset_; }
     int commandHistoryNumber() const { return commandHistoryNumber_; }
     bool resizing() const { return resizing_; }
-    // The plain text of every row, oldest first (tools and tests).
+    // The plain text of every line, oldest first, rows and waiting lines alike (tools and tests).
     std::vector<std::string> LogLines() const;
+    // Lines logged while the panel was closed that have no row yet.
+    size_t waitingLines() const { return waiting_.size(); }
 
     // Saves a screenshot now (F8): bumps "ShotsTaken" and logs the file name.
     void TakeScreenshot();
@@ -129,6 +133,9 @@ class Console : public engine::Component {
     void RefreshFps();
     void LayoutRows();
     void DrainLogQueue();
+    void MakeRow(const std::string& text, float arrivedAt);
+    void MakeWaitingRows();
+    void DropOldest();
     void ShowInputLine();
     void InsertAtCursor(char32_t c);
     void DeleteBeforeCursor();
@@ -156,6 +163,15 @@ class Console : public engine::Component {
     };
     std::shared_ptr<std::mutex> pendingMutex_;
     std::shared_ptr<std::deque<Pending>> pending_;
+    std::deque<Pending> drained_;  // this frame's lines, taken from pending_ under the lock
+
+    // Logged while closed, not yet a row: the text and its moment of arrival (unscaled time), so a
+    // row made on opening flashes only for what is left of its flash.
+    struct Waiting {
+        std::string text;
+        float arrivedAt;
+    };
+    std::deque<Waiting> waiting_;
 };
 
 }  // namespace Brindle

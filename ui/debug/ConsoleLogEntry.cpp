@@ -1,5 +1,7 @@
 #include "ui/debug/ConsoleLogEntry.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -11,10 +13,19 @@ void ConsoleLogEntry::SetText(const std::string& text) {
 }
 
 void ConsoleLogEntry::StartFlash() {
-    flashT_ = 0.0f;
-    flashStart_ = engine::Time::unscaledTime();
+    StartFlashFrom(engine::Time::unscaledTime());
+}
+
+void ConsoleLogEntry::StartFlashFrom(float arrivedAt) {
+    flashStart_ = arrivedAt;
+    flashT_ = (engine::Time::unscaledTime() - flashStart_) * kFlashSpeed;
+    if (flashT_ >= 1.0f) {
+        if (flashImage) flashImage->gameObject()->SetActive(false);
+        return;
+    }
+    flashT_ = std::max(flashT_, 0.0f);
     if (flashImage) {
-        flashImage->color = engine::Color(1, 1, 1, kFlashAlpha);
+        flashImage->color = engine::Color(1, 1, 1, kFlashAlpha * (1.0f - flashT_));
         flashImage->gameObject()->SetActive(true);
     }
 }

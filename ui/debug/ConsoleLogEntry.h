@@ -21,6 +21,8 @@ class ConsoleLogEntry : public engine::Component {
     void Update() override;
     void SetText(const std::string& text);
     void StartFlash();
+    // The flash of a line that arrived at `arrivedAt` (unscaled time): only what is left of it.
+    void StartFlashFrom(float arrivedAt);
     // Shading for odd positions among the row's siblings.
     void RefreshBackground();
     // The same, its place already known.

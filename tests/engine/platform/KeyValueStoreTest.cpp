@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -98,6 +99,33 @@ TEST_F(KeyValueStoreTest, DeleteKeyAndDeleteAll) {
     EXPECT_FALSE(kv.HasKey("c"));
     KeyValueStore again(File());
     EXPECT_FALSE(again.HasKey("b"));
+}
+
+TEST_F(KeyValueStoreTest, TheRevisionMovesOnEveryOpenCloseAndWriteButNotOnReads) {
+    uint64_t last = KeyValueStore::revision();
+    auto moved = [&last] {
+        const uint64_t now = KeyValueStore::revision();
+        const bool m = now != last;
+        last = now;
+        return m;
+    };
+    auto kv = std::make_unique<KeyValueStore>(File());
+    EXPECT_TRUE(moved()) << "open";
+    kv->SetInt("a", 1);
+    EXPECT_TRUE(moved()) << "SetInt";
+    kv->SetString("b", "x");
+    EXPECT_TRUE(moved()) << "SetString";
+    EXPECT_EQ(kv->GetInt("a"), 1);
+    EXPECT_EQ(kv->GetString("b"), "x");
+    EXPECT_TRUE(kv->HasKey("a"));
+    kv->Flush();
+    EXPECT_FALSE(moved()) << "reads and flushes";
+    kv->DeleteKey("a");
+    EXPECT_TRUE(moved()) << "DeleteKey";
+    kv->DeleteAll();
+    EXPECT_TRUE(moved()) << "DeleteAll";
+    kv.reset();
+    EXPECT_TRUE(moved()) << "close";
 }
 
 TEST_F(KeyValueStoreTest, DamagedDatabaseIsMovedAsideAndAFreshStoreStarts) {

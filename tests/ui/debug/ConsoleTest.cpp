@@ -535,6 +535,26 @@ TEST_F(ConsoleTest, RowsAlternateTheirShadingAndFlashOnArrival) {
                     3 * c->rowHeight);
 }
 
+TEST_F(ConsoleTest, LinesThatWaitedWhileClosedFlashOnlyForWhatIsLeftOfTheirFlash) {
+    Console* c = MakeConsole();
+    c->logHistoryTemplate = RowTemplate(true);
+    Step();
+    c->ExecuteCommand("cls");
+    c->Log("old");
+    Simulate(0.5f);  // longer than a whole flash
+    c->Log("recent");
+    Step(3);  // 0.05 s of the 0.2 s flash gone
+    c->EnableConsole();
+    ASSERT_EQ(c->logHistory.size(), 2u);
+    EXPECT_FALSE(c->logHistory[0]->flashImage->gameObject()->activeSelf());
+    EXPECT_FALSE(c->logHistory[0]->flashing());
+    Brindle::ConsoleLogEntry* recent = c->logHistory[1].get();
+    EXPECT_TRUE(recent->flashImage->gameObject()->activeSelf());
+    EXPECT_NEAR(recent->flashImage->color.a, Brindle::ConsoleLogEntry::kFlashAlpha * 0.75f, 0.02f);
+    Simulate(0.2f);
+    EXPECT_FALSE(recent->flashImage->gameObject()->activeSelf());
+}
+
 TEST_F(ConsoleTest, AClosedConsoleKeepsEveryLineAndLaysThemOutWhenItOpens) {
     Console* c = MakeConsole();
     c->logHistoryTemplate = RowTemplate(false);
@@ -546,11 +566,20 @@ TEST_F(ConsoleTest, AClosedConsoleKeepsEveryLineAndLaysThemOutWhenItOpens) {
     for (size_t i = 0; i < total; ++i)
         engine::Log::Info("coin missed ", i);
     Step(3);
-    ASSERT_EQ(c->logHistory.size(), Console::kMaxLogRows);
+    // Closed, the lines wait as text: no row objects are made for a panel nobody sees.
+    EXPECT_TRUE(c->logHistory.empty());
+    EXPECT_EQ(c->historyHolder->transform().childCount(), 0);
+    EXPECT_EQ(c->waitingLines(), Console::kMaxLogRows);
+    ASSERT_EQ(c->LogLines().size(), Console::kMaxLogRows);
     EXPECT_EQ(c->LogLines().front(), "coin missed 7");
     EXPECT_EQ(c->LogLines().back(), "coin missed " + std::to_string(total - 1));
 
+    const std::vector<std::string> before = c->LogLines();
     c->EnableConsole();
+    ASSERT_EQ(c->logHistory.size(), Console::kMaxLogRows);
+    EXPECT_EQ(c->waitingLines(), 0u);
+    EXPECT_EQ(c->LogLines(), before);
+    EXPECT_EQ(c->historyHolder->transform().childCount(), static_cast<int>(Console::kMaxLogRows));
     const int n = static_cast<int>(c->logHistory.size());
     for (int i = 0; i < n; ++i) {
         Brindle::ConsoleLogEntry* row = c->logHistory[i].get();
@@ -569,17 +598,34 @@ TEST_F(ConsoleTest, AClosedConsoleKeepsEveryLineAndLaysThemOutWhenItOpens) {
 }
 
 TEST_F(ConsoleTest, TheLogKeepsItsNewestRowsOnly) {
-    Console* c = MakeConsole();
-    Step();
-    for (size_t i = 0; i < Console::kMaxLogRows + 20; ++i)
-        c->Log(static_cast<int>(i));
-    Step();
-    ASSERT_EQ(c->logHistory.size(), Console::kMaxLogRows);
-    EXPECT_EQ(c->LogLines().front(), "20");
-    EXPECT_EQ(c->LogLines().back(), std::to_string(Console::kMaxLogRows + 19));
-    EXPECT_EQ(c->historyHolder->transform().childCount(), static_cast<int>(Console::kMaxLogRows));
-    c->Log(2.5f);
-    EXPECT_EQ(Last(c), "2.5");
+    // Open and closed alike: rows made while open, lines waiting while closed, then open again
+    // so the waiting ones join the rows; the oldest go either way.
+    for (bool startOpen : {true, false}) {
+        SCOPED_TRACE(startOpen ? "open" : "closed");
+        Console* c = MakeConsole(startOpen ? "Open" : "Closed");
+        Step();
+        c->ExecuteCommand("cls");
+        if (startOpen) c->EnableConsole();
+        for (size_t i = 0; i < Console::kMaxLogRows / 2; ++i)
+            c->Log(static_cast<int>(i));
+        if (startOpen)
+            c->DisableConsole(false);
+        else
+            c->EnableConsole();
+        for (size_t i = Console::kMaxLogRows / 2; i < Console::kMaxLogRows + 20; ++i)
+            c->Log(static_cast<int>(i));
+        c->EnableConsole();
+        Step();
+        ASSERT_EQ(c->logHistory.size(), Console::kMaxLogRows);
+        const std::vector<std::string> lines = c->LogLines();
+        for (size_t i = 0; i < lines.size(); ++i)
+            ASSERT_EQ(lines[i], std::to_string(i + 20)) << i;
+        EXPECT_EQ(c->historyHolder->transform().childCount(), static_cast<int>(Console::kMaxLogRows));
+        c->Log(2.5f);
+        EXPECT_EQ(Last(c), "2.5");
+        engine::Object::Destroy(c->gameObject());
+        Step();
+    }
 }
 
 TEST_F(ConsoleTest, FpsLabelReadsTheSmoothedRate) {
