@@ -22,6 +22,20 @@ class BotCourse {
     // The level's boss model; null when the level names none.
     virtual const ShipSkinEntry* BossRacer() const = 0;
 
-    // The live track generator seen as a course, or null.
-    static BotCourse* Current() { return dynamic_cast<BotCourse*>(TrackLook::current.get()); }
+    // The live track generator seen as a course, or null. Every bot asks several times a step, and a
+    // cross-cast walks the whole class tree; the answer is kept for as long as the same object (by
+    // address and id, so a new one in the old one's memory is cast afresh) is the current look; per
+    // thread, as a test may run a scene on another.
+    static BotCourse* Current() {
+        TrackLook* look = TrackLook::current.get();
+        thread_local TrackLook* castLook = nullptr;
+        thread_local int castId = 0;
+        thread_local BotCourse* course = nullptr;
+        if (look != castLook || (look && look->GetInstanceID() != castId)) {
+            castLook = look;
+            castId = look ? look->GetInstanceID() : 0;
+            course = dynamic_cast<BotCourse*>(look);
+        }
+        return course;
+    }
 };

@@ -1,6 +1,7 @@
 #include "boats/Pawn.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "audio/Audio.h"
@@ -532,7 +533,13 @@ void Pawn::DriveStep(float dt) {
     }
     if (!inAir && !backGrounded && !cheapMode) return;
 
-    const Vector3 drive = Quaternion::Euler(0.0f, direction, 0.0f) * Vector3(0, 0, GetForceSpeed());
+    const auto headingBits = std::bit_cast<uint32_t>(direction);
+    if (!driveTurnMade_ || headingBits != driveHeadingBits_) {
+        driveTurnMade_ = true;
+        driveHeadingBits_ = headingBits;
+        driveTurn_ = Quaternion::Euler(0.0f, direction, 0.0f);
+    }
+    const Vector3 drive = driveTurn_ * Vector3(0, 0, GetForceSpeed());
     Vector3 v = rb->velocity();
     if (!inAir || accelerating) {
         v -= v * (drag * dt);

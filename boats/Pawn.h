@@ -8,11 +8,13 @@
 // Overrides of the virtual operations run the base operation too (the player's ResetPlayer aside);
 // the player's FixedUpdate runs the whole base step first and then adds its input.
 
+#include <cstdint>
 #include <vector>
 
 #include "core/PawnBase.h"
 #include "engine/core/Component.h"
 #include "engine/core/ObjectTemplate.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector3.h"
 
 namespace engine {
@@ -167,4 +169,10 @@ class Pawn : public PawnBase {
                     const engine::Vector3& lookDir, bool parentToBoat);
     // Colliders of the boat and of its children (crash colliders included), for water pass-through.
     std::vector<engine::Collider*> OwnColliders() const;
+    // The drive's turn for the heading it was last made for: a bot holds one heading for seconds,
+    // and the turn's sines would otherwise be taken again every step.
+    // Compared bit for bit, so -0 and +0 (and any NaN) each get their own turn, as Euler gives them.
+    bool driveTurnMade_ = false;
+    uint32_t driveHeadingBits_ = 0;
+    engine::Quaternion driveTurn_;
 };

@@ -40,10 +40,12 @@ engine::Matrix4x4 GameCamera::HugeCullingMatrix(const engine::Matrix4x4& worldTo
     // Ahead and to every side the box reaches past anything the bent world can bring into view;
     // it starts a little behind the camera's view plane, as what lies wholly behind that never
     // shows (about an eighth of a race's triangles).
-    engine::Matrix4x4 box = engine::Matrix4x4::Ortho(-kCullExtent, kCullExtent, -kCullExtent, kCullExtent, 0.001f,
-                                                     kCullExtent + kCullBehind);
-    engine::Matrix4x4 behind = engine::Matrix4x4::Translate(Vector3(0.0f, 0.0f, -kCullBehind));
-    return box * behind * worldToCamera;
+    // The box and its step back never change: made once, not every frame.
+    static const engine::Matrix4x4 boxBehind =
+        engine::Matrix4x4::Ortho(-kCullExtent, kCullExtent, -kCullExtent, kCullExtent, 0.001f,
+                                 kCullExtent + kCullBehind) *
+        engine::Matrix4x4::Translate(Vector3(0.0f, 0.0f, -kCullBehind));
+    return boxBehind * worldToCamera;
 }
 
 void GameCamera::Awake() {

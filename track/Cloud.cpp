@@ -24,8 +24,12 @@ void Cloud::SetHeight() {
     GenerateTrack* generator = The::generateTrack.get();
     // Without the generator there is no horizon curve: the cloud keeps its built height.
     if (!generator) return;
-    filter->transform().setLocalPosition(
-        generator->GetHorizonAppearPosition(transform().position(), kSinkDepth, kNearDistance, kFarDistance));
+    const engine::Vector3 at =
+        generator->GetHorizonAppearPosition(transform().position(), kSinkDepth, kNearDistance, kFarDistance);
+    // Beyond the far distance and inside the near one the height stands still; writing it again would
+    // only mark the cloud's model as moved.
+    engine::Transform& model = filter->transform();
+    if (model.localPosition() != at) model.setLocalPosition(at);
 }
 
 void Cloud::LateUpdate() {

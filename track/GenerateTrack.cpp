@@ -20,6 +20,7 @@
 #include "track/Background.h"
 #include "track/CoinArc.h"
 #include "track/CoinItem.h"
+#include "track/detail/ViewerZ.h"
 
 using engine::Vector3;
 
@@ -42,8 +43,7 @@ int PositiveMod(int a, int m) {
 }  // namespace
 
 engine::Vector3 GenerateTrack::CameraPosition() {
-    if (engine::Camera* cam = engine::Camera::main()) return cam->transform().position();
-    return Vector3::zero();
+    return scenery_detail::ViewerPosition().value_or(Vector3::zero());
 }
 
 void GenerateTrack::Awake() {

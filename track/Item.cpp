@@ -3,8 +3,11 @@
 #include "boats/PlayerControl.h"
 #include "core/The.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
+#include "track/detail/ViewerZ.h"
 
 using engine::Vector3;
 
@@ -38,21 +41,41 @@ void Item::SwitchDetailMode(DetailMode targetMode) {
     f->setSharedMesh(targetMode == DetailMode::High ? highDetailMesh : lowDetailMesh);
 }
 
+namespace {
+
+// The player's position as every item reads it in one fixed step: within a frame, while no pose
+// anywhere has changed since the item before read it, it is still what that item read.
+struct PlayerSpot {
+    uint64_t change = UINT64_MAX;
+    int64_t frame = -1;
+    const PlayerControl* player = nullptr;
+    Vector3 at;
+};
+
+const PlayerSpot& CurrentPlayerSpot() {
+    static PlayerSpot s;
+    const PlayerControl* player = The::playerControl.get();
+    if (s.change == engine::Transform::changeCount() && s.frame == engine::Time::frameCount() && s.player == player)
+        return s;
+    s.change = engine::Transform::changeCount();
+    s.frame = engine::Time::frameCount();
+    s.player = player;
+    if (player) s.at = player->transform().position();
+    return s;
+}
+
+}  // namespace
+
 void Item::FixedUpdate() {
-    // Runs for every item each step: reads the player and camera directly rather than through
-    // the optional-returning helpers, whose copies through memory cost more than the test itself.
     const Vector3 here = transform().position();
-    if (!distanceCollecting) {
-        if (PlayerControl* player = The::playerControl.get();
-            player && Vector3::Distance(here, player->transform().position()) < radius) {
-            Collect();
-            return;
-        }
+    const PlayerSpot& player = CurrentPlayerSpot();
+    if (!distanceCollecting && player.player && Vector3::Distance(here, player.at) < radius) {
+        Collect();
+        return;
     }
-    const engine::Camera* cam = engine::Camera::main();
-    if (!cam) return;
-    const float camZ = cam->transform().position().z;
+    const std::optional<float> camZ = scenery_detail::ViewerZ();
+    if (!camZ) return;
     if (filter && lowDetailMesh && highDetailMesh)
-        SwitchDetailMode(here.z > camZ + kLowDetailDistance ? DetailMode::Low : DetailMode::High);
-    if (here.z < camZ) Destroy(gameObject());
+        SwitchDetailMode(here.z > *camZ + kLowDetailDistance ? DetailMode::Low : DetailMode::High);
+    if (here.z < *camZ) Destroy(gameObject());
 }

@@ -422,6 +422,33 @@ TEST_F(BotBoatTest, ABotWaitsFrozenAtTheEndOfTheLaidTrack) {
     EXPECT_FALSE(bot->rb->isKinematic());
 }
 
+// The course a bot reads is whichever look is current now: a new generator replaces the old one's
+// track end at once, and while the look is no course at all the bot keeps what it had.
+TEST_F(BotBoatTest, ABotReadsTheTrackEndOfTheCurrentCourse) {
+    BotBoat* bot = SpawnBot(0.0f, 20.0f);
+    Step(2);
+    ASSERT_FALSE(bot->rb->isKinematic());
+    EXPECT_EQ(BotCourse::Current(), static_cast<BotCourse*>(course));
+
+    auto* shorter = engine::GameObject::Create("Track2")->AddComponent<bot_test::CourseStandIn>();
+    shorter->endZ = 21.0f;
+    Step(2);
+    EXPECT_EQ(BotCourse::Current(), static_cast<BotCourse*>(shorter));
+    EXPECT_TRUE(bot->rb->isKinematic()) << "the new course's end is just ahead";
+
+    engine::GameObject::Create("Look")->AddComponent<TrackLook>();
+    Step(2);
+    EXPECT_EQ(BotCourse::Current(), nullptr);
+    EXPECT_TRUE(bot->rb->isKinematic()) << "no course: the bot stays as it was";
+
+    engine::Object::Destroy(shorter->gameObject());
+    auto* longer = engine::GameObject::Create("Track3")->AddComponent<bot_test::CourseStandIn>();
+    longer->endZ = 500.0f;
+    Step(2);
+    EXPECT_EQ(BotCourse::Current(), static_cast<BotCourse*>(longer));
+    EXPECT_FALSE(bot->rb->isKinematic());
+}
+
 TEST_F(BotBoatTest, PastTheFinishABotCoastsOut) {
     BotBoat* bot = SpawnBot(0.0f, 20.0f);
     StartRun();

@@ -137,6 +137,37 @@ TEST_F(ItemTest, LeftBehindByTheCameraIsRemovedUncollected) {
     EXPECT_EQ(CountNamed("Can"), 1);
 }
 
+// Moves an object forward a fixed distance every fixed step, as a camera or boat script does.
+class StepMover : public engine::Component {
+  public:
+    engine::Transform* target = nullptr;
+    float perStep = 1.0f;
+    void FixedUpdate() override {
+        if (target) target->setPosition(target->position() + Vector3(0, 0, perStep));
+    }
+};
+
+// Items read the camera and the player as they stand at each fixed step, not as they stood at the
+// frame's first: one long frame of several steps in which first the camera passes one can and then
+// the player reaches another ends with both gone.
+TEST_F(ItemTest, ItemsSeeTheCameraAndThePlayerMoveBetweenTheStepsOfOneFrame) {
+    engine::Ref<FuelItem> passed = MakeCan({30, 0, 10});
+    engine::Ref<FuelItem> reached = MakeCan({0, 0.5f, 53.6f}, 1.0f);
+    camera->setPosition({0, 5, 7.5f});
+    PutPlayer({0, 0.5f, 50});
+    Fixed(1);
+    ASSERT_TRUE(passed);
+    ASSERT_TRUE(reached);
+    auto* mover = GameObject::Create("Movers");
+    auto* cameraMover = mover->AddComponent<StepMover>();
+    cameraMover->target = camera;
+    auto* playerMover = mover->AddComponent<StepMover>();
+    playerMover->target = &player->transform();
+    Step(1, 4.0f * kStep);  // four fixed steps: the camera passes z 10 and the boat nears z 53.6
+    EXPECT_FALSE(passed) << "the camera went past it within the frame";
+    EXPECT_FALSE(reached) << "the boat came within its radius within the frame";
+}
+
 TEST_F(ItemTest, WithoutACameraItemsStayAndStillCanBeTaken) {
     engine::Object::Destroy(camera->gameObject());
     Fixed(1);

@@ -672,6 +672,14 @@ void PhysicsWorld::RebuildBody(Rigidbody* rb) {
     }
 }
 
+bool PhysicsWorld::ChildrenMayHaveMoved(const Rigidbody* rb) {
+    if (!rb->compound_) return false;
+    // A boat: its one collider on its own object has nothing to sync while that object stands still,
+    // and every ray cast asks.
+    return rb->colliders_.size() != 1 || &rb->colliders_[0]->transform() != &rb->transform() ||
+           rb->transform().hasChanged;
+}
+
 void PhysicsWorld::SyncCompoundChildren(Rigidbody* rb) {
     bool rebuild = false, moved = false;
     for (size_t i = 0; i < rb->colliders_.size(); ++i) {
@@ -729,7 +737,7 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
     SyncStatics();
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
-        if (rb->compound_) SyncCompoundChildren(rb);
+        if (ChildrenMayHaveMoved(rb)) SyncCompoundChildren(rb);
         Transform& t = rb->transform();
         if (t.hasChanged) {
             PlaceBody(rb, !rb->isKinematic_);
@@ -813,7 +821,7 @@ void PhysicsWorld::SyncTransforms() {
     if (syncedAtChange_ == Transform::changeCount()) return;
     SyncStatics();
     for (Rigidbody* rb : bodies_) {
-        if (rb->compound_) SyncCompoundChildren(rb);
+        if (ChildrenMayHaveMoved(rb)) SyncCompoundChildren(rb);
         Transform& t = rb->transform();
         if (t.hasChanged) {
             PlaceBody(rb, !rb->isKinematic_);
@@ -913,7 +921,9 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     btVector3 n = cb.normal;
     hit.normal = n.length2() > 1e-12f ? FromBt(n.normalized()) : -d;
     hit.collider = cb.collider;
-    if (auto* box = dynamic_cast<const BoxCollider*>(cb.collider)) {
+    // Only a box collider builds a box shape: the shape's tag spares a type search on every hit.
+    if (cb.collider->shape_ && cb.collider->shape_->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+        const auto* box = static_cast<const BoxCollider*>(cb.collider);
         float t;
         Vector3 normal;
         if (ExactBoxEntry(*box, origin, d, t, normal) && t <= dist) {

@@ -76,6 +76,8 @@ class PhysicsWorld final : public EngineSystem {
     void SyncAfterStep();
     void SyncStatic(Collider* c);
     void SyncCompoundChildren(Rigidbody* rb);
+    // False when SyncCompoundChildren could find nothing to do.
+    static bool ChildrenMayHaveMoved(const Rigidbody* rb);
     void PlaceOwnObject(Collider* c);
     // The nearest enabled Rigidbody in the world on c's object or above.
     static Rigidbody* BodyFor(const Collider* c);
