@@ -123,7 +123,7 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
         return;
     }
     const bool wasInAir = wasInAir_;
-    const Situation s = Observe();
+    Situation s = Observe();
     // A fresh lane at take-off and touch-down too: where the hull comes down decides what is
     // within reach.
     const double now = engine::Time::timeAsDouble();
@@ -138,9 +138,9 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
         }
         nextLane_ = now + settings_.laneInterval;
     }
-    Situation steered = s;
-    steered.coast = Coasting(s, plan_);
-    last_ = DecideFor(steered, plan_.SteerFor(s.position.z), plan_.maxHeading);
+    // Set only now: the plan was chosen with the throttle as the look found it.
+    s.coast = Coasting(s, plan_);
+    last_ = DecideFor(s, plan_.SteerFor(s.position.z), plan_.maxHeading);
     if (last_.landingRelease) releasedForLanding_ = true;
 
     Send(out, last_.hold, last_.stick);
