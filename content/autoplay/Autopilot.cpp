@@ -142,6 +142,9 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
     s.coast = Coasting(s, plan_);
     last_ = DecideFor(s, plan_.SteerFor(s.position.z), plan_.maxHeading);
     if (last_.landingRelease) releasedForLanding_ = true;
+    spareObstacles_.swap(s.obstacles);
+    spareRamps_.swap(s.ramps);
+    spareCoins_.swap(s.coins);
 
     Send(out, last_.hold, last_.stick);
 }
@@ -171,6 +174,11 @@ void Autopilot::Release(std::vector<engine::InputEvent>& out) {
 
 Autopilot::Situation Autopilot::Observe() {
     Situation s;
+    for (auto [spare, into] : {std::pair{&spareObstacles_, &s.obstacles}, std::pair{&spareRamps_, &s.ramps},
+                               std::pair{&spareCoins_, &s.coins}}) {
+        spare->clear();
+        into->swap(*spare);
+    }
     s.lane = plan_.lane;
     s.halfTrackWidth = Var::trackWidth * 0.5f;
     PlayerControl* boat = The::playerControl.get();
