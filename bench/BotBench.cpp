@@ -3,12 +3,24 @@
 // themselves. The cost of one bot is the difference between the runs with 6 and with 0, over 6.
 //
 //   ./build/bench/wakeflip-bench --benchmark_filter=BotRace
+//
+// And the computer player's lane planning alone, over a fixed set of made-up situations like a
+// race's (crates, rows with gaps, other boats, ramps, coins, on the water and in the air): arg 0
+// the plans of the situations a single lane passes, arg 1 those that need a pair of lanes
+// through rows or find no way. The "digest" label sums up every plan and contact time found, so
+// two builds that plan alike show the same one.
+//
+//   ./build/bench/wakeflip-bench --benchmark_filter=AutopilotPlan
 
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <memory>
@@ -21,6 +33,7 @@
 #include "boats/ShipSkin.h"
 #include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
+#include "content/autoplay/Autopilot.h"
 #include "core/GameLogic.h"
 #include "core/Var.h"
 #include "engine/core/Engine.h"
@@ -165,5 +178,85 @@ void BM_BotRaceStep(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BotRaceStep)->Arg(0)->Arg(6)->Unit(benchmark::kMicrosecond);
+
+// A fixed stream of made-up situations: the same on every run and every build.
+std::vector<content::Autopilot::Situation> MadeUpSituations() {
+    uint64_t state = 0x9e3779b97f4a7c15ull;
+    auto next = [&] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>(state >> 40) / static_cast<float>(1u << 24);  // 0 .. 1
+    };
+    auto range = [&](float lo, float hi) { return lo + (hi - lo) * next(); };
+    std::vector<content::Autopilot::Situation> out;
+    for (int n = 0; n < 400; ++n) {
+        content::Autopilot::Situation s;
+        s.present = true;
+        s.position = {range(-5, 5), 0.45f, range(0, 1000)};
+        s.velocity = {range(-3, 3), 0, range(15, 40)};
+        s.heading = range(-20, 20);
+        s.lane = range(-5, 5);
+        s.halfTrackWidth = 7.0f;
+        s.cruise = range(25, 40);
+        s.idleCruise = s.cruise * 0.6f;
+        if (next() < 0.25f) {
+            s.inAir = true;
+            s.canFlip = next() < 0.7f;
+            s.landingReleased = next() < 0.3f;
+            s.secondsToLanding = range(0.2f, 1.5f);
+            s.position.y = range(1, 8);
+        }
+        const float z0 = s.position.z;
+        const int crates = static_cast<int>(range(0, 4));
+        for (int i = 0; i < crates; ++i)
+            s.obstacles.push_back({range(-6, 6), z0 + range(10, 150), range(0.5f, 1.5f), range(0.3f, 1.0f)});
+        // A row with one gap, often followed by another with its gap elsewhere.
+        if (next() < 0.5f) {
+            const int rows = next() < 0.6f ? 2 : 1;
+            float rowZ = z0 + range(12, 60);
+            for (int r = 0; r < rows; ++r, rowZ += range(6, 14)) {
+                const float gap = range(-5, 5);
+                for (float x = -6.5f; x <= 6.5f; x += 1.6f)
+                    if (std::fabs(x - gap) > 1.8f) s.obstacles.push_back({x, rowZ, 0.8f, 0.4f});
+            }
+        }
+        const int boats = static_cast<int>(range(0, 4));
+        for (int i = 0; i < boats; ++i)
+            s.obstacles.push_back({range(-6, 6), z0 + range(-2, 40), 0.6f, 1.3f, range(-2, 2), range(15, 35)});
+        std::sort(s.obstacles.begin(), s.obstacles.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
+        if (next() < 0.5f) s.ramps.push_back({range(-4, 4), z0 + range(15, 120), range(1.5f, 3.0f), 1.0f});
+        for (int i = static_cast<int>(range(0, 5)); i > 0; --i) s.coins.push_back({range(-5, 5), z0 + range(5, 80), 0.5f});
+        std::sort(s.coins.begin(), s.coins.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
+        out.push_back(std::move(s));
+    }
+    return out;
+}
+
+void BM_AutopilotPlan(benchmark::State& state) {
+    const content::Autopilot pilot;
+    // Split by what a plan takes: one lane, or the search through pairs of lanes.
+    std::vector<content::Autopilot::Situation> chosen;
+    for (content::Autopilot::Situation& s : MadeUpSituations()) {
+        content::Autopilot::LanePlan plan = pilot.PlanLanes(s);
+        const bool single = plan.clear && plan.switchZ == std::numeric_limits<float>::infinity();
+        if (single == (state.range(0) == 0)) chosen.push_back(std::move(s));
+    }
+    uint32_t digest = 0;
+    auto mix = [&digest](float v) { digest = (digest ^ std::bit_cast<uint32_t>(v)) * 16777619u; };
+    for (auto _ : state) {
+        digest = 2166136261u;
+        for (const content::Autopilot::Situation& s : chosen) {
+            const content::Autopilot::LanePlan plan = pilot.PlanLanes(s);
+            for (float v : {plan.lane, plan.laterLane, plan.switchZ, plan.maxHeading, plan.coastUntil,
+                            pilot.SecondsToContact(s, plan)})
+                mix(v);
+        }
+    }
+    state.counters["situations"] = static_cast<double>(chosen.size());
+    char label[32];
+    std::snprintf(label, sizeof label, "digest %08x", digest);
+    state.SetLabel(label);
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(chosen.size()));
+}
+BENCHMARK(BM_AutopilotPlan)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

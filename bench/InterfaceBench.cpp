@@ -1,7 +1,9 @@
 // The interface's share of a race frame at a phone's full resolution: the real "Game" scene
 // racing (the throttle held from the main menu, as a player starts it), drawn into a 1080 x 1920
 // frame with its in-run display shown (arg 1) or the interface canvas switched off (arg 0); and
-// the interface's own CPU work, the draw list of its canvas.
+// the interface's own CPU work, the draw list of its canvas, and the test of the pointer against
+// the interface that a held throttle asks on every physics step, over open water (arg 0 walks the
+// whole interface, arg 1 looks first at the graphics switched on that take the pointer).
 //
 //   SDL_VIDEODRIVER=offscreen build/bench/wakeflip-bench --benchmark_filter=Interface
 
@@ -28,6 +30,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Window.h"
+#include "engine/ui/EventSystem.h"
 #include "ui/GuiControl.h"
 
 using namespace engine;
@@ -122,5 +125,27 @@ void BM_InterfaceRaceDrawList(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_InterfaceRaceDrawList)->Unit(benchmark::kMicrosecond);
+
+void BM_InterfacePointerTest(benchmark::State& state) {
+    ScratchData data;
+    Engine::Get().Reset();
+    Screen::SetSize(1080, 1920);
+    if (!StartRace()) {
+        state.SkipWithError("the race did not start");
+        return;
+    }
+    const Vector2 at{540, 960};  // open water in the middle of the screen
+    const bool walk = state.range(0) == 0;
+    const bool blocked = !EventSystem::RaycastAll(at).empty();
+    if (EventSystem::AnyRaycastTargetUnder(at) != blocked) state.SkipWithError("the two answers differ");
+    for (auto _ : state) {
+        bool b = walk ? !EventSystem::RaycastAll(at).empty() : EventSystem::AnyRaycastTargetUnder(at);
+        benchmark::DoNotOptimize(b);
+    }
+    state.counters["blocked"] = blocked ? 1 : 0;
+    HoldThrottle(false);
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_InterfacePointerTest)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

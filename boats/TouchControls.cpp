@@ -6,5 +6,5 @@
 bool TouchControls::IsPointerBlocked() {
     engine::Vector2 p = engine::Input::mousePosition();
     if (elementsUnder) return elementsUnder(p) > 0;
-    return !engine::EventSystem::RaycastAll(p).empty();
+    return engine::EventSystem::AnyRaycastTargetUnder(p);
 }

@@ -123,7 +123,7 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
         return;
     }
     const bool wasInAir = wasInAir_;
-    const Situation s = Observe();
+    Situation s = Observe();
     // A fresh lane at take-off and touch-down too: where the hull comes down decides what is
     // within reach.
     const double now = engine::Time::timeAsDouble();
@@ -138,10 +138,13 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
         }
         nextLane_ = now + settings_.laneInterval;
     }
-    Situation steered = s;
-    steered.coast = Coasting(s, plan_);
-    last_ = DecideFor(steered, plan_.SteerFor(s.position.z), plan_.maxHeading);
+    // Set only now: the plan was chosen with the throttle as the look found it.
+    s.coast = Coasting(s, plan_);
+    last_ = DecideFor(s, plan_.SteerFor(s.position.z), plan_.maxHeading);
     if (last_.landingRelease) releasedForLanding_ = true;
+    spareObstacles_.swap(s.obstacles);
+    spareRamps_.swap(s.ramps);
+    spareCoins_.swap(s.coins);
 
     Send(out, last_.hold, last_.stick);
 }
@@ -171,6 +174,11 @@ void Autopilot::Release(std::vector<engine::InputEvent>& out) {
 
 Autopilot::Situation Autopilot::Observe() {
     Situation s;
+    for (auto [spare, into] : {std::pair{&spareObstacles_, &s.obstacles}, std::pair{&spareRamps_, &s.ramps},
+                               std::pair{&spareCoins_, &s.coins}}) {
+        spare->clear();
+        into->swap(*spare);
+    }
     s.lane = plan_.lane;
     s.halfTrackWidth = Var::trackWidth * 0.5f;
     PlayerControl* boat = The::playerControl.get();

@@ -207,6 +207,8 @@ class Autopilot : public engine::InputSource {
     int64_t planScan_ = -1;
     LaneAim planAims_;
     std::vector<Situation::Thing> obstacles_, ramps_, coins_;
+    // The last frame's situation lists, emptied, for the next to fill without allocating.
+    std::vector<Situation::Thing> spareObstacles_, spareRamps_, spareCoins_;
 };
 
 }  // namespace content

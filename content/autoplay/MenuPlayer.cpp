@@ -30,21 +30,6 @@ MenuPlayer::Tally gTally;
 // A finger, as a phone reports its first touch.
 constexpr int kFinger = 1;
 
-ui::MenuScreen* OpenScreen(const char* name) {
-    ui::MenuScreen* s = ui::MenuScreen::GetByName(name);
-    if (!s || !s->isOpen() || !s->gameObject()->activeInHierarchy()) return nullptr;
-    return s;
-}
-
-// The button named `button` showing on the open screen `screen`, or null.
-engine::Button* FindButton(const char* screen, const char* button) {
-    ui::MenuScreen* s = OpenScreen(screen);
-    if (!s) return nullptr;
-    for (engine::Button* b : s->gameObject()->GetComponentsInChildren<engine::Button>())
-        if (b->gameObject()->name == button && b->gameObject()->activeInHierarchy()) return b;
-    return nullptr;
-}
-
 engine::GameObject* FindChild(engine::GameObject* root, const char* name) {
     if (!root) return nullptr;
     engine::Transform* t = root->transform().Find(name);
@@ -67,6 +52,30 @@ constexpr Answer kAnswers[] = {
 
 }  // namespace
 
+void MenuPlayer::LookAtScreens() {
+    showing_.clear();
+    for (const engine::Ref<ui::MenuScreen>& ref : ui::MenuScreen::screens)
+        if (ui::MenuScreen* s = ref.get(); s && s->isOpen() && s->gameObject()->activeInHierarchy())
+            showing_.push_back(s);
+}
+
+ui::MenuScreen* MenuPlayer::OpenScreen(const char* name) const {
+    // The menu player only touches the screen, so nothing opens or closes between LookAtScreens
+    // and the end of the frame's Poll. A name answers for the first screen that bears it, as
+    // GetByName does, open or not.
+    for (ui::MenuScreen* s : showing_)
+        if (s->gameObject()->name == name) return ui::MenuScreen::GetByName(name) == s ? s : nullptr;
+    return nullptr;
+}
+
+engine::Button* MenuPlayer::FindButton(const char* screen, const char* button) const {
+    ui::MenuScreen* s = OpenScreen(screen);
+    if (!s) return nullptr;
+    for (engine::Button* b : s->gameObject()->GetComponentsInChildren<engine::Button>())
+        if (b->gameObject()->name == button && b->gameObject()->activeInHierarchy()) return b;
+    return nullptr;
+}
+
 const MenuPlayer::Tally& MenuPlayer::tally() { return gTally; }
 void MenuPlayer::ResetTally() { gTally = Tally{}; }
 
@@ -79,6 +88,7 @@ bool MenuPlayer::Poll(std::vector<engine::InputEvent>& out) {
     const double now = engine::Time::unscaledTimeAsDouble();
     GameLogic* logic = The::gameLogic.get();
     if (!logic || !The::guiControl) return false;
+    LookAtScreens();
     // Each load of the scene is a fresh menu visit.
     if (engine::SceneManager::loadCount() != loads_) {
         loads_ = engine::SceneManager::loadCount();

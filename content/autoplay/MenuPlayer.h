@@ -17,6 +17,13 @@
 #include "engine/core/Vector2.h"
 #include "engine/input/InputEvent.h"
 
+namespace engine {
+class Button;
+}
+namespace ui {
+class MenuScreen;
+}
+
 namespace content {
 
 class MenuPlayer {
@@ -46,6 +53,12 @@ class MenuPlayer {
         int frame = 0;
     };
 
+    // The screens open now, looked at once per frame: the answers ask after a dozen screens by
+    // name on every frame of a race, while one or two are open.
+    void LookAtScreens();
+    ui::MenuScreen* OpenScreen(const char* name) const;
+    // The button named `button` showing on the open screen `screen`, or null.
+    engine::Button* FindButton(const char* screen, const char* button) const;
     bool Answer(double now);  // the results and popups; true while one is open
     bool MainMenu(double now);
     bool Tap(const char* screen, const char* button, double now, double settle = 0.4);
@@ -56,6 +69,7 @@ class MenuPlayer {
     void WatchMissions();
     void Step(std::vector<engine::InputEvent>& out);
 
+    std::vector<ui::MenuScreen*> showing_;
     Gesture gesture_;
     double nextAct_ = 0;
     int loads_ = -1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -36,6 +37,21 @@ PointerHandler* AsHandler(const Ref<Component>& r) {
     Component* c = r.get();
     if (!c || c->isDestroying() || !c->isActiveAndEnabled()) return nullptr;
     return dynamic_cast<PointerHandler*>(c);
+}
+
+// Whether the walk of RaycastAll could find `rt`'s rectangle under the point. The element's
+// remembered geometry is made by the same steps as the walk's, from the same canvas scale; the
+// rectangle is taken a hair wider all the same, as a "could" only spares the walk where the
+// answer is plainly no.
+bool MayContain(const RectTransform& rt, Vector2 screenPoint) {
+    Canvas* canvas = rt.canvas();
+    if (!canvas) return true;
+    const Vector2 p = rt.localToCanvas().Inverse().Apply(canvas->ScreenToCanvas(screenPoint));
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
+    const Rect r = rt.rect();
+    const float slack = 1e-3f + 1e-4f * std::max(std::fabs(r.width), std::fabs(r.height));
+    return p.x >= r.xMin() - slack && p.x <= r.xMax() + slack && p.y >= r.yMin() - slack &&
+           p.y <= r.yMax() + slack;
 }
 
 bool IsUnder(GameObject* hit, GameObject* owner) {
@@ -92,6 +108,21 @@ std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPoint) {
     return out;
 }
 
+bool EventSystem::AnyRaycastTargetUnder(Vector2 screenPoint) {
+    // Everything RaycastAll can find is an enabled raycast target on an active object: a graphic
+    // switched on. The few of those whose rectangle could hold the point decide whether the walk,
+    // with its groups, masks and canvases, is needed at all. Inside a build nothing has been
+    // switched on yet, though the walk already sees it.
+    bool could = Engine::Get().building();
+    for (const Graphic* g : Graphic::switchedOn()) {
+        if (could) break;
+        if (!g->raycastTarget || g->isDestroying()) continue;
+        const RectTransform* rt = g->rectTransform();
+        could = rt && MayContain(*rt, screenPoint);
+    }
+    return could && !RaycastAll(screenPoint).empty();
+}
+
 std::optional<Vector2> EventSystem::ScreenPointOf(const RectTransform& rt) {
     Canvas* canvas = rt.canvas();
     if (!canvas || !rt.gameObject()->activeInHierarchy()) return std::nullopt;
@@ -106,7 +137,7 @@ std::optional<Vector2> EventSystem::ScreenPointOf(const RectTransform& rt) {
 }
 
 bool EventSystem::IsPointerOverGameObject() {
-    return !RaycastAll(Input::mousePosition()).empty();
+    return AnyRaycastTargetUnder(Input::mousePosition());
 }
 
 GameObject* EventSystem::pressedGameObject() const {

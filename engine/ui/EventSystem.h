@@ -34,6 +34,10 @@ class EventSystem : public Component {
     // later-drawn elements first. Skips inactive objects and subtrees whose canvas group does not
     // block raycasts.
     static std::vector<RaycastResult> RaycastAll(Vector2 screenPoint);
+    // !RaycastAll(screenPoint).empty(), without walking the interface where no live raycast
+    // target lies under the point: asked on every physics step while a race's throttle is held,
+    // when most of the interface is switched off and the rest shows but lets the pointer through.
+    static bool AnyRaycastTargetUnder(Vector2 screenPoint);
     // Where a finger would touch to press `rt`: the screen point (pixels from the lower-left) at
     // its middle. Nullopt when it is on no canvas, off the screen, or something else (a popup, a
     // blocker) would take the touch there first.

@@ -10,6 +10,41 @@ RectTransform* Graphic::rectTransform() const {
 }
 
 namespace {
+std::vector<Graphic*>& SwitchedOn() {
+    static std::vector<Graphic*> list;
+    return list;
+}
+}  // namespace
+
+const std::vector<Graphic*>& Graphic::switchedOn() {
+    return SwitchedOn();
+}
+
+void Graphic::OnEnable() {
+    if (listedAt_ != kNotListed) return;
+    std::vector<Graphic*>& list = SwitchedOn();
+    listedAt_ = list.size();
+    list.push_back(this);
+}
+
+void Graphic::OnDisable() {
+    if (listedAt_ == kNotListed) return;
+    // The last one takes the leaver's place: a screen switched off takes each of its graphics
+    // out in constant time.
+    std::vector<Graphic*>& list = SwitchedOn();
+    Graphic* last = list.back();
+    list[listedAt_] = last;
+    last->listedAt_ = listedAt_;
+    list.pop_back();
+    listedAt_ = kNotListed;
+}
+
+// An engine reset frees objects without switching them off first.
+Graphic::~Graphic() {
+    OnDisable();
+}
+
+namespace {
 float* Channel(Color& c, std::string_view property) {
     if (property == "color.r") return &c.r;
     if (property == "color.g") return &c.g;

@@ -2,8 +2,10 @@
 // Base of everything a canvas draws (Image, Text). A graphic with raycastTarget set is also what
 // the pointer hits.
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "engine/anim/Animatable.h"
 #include "engine/core/Color.h"
@@ -43,6 +45,18 @@ class Graphic : public Component, public Animatable {
     // Animated properties: "color.r", "color.g", "color.b", "color.a".
     bool SetAnimatedFloat(std::string_view property, float value) override;
     std::optional<float> GetAnimatedFloat(std::string_view property) const override;
+
+    // Every graphic switched on now (its OnEnable ran, its OnDisable not since), in no order: the
+    // few of a race's display, where walking every interface tree would meet mostly switched-off
+    // screens. A subclass that overrides OnEnable or OnDisable must call Graphic's.
+    static const std::vector<Graphic*>& switchedOn();
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Graphic() override;
+
+  private:
+    static constexpr std::size_t kNotListed = static_cast<std::size_t>(-1);
+    std::size_t listedAt_ = kNotListed;  // place in switchedOn()
 };
 
 }  // namespace engine

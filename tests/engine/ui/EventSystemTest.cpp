@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask.h"
@@ -140,9 +143,96 @@ TEST_F(EventSystemTest, WhatTheRaycastSkips) {
         auto names = NamesUnder(c.point);
         bool coverHit = !names.empty() && names.front() == "Cover";
         EXPECT_EQ(coverHit, c.hit);
+        EXPECT_EQ(EventSystem::AnyRaycastTargetUnder(c.point), !names.empty());
         Object::Destroy(holder.gameObject());
         Step();
     }
+}
+
+// The quick answer looks only at the graphics switched on that take the pointer; it must agree
+// with the walk everywhere, whatever lies between those graphics and their canvas, and right after
+// any change.
+TEST_F(EventSystemTest, TheQuickAnswerAgreesWithTheWalkEverywhere) {
+    Canvas* low = MakeCanvas(0);
+    Canvas* high = MakeCanvas(3);
+    Block(low->gameObject(), "Panel", {300, 1500}, {400, 300});
+    // A holder that takes nothing itself, with a turned, scaled child poking out of it.
+    RectTransform& holder = Element(low->gameObject(), "Holder", {0, 0}, {700, 500}, {300, 300});
+    RectTransform& bar = Element(holder.gameObject(), "Bar", {0.5f, 0.5f}, {0, 0}, {500, 60});
+    bar.gameObject()->AddComponent<Image>();
+    bar.transform().setLocalEulerAngles({0, 0, 30});
+    bar.transform().setLocalScale({1.5f, 1.0f, 1.0f});
+    // Clipped by a mask, and behind a group that lets rays through.
+    RectTransform& window = Element(low->gameObject(), "Window", {0, 0}, {300, 700}, {200, 200});
+    window.gameObject()->AddComponent<RectMask>();
+    Block(window.gameObject(), "Clipped", {200, 100}, {300, 100});
+    RectTransform& glass = Element(high->gameObject(), "Glass", {0, 0}, {800, 1200}, {300, 300});
+    glass.gameObject()->AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Block(glass.gameObject(), "BehindGlass", {150, 150}, {200, 200});
+    // A nested canvas drawn apart, and an element cut off from its canvas by an object without a
+    // RectTransform.
+    Canvas* nested = Canvas::CreateNested(window.gameObject(), "Nested", 7);
+    Block(nested->gameObject(), "OnNested", {0, 0}, {120, 120});
+    GameObject* plain = GameObject::Create("NoRect", high->gameObject());
+    Block(plain, "CutOff", {100, 100}, {150, 150});
+    Image* hidden = Block(low->gameObject(), "Hidden", {900, 1700}, {200, 200});
+    hidden->raycastTarget = false;
+
+    auto agreeEverywhere = [&](const char* after) {
+        SCOPED_TRACE(after);
+        int hits = 0, misses = 0, disagree = 0;
+        for (float y = 5; y < 1920; y += 30)
+            for (float x = 5; x < 1080; x += 30) {
+                const bool walk = !EventSystem::RaycastAll({x, y}).empty();
+                (walk ? hits : misses) += 1;
+                if (EventSystem::AnyRaycastTargetUnder({x, y}) != walk) ++disagree;
+            }
+        EXPECT_EQ(disagree, 0);
+        EXPECT_GT(hits, 20);
+        EXPECT_GT(misses, 200);
+    };
+    agreeEverywhere("as built");
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a graphic becomes a raycast target", [&] { hidden->raycastTarget = true; }},
+        {"the glass blocks after all",
+         [&] { glass.gameObject()->GetComponent<CanvasGroup>()->blocksRaycasts = true; }},
+        {"the holder moves and turns",
+         [&] {
+             holder.anchoredPosition = {400, 900};
+             holder.transform().setLocalEulerAngles({0, 0, -45});
+         }},
+        {"the mask goes", [&] { Object::Destroy(window.gameObject()->GetComponent<RectMask>()); }},
+        {"the panel is switched off", [&] { low->transform().Find("Panel")->gameObject()->SetActive(false); }},
+        {"the panel comes back", [&] { low->transform().Find("Panel")->gameObject()->SetActive(true); }},
+        {"the bar's image is disabled", [&] { bar.gameObject()->GetComponent<Image>()->setEnabled(false); }},
+        {"a new popup", [&] { Block(high->gameObject(), "Popup", {540, 960}, {600, 400}); }},
+        {"the popup is destroyed", [&] { Object::Destroy(high->transform().Find("Popup")->gameObject()); }},
+        {"the screen shrinks", [&] { engine::Screen::SetSize(540, 960); }},
+        {"the high canvas is switched off", [&] { high->gameObject()->SetActive(false); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        agreeEverywhere(c.what);
+        Step();
+        agreeEverywhere(c.what);
+    }
+}
+
+TEST_F(EventSystemTest, TheQuickAnswerSeesWhatABuildMadeBeforeItWakes) {
+    Canvas* canvas = MakeCanvas();
+    {
+        Engine::BuildScope build;
+        Block(canvas->gameObject(), "Fresh", {500, 500}, {200, 200});
+        EXPECT_FALSE(EventSystem::RaycastAll({500, 500}).empty());
+        EXPECT_TRUE(EventSystem::AnyRaycastTargetUnder({500, 500}));
+    }
+    EXPECT_TRUE(EventSystem::AnyRaycastTargetUnder({500, 500}));
+    EXPECT_FALSE(EventSystem::AnyRaycastTargetUnder({100, 100}));
 }
 
 TEST_F(EventSystemTest, APressGoesToTheTopmostElementOnly) {
