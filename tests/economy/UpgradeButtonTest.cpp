@@ -79,7 +79,9 @@ TEST_F(UpgradeButtonTest, EachUpgradeShowsItsStrengthAndPriceAndRaisesItsLevel) 
         EXPECT_TRUE(b->button->interactable);
         Tap(b);
         EXPECT_DOUBLE_EQ(Var::totalScore, 50) << static_cast<int>(c.type);
-        if (c.level) EXPECT_EQ(*c.level, 2) << static_cast<int>(c.type);
+        if (c.level) {
+            EXPECT_EQ(*c.level, 2) << static_cast<int>(c.type);
+        }
         EXPECT_EQ(b->levelText->text, c.labelAfter) << static_cast<int>(c.type);
         EXPECT_EQ(b->priceText->text, c.priceAfter) << static_cast<int>(c.type);
         EXPECT_FALSE(b->button->interactable) << "50 coins do not buy the next level";

@@ -141,7 +141,9 @@ TEST_F(RateUsTest, RatingAndItsEvents) {
         // The rate action hands the store page on (refused here: it is no web address).
         EXPECT_EQ(refused_, c.star == 3 ? 1 : 0) << c.star;
         refused_ = 0;
-        if (c.star == 2) EXPECT_EQ(params, json({{"stars", 3}}));
+        if (c.star == 2) {
+            EXPECT_EQ(params, json({{"stars", 3}}));
+        }
         EXPECT_FALSE(rate_->isOpen()) << c.star;
     }
 }

@@ -180,8 +180,9 @@ class GameOverScreenPictureTest : public GameOverScreenTest {
         int w = 0, h = 0;
         EXPECT_TRUE(gl_->ReadPixels(px, w, h));
         EXPECT_EQ(w, kW);
-        if (const char* dir = std::getenv("WAKEFLIP_SHOT_DIR"))
+        if (const char* dir = std::getenv("WAKEFLIP_SHOT_DIR")) {
             EXPECT_TRUE(engine::Screenshot::WritePng((std::filesystem::path(dir) / name).string(), px, w, h));
+        }
         return px;
     }
     static bool Orange(engine::Color c) { return c.r > 0.85f && c.g > 0.3f && c.g < 0.65f && c.b < 0.25f; }
