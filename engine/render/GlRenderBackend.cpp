@@ -55,11 +55,13 @@ struct GlRenderTarget {
 };
 
 // `faceted`: the draw can take the flat-shaded program, so a faceted mesh may share corners
-// between faces (see GpuMeshLayout).
+// between faces (see GpuMeshLayout). Null for a mesh whose arrays were released and whose GPU copy
+// cannot serve this draw (made in another context, or laid out for the flat-shaded program only).
 GlMesh* Upload(const Mesh& m, bool faceted) {
     auto* gm = static_cast<GlMesh*>(m.gpu.get());
     if (gm && gm->generation != Window::contextGeneration()) gm = nullptr;
     if (gm && m.gpuVersion == m.version() && (faceted || !gm->flat)) return gm;
+    if (m.released()) return nullptr;
     // A mesh edited since its first upload is edited every frame (particles, text): it streams as it
     // is. The rest stay put, and are worth laying out with fewer vertices once.
     const bool edited = m.gpuVersion != 0 && m.gpuVersion != m.version();
@@ -98,6 +100,9 @@ GlMesh* Upload(const Mesh& m, bool faceted) {
     gm->flat = layout.flat;
     gm->subMeshVertices = std::move(layout.subMeshVertices);
     m.gpuVersion = m.version();
+    // The draw hands us a const mesh, but meshes are never made const: the flag is the owner's
+    // consent to drop what only this upload needed.
+    if (m.releaseAfterUpload && !edited) const_cast<Mesh&>(m).ReleaseVertexArrays();
     return gm;
 }
 
@@ -387,6 +392,13 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
         }
         const ShaderKind kind = item.material->shader()->kind();
         GlMesh* gm = Upload(mesh, kind == ShaderKind::Lit);
+        if (!gm) {
+            if (!warnedBadMesh_)
+                Log::Error("GL: mesh \"", mesh.name, "\" is not drawn: its vertex arrays were released after "
+                           "an upload that cannot serve this draw");
+            warnedBadMesh_ = true;
+            continue;
+        }
         Program& p = *programs_[gm->flat ? kFlatLitSlot : static_cast<size_t>(kind)];
         glUseProgram(p.id);
         if (p.passStamp != passCounter) {

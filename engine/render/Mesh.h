@@ -50,6 +50,19 @@ class Mesh {
     // False (with the reason) when arrays disagree in length or an index points past the vertices.
     bool IsValid(std::string* why = nullptr) const;
 
+    // Set on a mesh that only the GPU reads once it is built (a static batch): after its upload the
+    // backend frees the vertex arrays (normals, colours and uv too), the bulk of its memory. The
+    // indices, sub-meshes, bounds and vertex count stay, so drawing and culling go on as before.
+    // Filling the arrays again and calling Apply() makes it a whole mesh again. A released mesh
+    // cannot be uploaded again: a new GL context (a new window) does not draw it.
+    bool releaseAfterUpload = false;
+    // The vertex arrays are gone (see releaseAfterUpload).
+    bool released() const { return released_; }
+    // The vertices the mesh has, or had before its arrays were released.
+    size_t vertexCount() const { return released_ ? releasedVertexCount_ : vertices.size(); }
+    // The backend's half of releaseAfterUpload: frees the vertex arrays now.
+    void ReleaseVertexArrays();
+
     // Owned by the renderer backend: its copy of this mesh on the GPU. Dropped with the mesh.
     mutable std::shared_ptr<void> gpu;
     mutable uint64_t gpuVersion = 0;
@@ -58,6 +71,8 @@ class Mesh {
     Bounds bounds_;
     uint64_t version_ = 1;
     bool trimmed_ = false;
+    bool released_ = false;
+    size_t releasedVertexCount_ = 0;
 };
 
 }  // namespace engine
