@@ -37,7 +37,7 @@ TEST_F(GlMeshRelease, ReleasedMeshKeepsDrawingFromItsGpuCopy) {
     MakeCamera({0, 0, 0}, Color::black());
     MeshRenderer* box = MakeReleasedBox({0, 0, 5}, Color::red());
     const Mesh& mesh = MeshOf(box);
-    const size_t vertices = mesh.vertices.size();
+    const size_t vertices = mesh.vertices.size(), indices = mesh.indices.size();
     const int triangles = mesh.triangleCount();
     const Bounds bounds = mesh.bounds();
     ASSERT_GT(vertices, 0u);
@@ -52,7 +52,10 @@ TEST_F(GlMeshRelease, ReleasedMeshKeepsDrawingFromItsGpuCopy) {
     EXPECT_TRUE(mesh.vertices.empty());
     EXPECT_TRUE(mesh.normals.empty());
     EXPECT_TRUE(mesh.colors.empty() && mesh.uv.empty());
+    EXPECT_TRUE(mesh.indices.empty());
     EXPECT_EQ(mesh.vertexCount(), vertices);
+    EXPECT_EQ(mesh.indexCount(), indices);
+    EXPECT_EQ(mesh.subMesh(0).indexCount, indices);
     EXPECT_EQ(mesh.triangleCount(), triangles);
     EXPECT_EQ(mesh.bounds().center, bounds.center);
     EXPECT_EQ(mesh.bounds().extents, bounds.extents);
@@ -88,6 +91,7 @@ TEST_F(GlMeshRelease, RefilledReleasedMeshIsWholeAgainAndDrawsItsNewShape) {
     mesh.Apply();
     EXPECT_FALSE(mesh.released());
     EXPECT_EQ(mesh.vertexCount(), moved->vertices.size());
+    EXPECT_EQ(mesh.indexCount(), moved->indices.size());
     Step();
     EXPECT_TRUE(Near(Center(), Color::black()));
     EXPECT_TRUE(Near(Pixel(kW / 2 + 20, kH / 2), Color::red()));
