@@ -21,6 +21,9 @@ struct GlMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     uint64_t generation = Window::contextGeneration();
     bool flat = false;                      // laid out for the flat-shaded program only
+    // 16-bit indices wherever the vertices fit them: half the index memory, the same triangles.
+    GLenum indexType = GL_UNSIGNED_INT;
+    uint32_t indexSize = sizeof(uint32_t);
     std::vector<uint32_t> subMeshVertices;  // vertices each sub-mesh's draw reaches
     ~GlMesh() {
         if (generation != Window::contextGeneration()) return;
@@ -55,11 +58,13 @@ struct GlRenderTarget {
 };
 
 // `faceted`: the draw can take the flat-shaded program, so a faceted mesh may share corners
-// between faces (see GpuMeshLayout).
+// between faces (see GpuMeshLayout). Null for a mesh whose arrays were released and whose GPU copy
+// cannot serve this draw (made in another context, or laid out for the flat-shaded program only).
 GlMesh* Upload(const Mesh& m, bool faceted) {
     auto* gm = static_cast<GlMesh*>(m.gpu.get());
     if (gm && gm->generation != Window::contextGeneration()) gm = nullptr;
     if (gm && m.gpuVersion == m.version() && (faceted || !gm->flat)) return gm;
+    if (m.released()) return nullptr;
     // A mesh edited since its first upload is edited every frame (particles, text): it streams as it
     // is. The rest stay put, and are worth laying out with fewer vertices once.
     const bool edited = m.gpuVersion != 0 && m.gpuVersion != m.version();
@@ -93,11 +98,24 @@ GlMesh* Upload(const Mesh& m, bool faceted) {
     const GLenum usage = edited ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.vertexData.size() * sizeof(float)),
                  layout.vertexData.data(), usage);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.indices.size() * sizeof(uint32_t)),
-                 layout.indices.data(), usage);
+    if (layout.vertexCount() <= 65536) {
+        std::vector<uint16_t> narrow(layout.indices.begin(), layout.indices.end());
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)),
+                     narrow.data(), usage);
+        gm->indexType = GL_UNSIGNED_SHORT;
+        gm->indexSize = sizeof(uint16_t);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.indices.size() * sizeof(uint32_t)),
+                     layout.indices.data(), usage);
+        gm->indexType = GL_UNSIGNED_INT;
+        gm->indexSize = sizeof(uint32_t);
+    }
     gm->flat = layout.flat;
     gm->subMeshVertices = std::move(layout.subMeshVertices);
     m.gpuVersion = m.version();
+    // The draw hands us a const mesh, but meshes are never made const: the flag is the owner's
+    // consent to drop what only this upload needed.
+    if (m.releaseAfterUpload && !edited) const_cast<Mesh&>(m).ReleaseArrays();
     return gm;
 }
 
@@ -387,6 +405,13 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
         }
         const ShaderKind kind = item.material->shader()->kind();
         GlMesh* gm = Upload(mesh, kind == ShaderKind::Lit);
+        if (!gm) {
+            if (!warnedBadMesh_)
+                Log::Error("GL: mesh \"", mesh.name, "\" is not drawn: its arrays were released after "
+                           "an upload that cannot serve this draw");
+            warnedBadMesh_ = true;
+            continue;
+        }
         Program& p = *programs_[gm->flat ? kFlatLitSlot : static_cast<size_t>(kind)];
         glUseProgram(p.id);
         if (p.passStamp != passCounter) {
@@ -461,8 +486,8 @@ void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     glBindVertexArray(gm.vao);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * sizeof(uint32_t)));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(sm.indexCount), gm.indexType,
+                   reinterpret_cast<void*>(static_cast<uintptr_t>(sm.indexStart) * gm.indexSize));
 }
 
 int64_t GlRenderBackend::VerticesOf(const DrawItem& item) const {

@@ -12,7 +12,24 @@ Mesh::Mesh(const Mesh& o)
       uv(o.uv),
       indices(o.indices),
       subMeshes(o.subMeshes),
-      bounds_(o.bounds_) {}
+      releaseAfterUpload(o.releaseAfterUpload),
+      bounds_(o.bounds_),
+      released_(o.released_),
+      releasedVertexCount_(o.releasedVertexCount_),
+      releasedIndexCount_(o.releasedIndexCount_) {}
+
+void Mesh::ReleaseArrays() {
+    if (released_) return;
+    releasedVertexCount_ = vertices.size();
+    releasedIndexCount_ = indices.size();
+    released_ = true;
+    // Swapped with empty ones: clear() would keep the capacity.
+    std::vector<Vector3>().swap(vertices);
+    std::vector<Vector3>().swap(normals);
+    std::vector<Color>().swap(colors);
+    std::vector<Vector2>().swap(uv);
+    std::vector<uint32_t>().swap(indices);
+}
 
 void Mesh::Clear() {
     vertices.clear();
@@ -25,6 +42,9 @@ void Mesh::Clear() {
 }
 
 void Mesh::Apply() {
+    // Whatever the arrays hold now is the mesh.
+    released_ = false;
+    releasedVertexCount_ = releasedIndexCount_ = 0;
     if (!trimmed_) {
         trimmed_ = true;
         vertices.shrink_to_fit();
@@ -62,7 +82,7 @@ void Mesh::RecalculateNormals() {
 }
 
 SubMesh Mesh::subMesh(int i) const {
-    if (subMeshes.empty()) return {0, static_cast<uint32_t>(indices.size())};
+    if (subMeshes.empty()) return {0, static_cast<uint32_t>(indexCount())};
     if (i < 0 || i >= static_cast<int>(subMeshes.size())) return {};
     return subMeshes[i];
 }
@@ -72,6 +92,7 @@ bool Mesh::IsValid(std::string* why) const {
         if (why) *why = w;
         return false;
     };
+    if (released_) return fail("its arrays were released after upload");
     const size_t n = vertices.size();
     if (!normals.empty() && normals.size() != n) return fail("normals and vertices differ in count");
     if (!colors.empty() && colors.size() != n) return fail("colours and vertices differ in count");

@@ -44,11 +44,25 @@ class Mesh {
     void RecalculateNormals();  // area-weighted vertex normals
     const Bounds& bounds() const { return bounds_; }
     uint64_t version() const { return version_; }
-    int triangleCount() const { return static_cast<int>(indices.size() / 3); }
+    int triangleCount() const { return static_cast<int>(indexCount() / 3); }
     int subMeshCount() const { return subMeshes.empty() ? 1 : static_cast<int>(subMeshes.size()); }
     SubMesh subMesh(int i) const;
     // False (with the reason) when arrays disagree in length or an index points past the vertices.
     bool IsValid(std::string* why = nullptr) const;
+
+    // Set on a mesh that only the GPU reads once it is built (a static batch): after its upload the
+    // backend frees every array (vertices, normals, colours, uv and indices). Sub-meshes, bounds and
+    // the counts stay, so drawing, culling and the frame's statistics go on as before. Filling the
+    // arrays again and calling Apply() makes it a whole mesh again. A released mesh cannot be
+    // uploaded again: a new GL context (a new window) does not draw it.
+    bool releaseAfterUpload = false;
+    // The arrays are gone (see releaseAfterUpload).
+    bool released() const { return released_; }
+    // The vertices and indices the mesh has, or had before its arrays were released.
+    size_t vertexCount() const { return released_ ? releasedVertexCount_ : vertices.size(); }
+    size_t indexCount() const { return released_ ? releasedIndexCount_ : indices.size(); }
+    // The backend's half of releaseAfterUpload: frees the arrays now.
+    void ReleaseArrays();
 
     // Owned by the renderer backend: its copy of this mesh on the GPU. Dropped with the mesh.
     mutable std::shared_ptr<void> gpu;
@@ -58,6 +72,9 @@ class Mesh {
     Bounds bounds_;
     uint64_t version_ = 1;
     bool trimmed_ = false;
+    bool released_ = false;
+    size_t releasedVertexCount_ = 0;
+    size_t releasedIndexCount_ = 0;
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@ Bounds MeshRenderer::bounds() const {
 
 bool MeshRenderer::Prepare(const Camera&, RenderDraw& out) {
     const Mesh* m = FindMesh();
-    if (!m || m->indices.empty()) return false;
+    if (!m || m->indexCount() == 0) return false;
     out.mesh = m;
     out.model = transform().localToWorldMatrix();
     out.worldBounds = m->bounds().Transformed(out.model);

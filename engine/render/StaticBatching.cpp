@@ -98,6 +98,7 @@ int StaticBatching::Combine(GameObject* root) {
             auto& dst = merged[mat.get()];
             if (!dst) {
                 dst = std::make_shared<Mesh>("Static Batch");
+                dst->releaseAfterUpload = true;  // only the GPU reads a batch once it is built
                 keep[mat.get()] = mat;
                 layerOf[mat.get()] = go->layer;
             }

@@ -53,6 +53,20 @@ TEST_F(GlTest, StaticBatchDrawsTheSamePixelsWithFewerDrawCalls) {
     for (size_t i = 0; i < before.size(); ++i)
         if (std::abs(int(before[i]) - int(after[i])) > 2) ++differing;
     EXPECT_EQ(differing, 0u);
+    // Only the GPU reads a batch: its arrays went with the upload, and it draws on from there.
+    int batches = 0;
+    for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
+        const Mesh& mesh = *r->GetComponent<MeshFilter>()->sharedMesh;
+        if (!r->enabled() || mesh.name != "Static Batch") continue;
+        ++batches;
+        EXPECT_TRUE(mesh.released());
+        EXPECT_TRUE(mesh.vertices.empty() && mesh.indices.empty());
+        EXPECT_GT(mesh.vertexCount(), 0u);
+        EXPECT_GT(mesh.triangleCount(), 0);
+    }
+    EXPECT_EQ(batches, 2);
+    Step();
+    EXPECT_EQ(Frame(gl), after);
     // The batch goes with its root.
     Object::Destroy(root);
     Step();
