@@ -4,6 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
 
@@ -37,6 +39,39 @@ void BM_FrameIdleComponents(benchmark::State& state) {
     Engine::Get().Reset();
 }
 BENCHMARK(BM_FrameIdleComponents)->Args({10000, 1})->Args({10000, 0})->Unit(benchmark::kMicrosecond);
+
+// A race's shape: most components that update sit on switched-off objects (closed screens, hidden
+// effects) and only one in range(1) is live; every 30th frame a live object hands over to a
+// sleeping one or takes back, as screens and effects do.
+void BM_FrameMostlyInactive(benchmark::State& state) {
+    Engine::Get().Reset();
+    const int n = static_cast<int>(state.range(0)), every = static_cast<int>(state.range(1));
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < n; ++i) {
+        auto* go = GameObject::Create("screen part");
+        go->AddComponent<Idle>();
+        objects.push_back(go);
+    }
+    Engine::Get().Frame(0.02f);
+    for (int i = 0; i < n; ++i)
+        if (i % every) objects[static_cast<size_t>(i)]->SetActive(false);
+    Engine::Get().Frame(0.02f);
+    size_t frame = 0;
+    const size_t live = static_cast<size_t>(n / every);
+    for (auto _ : state) {
+        if (++frame % 30 == 0) {
+            const size_t handover = frame / 30;
+            const size_t j = (handover / 2 * 7 % live) * static_cast<size_t>(every);
+            const bool back = handover % 2 == 0;
+            objects[j]->SetActive(back);
+            objects[j + 1]->SetActive(!back);
+        }
+        Engine::Get().Frame(0.02f);
+    }
+    state.counters["components"] = n;
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_FrameMostlyInactive)->Args({5000, 10})->Unit(benchmark::kMicrosecond);
 
 void BM_FrameRunningTweens(benchmark::State& state) {
     Engine::Get().Reset();

@@ -73,6 +73,7 @@ Animator::~Animator() = default;
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     controller_ = std::move(controller);
     bound_.clear();
+    boundMemo_ = {};
     runtimeReady_ = false;
     EnsureRuntime();
 }
@@ -558,7 +559,14 @@ PoseValueT* FindSame(std::vector<PoseValueT>& in, const PoseValueT& v) {
 }  // namespace
 
 std::vector<Animator::Bound>& Animator::BindingsFor(const AnimationClip& clip) {
-    std::vector<Bound>& v = bound_[&clip];
+    std::vector<Bound>* found = nullptr;
+    for (const BoundMemo& m : boundMemo_)
+        if (m.clip == &clip) found = m.bounds;
+    if (!found) {
+        found = &bound_[&clip];
+        boundMemo_[boundMemoNext_++ % boundMemo_.size()] = {&clip, found};
+    }
+    std::vector<Bound>& v = *found;
     if (v.size() != clip.bindings().size()) v.resize(clip.bindings().size());
     return v;
 }

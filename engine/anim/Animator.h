@@ -30,6 +30,7 @@
 // Event handlers run after the evaluation has written its values. A handler may call any method here
 // (Play, SetTrigger, destroy the object); what it changes takes effect in the next evaluation.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -203,6 +204,14 @@ class Animator : public Component {
     mutable std::vector<ParamValue> params_;
     mutable std::vector<LayerRun> layers_;
     std::unordered_map<const AnimationClip*, std::vector<Bound>> bound_;
+    // The last few clips sampled and their bindings (the map's values stay put): an animator
+    // samples one or two clips a frame, and the map lookup was a fifth of its sampling.
+    struct BoundMemo {
+        const AnimationClip* clip = nullptr;
+        std::vector<Bound>* bounds = nullptr;
+    };
+    std::array<BoundMemo, 4> boundMemo_{};
+    uint8_t boundMemoNext_ = 0;
     std::vector<PoseValue> pose_, layerPose_, fadePose_;
     std::vector<Pending> pending_;
     std::vector<Listener> listeners_;

@@ -27,6 +27,7 @@ void Component::setEnabled(bool e) {
     ++engine.activity_;
     if (!gameObject_ || !gameObject_->activeInHierarchy() || destroying_) return;
     if (e && dormant_) engine.WakeStart(this);
+    if (e && started_) engine.JoinPasses(this);
     if (e && !enabledCalled_) {
         enabledCalled_ = true;
         OnEnable();

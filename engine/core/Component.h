@@ -82,6 +82,7 @@ class Component : public Object {
     friend class Engine;
     friend class detail::ComponentTypeIndex;
     static constexpr uint8_t kUpdateUnused = 1, kFixedUnused = 2, kLateUnused = 4;
+    static constexpr uint8_t kInUpdate = 1, kInFixed = 2, kInLate = 4;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -92,6 +93,7 @@ class Component : public Object {
     // starts until it or its object is switched on (Engine::WakeStart).
     bool dormant_ = false;
     uint8_t unusedHooks_ = 0;     // hooks the class does not override; skipped after the first call
+    uint8_t inPasses_ = 0;        // the engine's hook passes that list it (kIn*)
     uint64_t registeredAt_ = 0;   // place in the engine's creation order
     std::unordered_map<std::string, std::function<void()>> invokables_;
 };

@@ -37,30 +37,51 @@ void Engine::Register(Component* c) {
     if (c->destroying_) markedComponents_.push_back(c);  // added to an object already going
     components_.push_back(c);
     byType_.Add(c);
-    // A hook the class is known not to override never joins its pass.
-    if (!(c->unusedHooks_ & Component::kFixedUnused)) fixedHooks_.push_back(c);
-    if (!(c->unusedHooks_ & Component::kUpdateUnused)) updateHooks_.push_back(c);
-    if (!(c->unusedHooks_ & Component::kLateUnused)) lateHooks_.push_back(c);
     pendingStart_.push_back(c);
 }
 
-template <class Fn>
-void Engine::ForEachStarted(std::vector<Component*>& list, uint8_t unusedFlag, Fn&& fn) {
-    // Components added during the loop sit past `count` and are not started yet anyway. The hook
-    // flag is tested first: it lives in the component itself, the active flag one pointer away.
-    const size_t count = list.size();
-    bool unused = false;
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = list[i];
-        if (c->unusedHooks_ & unusedFlag) {
-            unused = true;
-            continue;
-        }
-        if (c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy()) fn(c);
+inline bool Engine::Callable(const Component* c) {
+    return c->started_ && !c->destroying_ && c->enabled_ && c->gameObject_->activeInHierarchy();
+}
+
+void Engine::JoinPasses(Component* c) {
+    if (!Callable(c)) return;
+    auto byCreation = [](const Component* a, const Component* b) { return a->registeredAt_ < b->registeredAt_; };
+    for (HookPass* pass : {&fixedPass_, &updatePass_, &latePass_}) {
+        if ((c->unusedHooks_ & pass->unusedFlag) || (c->inPasses_ & pass->inFlag)) continue;
+        c->inPasses_ |= pass->inFlag;
+        auto& list = pass->list;
+        // Mostly the newest component of all, started this frame: it goes last.
+        auto at = list.empty() || byCreation(list.back(), c)
+                      ? list.end()
+                      : std::lower_bound(list.begin(), list.end(), c, byCreation);
+        // Joining ahead of a running pass's place (a hook switched an earlier object back on)
+        // waits for the next run, as it would have had it been listed all along; behind it, it is
+        // called when the pass gets there.
+        if (pass->at != SIZE_MAX && static_cast<size_t>(at - list.begin()) <= pass->at) ++pass->at;
+        list.insert(at, c);
     }
-    // A class that does not override the hook never will: drop it from this pass for good.
-    if (unused)
-        std::erase_if(list, [unusedFlag](Component* c) { return (c->unusedHooks_ & unusedFlag) != 0; });
+}
+
+template <class Fn>
+void Engine::RunPass(HookPass& pass, Fn&& fn) {
+    // Indexed afresh each time: a hook may switch components on, which joins them to the list.
+    bool stale = false;
+    for (pass.at = 0; pass.at < pass.list.size(); ++pass.at) {
+        Component* c = pass.list[pass.at];
+        if (Callable(c) && !(c->unusedHooks_ & pass.unusedFlag))
+            fn(c);
+        else
+            stale = true;
+    }
+    pass.at = SIZE_MAX;
+    // What went off, or turned out to leave the hook alone, comes back through JoinPasses if ever.
+    if (stale)
+        std::erase_if(pass.list, [&pass](Component* c) {
+            if (Callable(c) && !(c->unusedHooks_ & pass.unusedFlag)) return false;
+            c->inPasses_ &= static_cast<uint8_t>(~pass.inFlag);
+            return true;
+        });
 }
 
 Engine::BuildScope::BuildScope() {
@@ -114,6 +135,7 @@ void Engine::RunStarts() {
         }
         c->started_ = true;
         c->Start();
+        JoinPasses(c);
     }
     startPass_ = nullptr;
     startsCheckedAt_ = seen;
@@ -158,20 +180,20 @@ void Engine::Frame(float realDelta) {
         fixedAccumulator_ -= step;
         Time::fixedTime_ += step;
         Time::inFixedStep_ = true;
-        ForEachStarted(fixedHooks_, Component::kFixedUnused, [](Component* c) { c->FixedUpdate(); });
+        RunPass(fixedPass_, [](Component* c) { c->FixedUpdate(); });
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i]->PhysicsStep(static_cast<float>(step));
         Time::inFixedStep_ = false;
     }
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
-    ForEachStarted(updateHooks_, Component::kUpdateUnused, [](Component* c) { c->Update(); });
+    RunPass(updatePass_, [](Component* c) { c->Update(); });
 
     RunInvokes();
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->AfterUpdate();
 
-    ForEachStarted(lateHooks_, Component::kLateUnused, [](Component* c) { c->LateUpdate(); });
+    RunPass(latePass_, [](Component* c) { c->LateUpdate(); });
 
     for (size_t i = 0; i < systems_.size(); ++i)
         systems_[i]->Render();
@@ -301,18 +323,14 @@ void Engine::ProcessDestroyQueue() {
         std::erase_if(components_, [](Component* c) { return c->destroying_; });
     }
     byType_.RemoveFreed(freed);
-    // A hook pass holds exactly the components whose class is not known to leave that hook alone
-    // (the passes drop the others as they learn it, before the frame ends).
-    const std::pair<std::vector<Component*>*, uint8_t> passes[] = {{&fixedHooks_, Component::kFixedUnused},
-                                                                  {&updateHooks_, Component::kUpdateUnused},
-                                                                  {&lateHooks_, Component::kLateUnused}};
+    // Each component knows the passes that list it.
     std::vector<Component*> inPass;
-    for (const auto& [hooks, unusedFlag] : passes) {
+    for (HookPass* pass : {&fixedPass_, &updatePass_, &latePass_}) {
         inPass.clear();
         for (Component* c : freed)
-            if (!(c->unusedHooks_ & unusedFlag)) inPass.push_back(c);
-        if (!detail::RemoveSorted(*hooks, inPass, self, created))
-            std::erase_if(*hooks, [](Component* c) { return c->destroying_; });
+            if (c->inPasses_ & pass->inFlag) inPass.push_back(c);
+        if (!detail::RemoveSorted(pass->list, inPass, self, created))
+            std::erase_if(pass->list, [](Component* c) { return c->destroying_; });
     }
     if (!pendingStart_.empty())
         std::erase_if(pendingStart_, [](Component* c) { return c->destroying_; });
@@ -364,9 +382,8 @@ void Engine::Reset() {
     objects_.clear();
     components_.clear();
     byType_.Clear();
-    fixedHooks_.clear();
-    updateHooks_.clear();
-    lateHooks_.clear();
+    for (HookPass* pass : {&fixedPass_, &updatePass_, &latePass_})
+        pass->list.clear();
     pendingStart_.clear();
     destroyQueue_.clear();
     markedObjects_.clear();

@@ -97,15 +97,32 @@ class Engine {
     void AddInvoke(Component* c, std::string_view method, float delay, float repeat);
     void CancelInvokes(const Component* c, std::string_view method, bool all);
     bool HasInvoke(const Component* c, std::string_view method, bool any) const;
+    // One per-frame hook (FixedUpdate, Update or LateUpdate) and the components it is called on.
+    struct HookPass {
+        uint8_t unusedFlag;  // Component::k*Unused
+        uint8_t inFlag;      // Component::kIn*: the component is in `list`
+        // In creation order: every started, enabled, active component whose class may override
+        // the hook, and perhaps some that stopped being so since the pass last ran (each is
+        // checked as it comes up, and the pass drops them afterwards).
+        std::vector<Component*> list;
+        size_t at = SIZE_MAX;  // while the pass runs: the index being called
+    };
     template <class Fn>
-    void ForEachStarted(std::vector<Component*>& list, uint8_t unusedFlag, Fn&& fn);
+    void RunPass(HookPass& pass, Fn&& fn);
+    // A component may have become started, enabled and active: it joins the passes it belongs
+    // to, at its place in creation order.
+    void JoinPasses(Component* c);
+    // Started, enabled, active and not going: its per-frame hooks are due.
+    static inline bool Callable(const Component* c);
 
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<Component*> components_;         // creation order; freed ones removed at end of frame
     mutable detail::ComponentTypeIndex byType_;  // the same components, per searched-for type
-    // The same components again, less those whose class turned out not to override the hook, so a
-    // frame's hook passes skip scenery that never updates.
-    std::vector<Component*> fixedHooks_, updateHooks_, lateHooks_;
+    // Only the components a hook is called on: most of a scene (closed screens, passive scenery,
+    // classes that leave the hook alone) never costs the frame a look.
+    HookPass fixedPass_{Component::kFixedUnused, Component::kInFixed, {}};
+    HookPass updatePass_{Component::kUpdateUnused, Component::kInUpdate, {}};
+    HookPass latePass_{Component::kLateUnused, Component::kInLate, {}};
     // Added and not started yet, and not yet found unable to start (those wait dormant until
     // they are switched on, so scenery and closed screens are not looked at every frame).
     std::vector<Component*> pendingStart_;

@@ -66,8 +66,10 @@ void GameObject::RefreshActive(bool parentActive) {
     Engine& engine = Engine::Get();
     ++engine.activity_;
     if (now)
-        for (auto& c : components_)
+        for (auto& c : components_) {
             if (c->dormant_) engine.WakeStart(c.get());
+            if (c->started_) engine.JoinPasses(c.get());
+        }
     if (engine.building()) {
         // Nothing has woken inside a build; the scope's end wakes what is active then.
         for (Transform* t : transform_.children_)

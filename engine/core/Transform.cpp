@@ -8,10 +8,12 @@ namespace engine {
 
 void Transform::MarkChanged() {
     ++changeCount_;
-    hasChanged = true;
+    if (subtreeMarked_) return;
+    hasChanged.on_ = true;
     worldDirty_ = true;
     for (Transform* c : children_)
         c->MarkChanged();
+    subtreeMarked_ = true;
 }
 
 void Transform::setLocalPosition(const Vector3& p) {
@@ -69,6 +71,9 @@ const Matrix4x4& Transform::localToWorldMatrix() const {
         Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
         world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
+        // Any transform above that vouched for this one was dirty, and so has just been remade
+        // and unmarked itself.
+        subtreeMarked_ = false;
         inverseDirty_ = true;
     }
     return world_;
@@ -128,7 +133,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Vector3 ws = lossyScale();
     if (parent_) std::erase(parent_->children_, this);
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->Unmark();  // the subtree that joins may not be flagged
+    }
     if (worldPositionStays) {
         setPosition(wp);
         setRotation(wr);

@@ -80,8 +80,26 @@ class Transform {
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
-    // Set whenever the pose changes; whoever cares clears it.
-    bool hasChanged = true;
+    // Set whenever the pose changes (here or above); whoever cares clears it. Reads and assigns
+    // as a bool.
+    class ChangedFlag {
+      public:
+        ChangedFlag(const ChangedFlag&) = delete;
+        operator bool() const { return on_; }
+        ChangedFlag& operator=(bool on) {
+            if (on_ && !on) owner_->Unmark();
+            on_ = on;
+            return *this;
+        }
+        ChangedFlag& operator=(const ChangedFlag& other) { return *this = other.on_; }
+
+      private:
+        friend class Transform;
+        explicit ChangedFlag(Transform* owner) : owner_(owner) {}
+        Transform* owner_;
+        bool on_ = true;
+    };
+    ChangedFlag hasChanged{this};
     // Counts every transform made and every pose change anywhere: while it stands still, no
     // hasChanged flag can have been set, so a consumer may skip its walk over them.
     static uint64_t changeCount() { return changeCount_; }
@@ -90,6 +108,11 @@ class Transform {
     friend class GameObject;
     friend class Engine;
     void MarkChanged();
+    // This one's flags were cleared: neither it nor anything above can vouch for its subtree.
+    void Unmark() {
+        for (Transform* t = this; t && t->subtreeMarked_; t = t->parent_)
+            t->subtreeMarked_ = false;
+    }
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
@@ -101,6 +124,12 @@ class Transform {
     mutable Matrix4x4 worldInverse_;
     mutable bool worldDirty_ = true;
     mutable bool inverseDirty_ = true;  // world_ was remade since worldInverse_ was taken
+    // This transform and everything below it have hasChanged and worldDirty_ set: a pose change
+    // here need not walk the subtree again. A boat that physics places every step, then a script
+    // moves and turns, would walk its whole model three times a step. Cleared, all the way up,
+    // whenever a flag below is cleared, so a marked transform has only marked ones below it. A new
+    // transform is flagged and has no children.
+    mutable bool subtreeMarked_ = true;
     // Where this transform last stood among its siblings; checked before it is trusted. A list
     // that lays out its rows by sibling index asks for every row each time one is added.
     mutable int siblingHint_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,83 @@ TEST_F(Hierarchy, CachedInverseAndCombinedSetFollowChangesAbove) {
     ExpectNear(c->transform().localPosition(), b->transform().InverseTransformPoint({1, 2, 3}));
     ExpectNear(d->transform().position(), {2, 2, 3});
     EXPECT_TRUE(d->transform().hasChanged);
+}
+
+// A pose change flags everything below it and remakes its world poses, however the flags and
+// poses below were cleared or read since the last change (physics clears the flags it has seen,
+// scripts read world poses).
+TEST_F(Hierarchy, PoseChangesReachEverythingBelowWhateverWasClearedOrReadBetween) {
+    struct Tree {
+        GameObject *a, *b, *c, *d, *e;
+    };
+    struct Case {
+        const char* what;
+        std::function<std::vector<Transform*>(Tree&)> between;  // returns extra transforms to check
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Tree&) { return std::vector<Transform*>{}; }},
+        {"the root's own flag cleared",
+         [](Tree& t) {
+             t.a->transform().hasChanged = false;
+             return std::vector<Transform*>{};
+         }},
+        {"a deep flag cleared",
+         [](Tree& t) {
+             t.d->transform().hasChanged = false;
+             return std::vector<Transform*>{};
+         }},
+        {"a middle flag cleared",
+         [](Tree& t) {
+             t.c->transform().hasChanged = false;
+             return std::vector<Transform*>{};
+         }},
+        {"a deep world pose read",
+         [](Tree& t) {
+             ExpectNear(t.d->transform().position(), {1, 0, 3});
+             return std::vector<Transform*>{};
+         }},
+        {"a new child whose flag was cleared",
+         [](Tree& t) {
+             auto* f = GameObject::Create("f", t.c);
+             f->transform().hasChanged = false;
+             return std::vector<Transform*>{&f->transform()};
+         }},
+        {"a cleared subtree moved in, then cleared again below",
+         [](Tree& t) {
+             auto* g = GameObject::Create("g");
+             auto* h = GameObject::Create("h", g);
+             g->transform().hasChanged = false;
+             h->transform().hasChanged = false;
+             g->transform().SetParent(&t.c->transform(), false);
+             h->transform().hasChanged = false;
+             return std::vector<Transform*>{&g->transform(), &h->transform()};
+         }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Tree t;
+        t.a = GameObject::Create("a");
+        t.b = GameObject::Create("b", t.a);
+        t.c = GameObject::Create("c", t.b);
+        t.d = GameObject::Create("d", t.c);
+        t.e = GameObject::Create("e", t.b);
+        for (GameObject* g : {t.b, t.c, t.d})
+            g->transform().setLocalPosition({0, 0, 1});
+        t.a->transform().setPosition({1, 0, 0});
+        std::vector<Transform*> extra = k.between(t);
+        // Two changes in a row, as physics places a body and a script turns it.
+        t.a->transform().setPosition({1, 0, 0});
+        t.a->transform().setRotation(Quaternion::Euler(0, 90, 0));
+        for (GameObject* g : {t.a, t.b, t.c, t.d, t.e})
+            EXPECT_TRUE(g->transform().hasChanged) << g->name;
+        for (Transform* x : extra)
+            EXPECT_TRUE(x->hasChanged) << x->gameObject()->name;
+        ExpectNear(t.d->transform().position(), {4, 0, 0});
+        ExpectNear(t.c->transform().TransformPoint({0, 0, 1}), {4, 0, 0});
+        for (Transform* x : extra)
+            ExpectNear(x->position(), {3, 0, 0});
+        Engine::Get().Reset();
+    }
 }
 
 TEST_F(Hierarchy, ReparentKeepsOrResetsWorldPose) {

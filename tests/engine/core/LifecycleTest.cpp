@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,56 @@ TEST_F(Lifecycle, InactiveObjectsNeitherWakeNorUpdate) {
     EXPECT_TRUE(Take().empty());
     r->setEnabled(true);
     EXPECT_EQ(Take(), (V{"c:OnEnable"}));
+}
+
+// Seeded runs rely on who is called within a pass: switched on by a hook, a component later in
+// creation order is called in the same pass, an earlier one from the next; switched off, it is not
+// called again, and switched off and on again it is called once.
+TEST_F(Lifecycle, HooksSwitchingOthersMidPassKeepCreationOrder) {
+    struct Switcher : Component {
+        std::vector<std::function<void()>> onUpdate;
+        void Update() override {
+            gLog.push_back("s:Update");
+            for (auto& f : onUpdate)
+                f();
+            onUpdate.clear();
+        }
+    };
+    auto* a = GameObject::Create("a")->AddComponent<Recorder>("a");
+    auto* s = GameObject::Create("s")->AddComponent<Switcher>();
+    auto* c = GameObject::Create("c")->AddComponent<Recorder>("c");
+    auto* dObj = GameObject::Create("d");
+    dObj->AddComponent<Recorder>("d");
+    auto* e = GameObject::Create("e")->AddComponent<Recorder>("e");
+    auto* fParent = GameObject::Create("fp");
+    GameObject::Create("f", fParent)->AddComponent<Recorder>("f");
+    Step(1, 0.0f);
+    a->setEnabled(false);
+    dObj->SetActive(false);
+    e->setEnabled(false);
+    fParent->SetActive(false);
+    Step(1, 0.0f);  // the passes drop what went off
+    Take();
+
+    s->onUpdate = {[&] { a->setEnabled(true); },   // ahead of the switcher: from LateUpdate on
+                   [&] { c->setEnabled(false); },  // behind: not called any more
+                   [&] { dObj->SetActive(true); },  // behind: called in this pass
+                   [&] {                            // off and on again: called once
+                       e->setEnabled(true);
+                       e->setEnabled(false);
+                       e->setEnabled(true);
+                   },
+                   [&] { fParent->SetActive(true); }};  // a whole subtree behind: called too
+    Step(1, 0.0f);
+    EXPECT_EQ(Take(), (V{"s:Update", "a:OnEnable", "c:OnDisable", "d:OnEnable", "e:OnEnable", "e:OnDisable",
+                         "e:OnEnable", "f:OnEnable", "d:Update", "e:Update", "f:Update", "a:LateUpdate",
+                         "d:LateUpdate", "e:LateUpdate", "f:LateUpdate"}));
+    s->onUpdate = {[&] { c->setEnabled(true); }};
+    Step(1, 0.02f);
+    EXPECT_EQ(Take(), (V{"a:FixedUpdate", "d:FixedUpdate", "e:FixedUpdate", "f:FixedUpdate", "a:Update",
+                         "s:Update", "c:OnEnable", "c:Update", "d:Update", "e:Update", "f:Update", "a:LateUpdate",
+                         "c:LateUpdate", "d:LateUpdate", "e:LateUpdate", "f:LateUpdate"}));
+    EXPECT_EQ(c->updates, 3);
 }
 
 TEST_F(Lifecycle, BuildScopeWakesAfterFieldsAreSet) {
