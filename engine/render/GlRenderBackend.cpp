@@ -189,6 +189,7 @@ void SetColor(GLint loc, const Color& c) {
 struct GlRenderBackend::Program {
     GLuint id = 0;
     ShaderKind kind = ShaderKind::Lit;
+    bool samples = true;  // reads u_mainTex (variants without a texture do not)
     GLint model, normalMatrix, view, projection, cameraPosition, curvature, time, height;
     GLint color, colorMult, visibility, waterColor, foamColor, shoreFoamColor, mainTex;
     GLint lightDirection, lightColor, ambient, fogColor, fog;
@@ -216,20 +217,24 @@ GlRenderBackend::~GlRenderBackend() {
 bool GlRenderBackend::Init() {
     const std::string version =
         window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    static const ShaderKind kinds[7] = {ShaderKind::Lit,   ShaderKind::Water,    ShaderKind::Unlit,
-                                        ShaderKind::Arrow, ShaderKind::Particle, ShaderKind::Sprite,
-                                        ShaderKind::Shadow};
-    // The seven kinds, then the lit kind's flat-shaded variant.
+    // Flat shading is for the lit kind's faceted meshes; water never samples, particles and
+    // shadows fall back to a soft circle rather than white.
     for (size_t slot = 0; slot < programs_.size(); ++slot) {
-        const bool flat = slot == kFlatLitSlot;
-        const ShaderKind kind = flat ? ShaderKind::Lit : kinds[slot];
+        const size_t k = slot % kKinds;
+        const bool flat = (slot / kKinds) & 1, untextured = (slot / kKinds) & 2;
+        const ShaderKind kind = static_cast<ShaderKind>(k);
+        if (flat && kind != ShaderKind::Lit) continue;
+        if (kind == ShaderKind::Water && !untextured) continue;
+        if (untextured && (kind == ShaderKind::Particle || kind == ShaderKind::Shadow)) continue;
         const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
-                                 "#define KIND " + std::to_string(static_cast<int>(kind)) + "\n";
+                                 (untextured ? detail::kNoTextureDefine : "") + "#define KIND " +
+                                 std::to_string(static_cast<int>(kind)) + "\n";
         GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
         GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
         if (!vs || !fs) return false;
         auto p = std::make_unique<Program>();
         p->kind = kind;
+        p->samples = !untextured;
         p->id = glCreateProgram();
         glAttachShader(p->id, vs);
         glAttachShader(p->id, fs);
@@ -387,7 +392,7 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
         }
         const ShaderKind kind = item.material->shader()->kind();
         GlMesh* gm = Upload(mesh, kind == ShaderKind::Lit);
-        Program& p = *programs_[gm->flat ? kFlatLitSlot : static_cast<size_t>(kind)];
+        Program& p = ProgramFor(kind, gm->flat, !item.material->mainTexture());
         glUseProgram(p.id);
         if (p.passStamp != passCounter) {
             p.passStamp = passCounter;
@@ -406,6 +411,13 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
         }
         Draw(item, p, *gm);
     }
+}
+
+GlRenderBackend::Program& GlRenderBackend::ProgramFor(ShaderKind kind, bool flat, bool untextured) {
+    const size_t k = static_cast<size_t>(kind);
+    if (kind == ShaderKind::Water) untextured = true;
+    if (kind == ShaderKind::Particle || kind == ShaderKind::Shadow) untextured = false;
+    return *programs_[ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured)];
 }
 
 void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
@@ -429,15 +441,17 @@ void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
         SetColor(p.foamColor, mat.GetColor("_FoamColor"));
         SetColor(p.shoreFoamColor, mat.GetColor("_ShoreFoamColor"));
     }
-    std::shared_ptr<Texture> tex = mat.mainTexture();
-    if (!tex)
-        tex = p.kind == ShaderKind::Particle || p.kind == ShaderKind::Shadow ? nullptr : Texture::White();
-    if (!tex) {
-        static std::shared_ptr<Texture> soft = Texture::SoftCircle();
-        tex = soft;
+    if (p.samples) {
+        std::shared_ptr<Texture> tex = mat.mainTexture();
+        if (!tex)
+            tex = p.kind == ShaderKind::Particle || p.kind == ShaderKind::Shadow ? nullptr : Texture::White();
+        if (!tex) {
+            static std::shared_ptr<Texture> soft = Texture::SoftCircle();
+            tex = soft;
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, UploadTexture(*tex));
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, UploadTexture(*tex));
 
     const bool blended = item.queue >= RenderQueue::FirstTransparent;
     if (blended) {

@@ -64,9 +64,14 @@ class GlRenderBackend : public RenderBackend {
     int width_ = 0, height_ = 0;
     bool ok_ = false;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    // One per shader kind, in ShaderKind's order, then the flat-shaded lit variant.
-    static constexpr size_t kFlatLitSlot = 7;
-    std::array<std::unique_ptr<Program>, 8> programs_;
+    // Each shader kind's programs: as written, flat-shaded (lit only) and without a texture (for
+    // the kinds that otherwise sample white when the material has none), at ProgramSlot.
+    static constexpr size_t kKinds = 7;
+    static size_t ProgramSlot(size_t kind, bool flat, bool untextured) {
+        return kind + kKinds * ((flat ? 1 : 0) + (untextured ? 2 : 0));
+    }
+    Program& ProgramFor(ShaderKind kind, bool flat, bool untextured);
+    std::array<std::unique_ptr<Program>, kKinds * 4> programs_;
     LightingState lighting_;
     std::string screenshotPath_;
     bool lastShotOk_ = false;
