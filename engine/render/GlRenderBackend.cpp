@@ -318,6 +318,13 @@ void GlRenderBackend::BeginFrame(const LightingState& lighting) {
     lighting_ = lighting;
     if (!ok_) return;
     BindTarget();
+    // Cleared to black by the first pass that draws here, unless that pass clears all of it itself.
+    clearPending_ = true;
+}
+
+void GlRenderBackend::ClearPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -339,6 +346,13 @@ bool GlRenderBackend::BindPassTarget(const CameraPass& pass) {
 void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (!ok_) return;
     if (!BindPassTarget(pass)) return;
+    if (!pass.target && clearPending_) {
+        if (pass.clearFlags == CameraClearFlags::SolidColor && pass.viewportX <= 0 && pass.viewportY <= 0 &&
+            pass.viewportX + pass.viewportWidth >= width_ && pass.viewportY + pass.viewportHeight >= height_)
+            clearPending_ = false;
+        else
+            ClearPending();
+    }
     glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
@@ -346,13 +360,17 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (pass.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (pass.clearFlags == CameraClearFlags::Depth && !pass.behind) {
+    } else if (pass.clearFlags == CameraClearFlags::Depth && !pass.behind && !pass.depthUnused) {
         // (A pass behind this one cleared the depth and has drawn nothing yet.)
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (pass.drawnBehindNext) return;  // the next pass draws its items behind its own
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    if (pass.depthUnused) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
     // Our front faces wind clockwise on screen (the world is left-handed; flipping z for GL keeps
     // the on-screen winding), so tell GL rather than rewinding every mesh.
     glFrontFace(GL_CW);
@@ -490,6 +508,7 @@ int64_t GlRenderBackend::VerticesOf(const DrawItem& item) const {
 void GlRenderBackend::EndFrame() {
     if (!ok_) return;
     BindTarget();
+    ClearPending();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (!screenshotPath_.empty()) {

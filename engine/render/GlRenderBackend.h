@@ -53,6 +53,8 @@ class GlRenderBackend : public RenderBackend {
   private:
     bool Init();
     void BindTarget();
+    // The whole target to black and far depth, if no pass has covered it yet this frame.
+    void ClearPending();
     bool BindPassTarget(const CameraPass& pass);
     // Draws [from, to) of a pass's items with its camera's values.
     void DrawItems(const CameraPass& pass, std::vector<DrawItem>::const_iterator from,
@@ -76,6 +78,7 @@ class GlRenderBackend : public RenderBackend {
     std::string screenshotPath_;
     bool lastShotOk_ = false;
     bool warnedBadMesh_ = false;
+    bool clearPending_ = false;
 };
 
 }  // namespace engine

@@ -87,6 +87,29 @@ void DrawBackgroundsLast(std::vector<CameraPass>& passes) {
     }
 }
 
+// See CameraPass::depthUnused.
+void MarkUnusedDepth(std::vector<CameraPass>& passes) {
+    for (size_t i = 0; i < passes.size(); ++i) {
+        CameraPass& pass = passes[i];
+        if (pass.clearFlags != CameraClearFlags::Depth || pass.behind || pass.drawnBehindNext) continue;
+        const bool onlyBlended = std::all_of(pass.items.begin(), pass.items.end(), [](const DrawItem& d) {
+            return d.queue >= RenderQueue::FirstTransparent;
+        });
+        if (!onlyBlended) continue;
+        // A later pass into the same target might test against this pass's cleared depth.
+        const CameraPass* next = nullptr;
+        for (size_t j = i + 1; j < passes.size() && !next; ++j)
+            if (passes[j].target == pass.target) next = &passes[j];
+        const bool clearedAfter =
+            next ? next->clearFlags != CameraClearFlags::Nothing && next->viewportX <= pass.viewportX &&
+                       next->viewportY <= pass.viewportY &&
+                       next->viewportX + next->viewportWidth >= pass.viewportX + pass.viewportWidth &&
+                       next->viewportY + next->viewportHeight >= pass.viewportY + pass.viewportHeight
+                 : !pass.target;
+        pass.depthUnused = clearedAfter;
+    }
+}
+
 }  // namespace
 
 int64_t RenderBackend::VerticesOf(const DrawItem& d) const {
@@ -212,6 +235,7 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
         passes.push_back(std::move(pass));
     }
     DrawBackgroundsLast(passes);
+    MarkUnusedDepth(passes);
     return passes;
 }
 
