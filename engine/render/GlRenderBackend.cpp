@@ -217,15 +217,13 @@ GlRenderBackend::~GlRenderBackend() {
 bool GlRenderBackend::Init() {
     const std::string version =
         window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    // Flat shading is for the lit kind's faceted meshes; water never samples, particles and
-    // shadows fall back to a soft circle rather than white.
+    // Flat shading is for the lit kind's faceted meshes; water never samples.
     for (size_t slot = 0; slot < programs_.size(); ++slot) {
         const size_t k = slot % kKinds;
         const bool flat = (slot / kKinds) & 1, untextured = (slot / kKinds) & 2;
         const ShaderKind kind = static_cast<ShaderKind>(k);
         if (flat && kind != ShaderKind::Lit) continue;
         if (kind == ShaderKind::Water && !untextured) continue;
-        if (untextured && (kind == ShaderKind::Particle || kind == ShaderKind::Shadow)) continue;
         const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
                                  (untextured ? detail::kNoTextureDefine : "") + "#define KIND " +
                                  std::to_string(static_cast<int>(kind)) + "\n";
@@ -434,7 +432,6 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
 GlRenderBackend::Program& GlRenderBackend::ProgramFor(ShaderKind kind, bool flat, bool untextured) {
     const size_t k = static_cast<size_t>(kind);
     if (kind == ShaderKind::Water) untextured = true;
-    if (kind == ShaderKind::Particle || kind == ShaderKind::Shadow) untextured = false;
     return *programs_[ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured)];
 }
 
@@ -461,14 +458,8 @@ void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
     }
     if (p.samples) {
         std::shared_ptr<Texture> tex = mat.mainTexture();
-        if (!tex)
-            tex = p.kind == ShaderKind::Particle || p.kind == ShaderKind::Shadow ? nullptr : Texture::White();
-        if (!tex) {
-            static std::shared_ptr<Texture> soft = Texture::SoftCircle();
-            tex = soft;
-        }
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, UploadTexture(*tex));
+        glBindTexture(GL_TEXTURE_2D, UploadTexture(tex ? *tex : *Texture::White()));
     }
 
     const bool blended = item.queue >= RenderQueue::FirstTransparent;

@@ -66,8 +66,8 @@ class GlRenderBackend : public RenderBackend {
     int width_ = 0, height_ = 0;
     bool ok_ = false;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    // Each shader kind's programs: as written, flat-shaded (lit only) and without a texture (for
-    // the kinds that otherwise sample white when the material has none), at ProgramSlot.
+    // Each shader kind's programs: as written, flat-shaded (lit only) and for materials without a
+    // texture, at ProgramSlot.
     static constexpr size_t kKinds = 7;
     static size_t ProgramSlot(size_t kind, bool flat, bool untextured) {
         return kind + kKinds * ((flat ? 1 : 0) + (untextured ? 2 : 0));

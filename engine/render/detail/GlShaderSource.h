@@ -14,7 +14,8 @@ inline constexpr const char* kShaderKindDefines =
 inline constexpr const char* kFlatShadeDefine = "#define FLAT_SHADE 1\n";
 
 // Defined for a variant drawn without a texture: it samples nothing where it would have sampled a
-// white pixel (the fallback when a material has no main texture), which is most of a race's draws.
+// white pixel (the fallback when a material has no main texture), which is most of a race's draws,
+// or works out the soft circle that particles and shadows fall back to.
 inline constexpr const char* kNoTextureDefine = "#define NO_TEX 1\n";
 
 inline constexpr const char* kVertexShader = R"(
@@ -137,7 +138,12 @@ vec3 Fog(vec3 c) {
 }
 
 void main() {
-#ifdef NO_TEX
+#if defined(NO_TEX) && (KIND == KIND_PARTICLE || KIND == KIND_SHADOW)
+    // The soft circle these kinds show without a texture of their own (Texture::SoftCircle),
+    // worked out where it was sampled.
+    float edge = clamp(1.0 - length(v_uv * 2.0 - 1.0), 0.0, 1.0);
+    vec4 tex = vec4(1.0, 1.0, 1.0, edge * edge * (3.0 - 2.0 * edge));
+#elif defined(NO_TEX)
     const vec4 tex = vec4(1.0);
 #else
     vec4 tex = texture(u_mainTex, v_uv);

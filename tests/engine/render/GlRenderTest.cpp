@@ -127,6 +127,50 @@ TEST_F(GlTest, MaterialsWithoutATextureDrawAsIfTexturedWhite) {
     }
 }
 
+// Particles and shadows without a texture show a soft circle, worked out in the shader: it must
+// match the soft-circle texture it replaces, from the rim to the middle.
+TEST_F(GlTest, ParticlesAndShadowsWithoutATextureShowTheSoftCircle) {
+    MakeCamera({0, 0, 0}, Color(0.1f, 0.1f, 0.6f));
+    for (const char* shader : {"Wakeflip/Particle", "Wakeflip/Shadow"}) {
+        SCOPED_TRACE(shader);
+        auto mat = Material::Create(shader, Color(1.0f, 0.8f, 0.2f, 0.9f));
+        MeshRenderer* box = MakeBox({0, 0, 8}, mat, 3.0f);
+        Step();
+        std::vector<Color> none;
+        for (int x = 0; x < kW; x += 3)
+            none.push_back(Pixel(x, kH / 2 + 5));
+        mat->setMainTexture(Texture::SoftCircle());
+        Step();
+        for (int x = 0, i = 0; x < kW; x += 3, ++i)
+            EXPECT_TRUE(Near(Pixel(x, kH / 2 + 5), none[static_cast<size_t>(i)], 2.5f / 255.0f)) << "x " << x;
+        // Rim and middle differ: a circle, not a flat fill.
+        EXPECT_GT(none[none.size() / 2].r - Pixel(1, kH / 2 + 5).r, 0.3f);
+        GameObject::Destroy(box->gameObject());
+        Step();
+    }
+}
+
+// The screen starts each frame black wherever no camera clears it, whatever the last frame drew.
+TEST_F(GlTest, WhatNoCameraCoversStartsEachFrameBlack) {
+    Camera* cam = MakeCamera({0, 0, 0}, Color::red());
+    Step();
+    EXPECT_TRUE(Near(Pixel(2, kH / 2), Color::red()));
+    EXPECT_TRUE(Near(Pixel(kW - 3, kH / 2), Color::red()));
+    cam->rect = ViewRect{0.0f, 0.0f, 0.5f, 1.0f};
+    Step();
+    EXPECT_TRUE(Near(Pixel(2, kH / 2), Color::red()));
+    EXPECT_TRUE(Near(Pixel(kW - 3, kH / 2), Color::black()));
+    cam->rect = ViewRect{};
+    cam->clearFlags = CameraClearFlags::Depth;
+    MakeBox({0, 0, 5}, Unlit(Color::green()));
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::green()));
+    EXPECT_TRUE(Near(Pixel(2, 2), Color::black())) << "a camera clearing only depth leaves the black";
+    cam->setEnabled(false);
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::black()));
+}
+
 TEST_F(GlTest, CamerasStackByDepthAndLayersKeepTheirOwnCamera) {
     Camera* world = MakeCamera({0, 0, 0}, Color(0.2f, 0.2f, 0.2f), 0);
     Camera* overlay = MakeCamera({0, 0, 0}, Color::black(), 1);
