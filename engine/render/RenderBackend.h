@@ -41,7 +41,7 @@ struct LightingState {
 
 struct CameraPass {
     const Camera* camera = nullptr;
-    Matrix4x4 view, projection;
+    Matrix4x4 view, projection;  // identity when the backend wants no draws
     Vector3 cameraPosition;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color clearColor;

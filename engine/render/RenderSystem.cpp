@@ -145,29 +145,46 @@ bool RenderSystem::drawsWanted() {
 }
 
 std::vector<CameraPass> RenderSystem::BuildPasses() {
+    std::vector<CameraPass> passes;
+    BuildPassesInto(passes);
+    return passes;
+}
+
+void RenderSystem::BuildPassesInto(std::vector<CameraPass>& passes) {
     int w = 1, h = 1;
     backend_->GetTargetSize(w, h);
     Screen::SetSize(w, h);
 
-    std::vector<Camera*> cams;
+    std::vector<Camera*>& cams = cameras_;
+    cams.clear();
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cams.push_back(c);
     // Cameras that draw into textures go first, so the screen's cameras (and the interface) can
     // show this frame's picture; each group in depth order.
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+    // A handful of cameras: an insertion sort keeps equal ones in order without the buffer a
+    // stable sort asks for.
+    const auto before = [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
-    });
+    };
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j)
+            std::swap(cams[j], cams[j - 1]);
 
-    std::vector<CameraPass> passes;
+    const bool draws = backend_->wantsDraws();
+    // The passes of the last frame are filled again in place: their draw lists keep their room.
+    size_t used = 0;
     for (Camera* cam : cams) {
         CallOnObject(cam, true);
         if (!cam->isActiveAndEnabled()) continue;  // a hook may switch it off
-        CameraPass pass;
+        if (used == passes.size()) passes.emplace_back();
+        CameraPass& pass = passes[used++];
+        std::vector<DrawItem> items = std::move(pass.items);
+        items.clear();
+        pass = CameraPass{};
+        pass.items = std::move(items);
         pass.camera = cam;
-        pass.view = cam->worldToCameraMatrix();
-        pass.projection = cam->projectionMatrix();
         pass.cameraPosition = cam->transform().position();
         pass.clearFlags = cam->clearFlags;
         pass.clearColor = cam->backgroundColor;
@@ -187,15 +204,15 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
             own.time = Time::time();
             pass.lighting = own;
         }
-        if (!backend_->wantsDraws()) {
-            passes.push_back(std::move(pass));
-            continue;
-        }
+        if (!draws) continue;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
         Plane planes[6];
         ExtractPlanes(cam->cullingMatrix(), planes);
         const Vector3 camPos = pass.cameraPosition;
         // A renderer's Prepare may enable others (particle children); walk a copy.
-        std::vector<Renderer*> renderers = Renderer::all();
+        std::vector<Renderer*>& renderers = renderers_;
+        renderers.assign(Renderer::all().begin(), Renderer::all().end());
         for (Renderer* r : renderers) {
             if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
             if (!(cam->cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
@@ -232,11 +249,10 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
             }
             return a.distance < b.distance;
         });
-        passes.push_back(std::move(pass));
     }
+    passes.resize(used);
     DrawBackgroundsLast(passes);
     MarkUnusedDepth(passes);
-    return passes;
 }
 
 void RenderSystem::Render() {
@@ -255,7 +271,7 @@ void RenderSystem::Render() {
     lighting.fogEnd = RenderSettings::fogEndDistance;
     lighting.time = Time::time();
 
-    lastPasses_ = BuildPasses();
+    BuildPassesInto(lastPasses_);
     stats_ = {};
     backend_->BeginFrame(lighting);
     for (CameraPass& pass : lastPasses_) {
