@@ -38,9 +38,21 @@ Camera* Camera::main() {
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
+    // The camera's pose is a rotation and a translation, so its inverse is the rotation's
+    // transpose and the turned-back translation (no general inverse), and the z flip is a sign.
     const Transform& t = transform();
-    Matrix4x4 worldToLocal = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one()).inverse();
-    return Matrix4x4::Scale({1, 1, -1}) * worldToLocal;
+    const Matrix4x4 r = Matrix4x4::Rotate(t.rotation());
+    const Vector3 p = t.position();
+    Matrix4x4 out;
+    for (int row = 0; row < 3; ++row) {
+        const float sign = row == 2 ? -1.0f : 1.0f;
+        const float a = r(0, row), b = r(1, row), c = r(2, row);
+        out(row, 0) = sign * a;
+        out(row, 1) = sign * b;
+        out(row, 2) = sign * c;
+        out(row, 3) = -sign * (a * p.x + b * p.y + c * p.z);
+    }
+    return out;
 }
 
 Matrix4x4 Camera::projectionMatrix() const {

@@ -207,6 +207,7 @@ void SetColor(GLint loc, const Color& c) {
 struct GlRenderBackend::Program {
     GLuint id = 0;
     ShaderKind kind = ShaderKind::Lit;
+    bool samples = true;  // reads u_mainTex (variants without a texture do not)
     GLint model, normalMatrix, view, projection, cameraPosition, curvature, time, height;
     GLint color, colorMult, visibility, waterColor, foamColor, shoreFoamColor, mainTex;
     GLint lightDirection, lightColor, ambient, fogColor, fog;
@@ -234,20 +235,22 @@ GlRenderBackend::~GlRenderBackend() {
 bool GlRenderBackend::Init() {
     const std::string version =
         window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    static const ShaderKind kinds[7] = {ShaderKind::Lit,   ShaderKind::Water,    ShaderKind::Unlit,
-                                        ShaderKind::Arrow, ShaderKind::Particle, ShaderKind::Sprite,
-                                        ShaderKind::Shadow};
-    // The seven kinds, then the lit kind's flat-shaded variant.
+    // Flat shading is for the lit kind's faceted meshes; water never samples.
     for (size_t slot = 0; slot < programs_.size(); ++slot) {
-        const bool flat = slot == kFlatLitSlot;
-        const ShaderKind kind = flat ? ShaderKind::Lit : kinds[slot];
+        const size_t k = slot % kKinds;
+        const bool flat = (slot / kKinds) & 1, untextured = (slot / kKinds) & 2;
+        const ShaderKind kind = static_cast<ShaderKind>(k);
+        if (flat && kind != ShaderKind::Lit) continue;
+        if (kind == ShaderKind::Water && !untextured) continue;
         const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
-                                 "#define KIND " + std::to_string(static_cast<int>(kind)) + "\n";
+                                 (untextured ? detail::kNoTextureDefine : "") + "#define KIND " +
+                                 std::to_string(static_cast<int>(kind)) + "\n";
         GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
         GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
         if (!vs || !fs) return false;
         auto p = std::make_unique<Program>();
         p->kind = kind;
+        p->samples = !untextured;
         p->id = glCreateProgram();
         glAttachShader(p->id, vs);
         glAttachShader(p->id, fs);
@@ -331,6 +334,13 @@ void GlRenderBackend::BeginFrame(const LightingState& lighting) {
     lighting_ = lighting;
     if (!ok_) return;
     BindTarget();
+    // Cleared to black by the first pass that draws here, unless that pass clears all of it itself.
+    clearPending_ = true;
+}
+
+void GlRenderBackend::ClearPending() {
+    if (!clearPending_) return;
+    clearPending_ = false;
     glViewport(0, 0, width_, height_);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -352,6 +362,13 @@ bool GlRenderBackend::BindPassTarget(const CameraPass& pass) {
 void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (!ok_) return;
     if (!BindPassTarget(pass)) return;
+    if (!pass.target && clearPending_) {
+        if (pass.clearFlags == CameraClearFlags::SolidColor && pass.viewportX <= 0 && pass.viewportY <= 0 &&
+            pass.viewportX + pass.viewportWidth >= width_ && pass.viewportY + pass.viewportHeight >= height_)
+            clearPending_ = false;
+        else
+            ClearPending();
+    }
     glViewport(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glScissor(pass.viewportX, pass.viewportY, pass.viewportWidth, pass.viewportHeight);
     glEnable(GL_SCISSOR_TEST);
@@ -359,13 +376,17 @@ void GlRenderBackend::DrawPass(const CameraPass& pass) {
     if (pass.clearFlags == CameraClearFlags::SolidColor) {
         glClearColor(pass.clearColor.r, pass.clearColor.g, pass.clearColor.b, pass.clearColor.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else if (pass.clearFlags == CameraClearFlags::Depth && !pass.behind) {
+    } else if (pass.clearFlags == CameraClearFlags::Depth && !pass.behind && !pass.depthUnused) {
         // (A pass behind this one cleared the depth and has drawn nothing yet.)
         glClear(GL_DEPTH_BUFFER_BIT);
     }
     if (pass.drawnBehindNext) return;  // the next pass draws its items behind its own
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+    if (pass.depthUnused) {
+        glDisable(GL_DEPTH_TEST);
+    } else {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    }
     // Our front faces wind clockwise on screen (the world is left-handed; flipping z for GL keeps
     // the on-screen winding), so tell GL rather than rewinding every mesh.
     glFrontFace(GL_CW);
@@ -412,7 +433,7 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
             warnedBadMesh_ = true;
             continue;
         }
-        Program& p = *programs_[gm->flat ? kFlatLitSlot : static_cast<size_t>(kind)];
+        Program& p = ProgramFor(kind, gm->flat, !item.material->mainTexture());
         glUseProgram(p.id);
         if (p.passStamp != passCounter) {
             p.passStamp = passCounter;
@@ -431,6 +452,12 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
         }
         Draw(item, p, *gm);
     }
+}
+
+GlRenderBackend::Program& GlRenderBackend::ProgramFor(ShaderKind kind, bool flat, bool untextured) {
+    const size_t k = static_cast<size_t>(kind);
+    if (kind == ShaderKind::Water) untextured = true;
+    return *programs_[ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured)];
 }
 
 void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
@@ -454,15 +481,11 @@ void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
         SetColor(p.foamColor, mat.GetColor("_FoamColor"));
         SetColor(p.shoreFoamColor, mat.GetColor("_ShoreFoamColor"));
     }
-    std::shared_ptr<Texture> tex = mat.mainTexture();
-    if (!tex)
-        tex = p.kind == ShaderKind::Particle || p.kind == ShaderKind::Shadow ? nullptr : Texture::White();
-    if (!tex) {
-        static std::shared_ptr<Texture> soft = Texture::SoftCircle();
-        tex = soft;
+    if (p.samples) {
+        std::shared_ptr<Texture> tex = mat.mainTexture();
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, UploadTexture(tex ? *tex : *Texture::White()));
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, UploadTexture(*tex));
 
     const bool blended = item.queue >= RenderQueue::FirstTransparent;
     if (blended) {
@@ -501,6 +524,7 @@ int64_t GlRenderBackend::VerticesOf(const DrawItem& item) const {
 void GlRenderBackend::EndFrame() {
     if (!ok_) return;
     BindTarget();
+    ClearPending();
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     if (!screenshotPath_.empty()) {

@@ -53,6 +53,8 @@ class GlRenderBackend : public RenderBackend {
   private:
     bool Init();
     void BindTarget();
+    // The whole target to black and far depth, if no pass has covered it yet this frame.
+    void ClearPending();
     bool BindPassTarget(const CameraPass& pass);
     // Draws [from, to) of a pass's items with its camera's values.
     void DrawItems(const CameraPass& pass, std::vector<DrawItem>::const_iterator from,
@@ -64,13 +66,19 @@ class GlRenderBackend : public RenderBackend {
     int width_ = 0, height_ = 0;
     bool ok_ = false;
     unsigned fbo_ = 0, colorRb_ = 0, depthRb_ = 0;
-    // One per shader kind, in ShaderKind's order, then the flat-shaded lit variant.
-    static constexpr size_t kFlatLitSlot = 7;
-    std::array<std::unique_ptr<Program>, 8> programs_;
+    // Each shader kind's programs: as written, flat-shaded (lit only) and for materials without a
+    // texture, at ProgramSlot.
+    static constexpr size_t kKinds = 7;
+    static size_t ProgramSlot(size_t kind, bool flat, bool untextured) {
+        return kind + kKinds * ((flat ? 1 : 0) + (untextured ? 2 : 0));
+    }
+    Program& ProgramFor(ShaderKind kind, bool flat, bool untextured);
+    std::array<std::unique_ptr<Program>, kKinds * 4> programs_;
     LightingState lighting_;
     std::string screenshotPath_;
     bool lastShotOk_ = false;
     bool warnedBadMesh_ = false;
+    bool clearPending_ = false;
 };
 
 }  // namespace engine

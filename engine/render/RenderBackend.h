@@ -41,7 +41,7 @@ struct LightingState {
 
 struct CameraPass {
     const Camera* camera = nullptr;
-    Matrix4x4 view, projection;
+    Matrix4x4 view, projection;  // identity when the backend wants no draws
     Vector3 cameraPosition;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color clearColor;
@@ -59,6 +59,12 @@ struct CameraPass {
     // the same pixels (see RenderSystem); `behind` points into the same frame's passes.
     bool drawnBehindNext = false;
     const CameraPass* behind = nullptr;
+    // Set by the render system for a pass that clears only depth when nothing reads or writes that
+    // depth: every draw blends (writes no depth) and the next pass into the same target clears
+    // depth again (or, on the backend's own target, none follows). A cleared depth buffer passes
+    // every draw inside the view, so the backend may skip both the clear and the test (an overlay
+    // of the interface no longer clears the whole screen's depth mid-frame).
+    bool depthUnused = false;
 };
 
 struct FrameStats {

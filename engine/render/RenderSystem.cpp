@@ -87,6 +87,29 @@ void DrawBackgroundsLast(std::vector<CameraPass>& passes) {
     }
 }
 
+// See CameraPass::depthUnused.
+void MarkUnusedDepth(std::vector<CameraPass>& passes) {
+    for (size_t i = 0; i < passes.size(); ++i) {
+        CameraPass& pass = passes[i];
+        if (pass.clearFlags != CameraClearFlags::Depth || pass.behind || pass.drawnBehindNext) continue;
+        const bool onlyBlended = std::all_of(pass.items.begin(), pass.items.end(), [](const DrawItem& d) {
+            return d.queue >= RenderQueue::FirstTransparent;
+        });
+        if (!onlyBlended) continue;
+        // A later pass into the same target might test against this pass's cleared depth.
+        const CameraPass* next = nullptr;
+        for (size_t j = i + 1; j < passes.size() && !next; ++j)
+            if (passes[j].target == pass.target) next = &passes[j];
+        const bool clearedAfter =
+            next ? next->clearFlags != CameraClearFlags::Nothing && next->viewportX <= pass.viewportX &&
+                       next->viewportY <= pass.viewportY &&
+                       next->viewportX + next->viewportWidth >= pass.viewportX + pass.viewportWidth &&
+                       next->viewportY + next->viewportHeight >= pass.viewportY + pass.viewportHeight
+                 : !pass.target;
+        pass.depthUnused = clearedAfter;
+    }
+}
+
 }  // namespace
 
 int64_t RenderBackend::VerticesOf(const DrawItem& d) const {
@@ -122,29 +145,46 @@ bool RenderSystem::drawsWanted() {
 }
 
 std::vector<CameraPass> RenderSystem::BuildPasses() {
+    std::vector<CameraPass> passes;
+    BuildPassesInto(passes);
+    return passes;
+}
+
+void RenderSystem::BuildPassesInto(std::vector<CameraPass>& passes) {
     int w = 1, h = 1;
     backend_->GetTargetSize(w, h);
     Screen::SetSize(w, h);
 
-    std::vector<Camera*> cams;
+    std::vector<Camera*>& cams = cameras_;
+    cams.clear();
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled()) cams.push_back(c);
     // Cameras that draw into textures go first, so the screen's cameras (and the interface) can
     // show this frame's picture; each group in depth order.
-    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) {
+    // A handful of cameras: an insertion sort keeps equal ones in order without the buffer a
+    // stable sort asks for.
+    const auto before = [](const Camera* a, const Camera* b) {
         bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
         if (ta != tb) return ta;
         return a->depth < b->depth;
-    });
+    };
+    for (size_t i = 1; i < cams.size(); ++i)
+        for (size_t j = i; j > 0 && before(cams[j], cams[j - 1]); --j)
+            std::swap(cams[j], cams[j - 1]);
 
-    std::vector<CameraPass> passes;
+    const bool draws = backend_->wantsDraws();
+    // The passes of the last frame are filled again in place: their draw lists keep their room.
+    size_t used = 0;
     for (Camera* cam : cams) {
         CallOnObject(cam, true);
         if (!cam->isActiveAndEnabled()) continue;  // a hook may switch it off
-        CameraPass pass;
+        if (used == passes.size()) passes.emplace_back();
+        CameraPass& pass = passes[used++];
+        std::vector<DrawItem> items = std::move(pass.items);
+        items.clear();
+        pass = CameraPass{};
+        pass.items = std::move(items);
         pass.camera = cam;
-        pass.view = cam->worldToCameraMatrix();
-        pass.projection = cam->projectionMatrix();
         pass.cameraPosition = cam->transform().position();
         pass.clearFlags = cam->clearFlags;
         pass.clearColor = cam->backgroundColor;
@@ -164,15 +204,15 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
             own.time = Time::time();
             pass.lighting = own;
         }
-        if (!backend_->wantsDraws()) {
-            passes.push_back(std::move(pass));
-            continue;
-        }
+        if (!draws) continue;
+        pass.view = cam->worldToCameraMatrix();
+        pass.projection = cam->projectionMatrix();
         Plane planes[6];
         ExtractPlanes(cam->cullingMatrix(), planes);
         const Vector3 camPos = pass.cameraPosition;
         // A renderer's Prepare may enable others (particle children); walk a copy.
-        std::vector<Renderer*> renderers = Renderer::all();
+        std::vector<Renderer*>& renderers = renderers_;
+        renderers.assign(Renderer::all().begin(), Renderer::all().end());
         for (Renderer* r : renderers) {
             if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
             if (!(cam->cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
@@ -209,10 +249,10 @@ std::vector<CameraPass> RenderSystem::BuildPasses() {
             }
             return a.distance < b.distance;
         });
-        passes.push_back(std::move(pass));
     }
+    passes.resize(used);
     DrawBackgroundsLast(passes);
-    return passes;
+    MarkUnusedDepth(passes);
 }
 
 void RenderSystem::Render() {
@@ -231,7 +271,7 @@ void RenderSystem::Render() {
     lighting.fogEnd = RenderSettings::fogEndDistance;
     lighting.time = Time::time();
 
-    lastPasses_ = BuildPasses();
+    BuildPassesInto(lastPasses_);
     stats_ = {};
     backend_->BeginFrame(lighting);
     for (CameraPass& pass : lastPasses_) {

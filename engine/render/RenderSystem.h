@@ -13,6 +13,9 @@
 
 namespace engine {
 
+class Camera;
+class Renderer;
+
 class RenderSystem : public EngineSystem {
   public:
     // Installs the system in the engine with this backend (replacing any earlier one).
@@ -26,16 +29,24 @@ class RenderSystem : public EngineSystem {
     int order() const override { return 100; }
     void Render() override;
 
-    // Builds the frame's passes without drawing them (tests, tools); Render uses it. For a backend
-    // that wants no draws the passes carry their cameras and no items.
+    // Builds the frame's passes without drawing them (tests, tools), as Render does. For a backend
+    // that wants no draws the passes carry their cameras, clears and viewports, but neither view
+    // matrices nor items.
     std::vector<CameraPass> BuildPasses();
-    // What the last frame drew. Its pointers are only good until something is destroyed.
+    // What the last frame drew. Its pointers are only good until something is destroyed; Render
+    // refills it in place (the cameras' hooks run while it does).
     const std::vector<CameraPass>& lastPasses() const { return lastPasses_; }
     const FrameStats& lastStats() const { return stats_; }
     RenderBackend& backend() { return *backend_; }
 
   private:
+    // Fills `passes` again, reusing its passes' room for their draws.
+    void BuildPassesInto(std::vector<CameraPass>& passes);
+
     std::unique_ptr<RenderBackend> backend_;
+    // Kept between frames so building the passes allocates nothing once they have grown.
+    std::vector<Camera*> cameras_;
+    std::vector<Renderer*> renderers_;
     std::vector<CameraPass> lastPasses_;
     FrameStats stats_;
 };

@@ -13,6 +13,11 @@ inline constexpr const char* kShaderKindDefines =
 // provoking (last) corner, so its other corners can be shared with the faces around them.
 inline constexpr const char* kFlatShadeDefine = "#define FLAT_SHADE 1\n";
 
+// Defined for a variant drawn without a texture: it samples nothing where it would have sampled a
+// white pixel (the fallback when a material has no main texture), which is most of a race's draws,
+// or works out the soft circle that particles and shadows fall back to.
+inline constexpr const char* kNoTextureDefine = "#define NO_TEX 1\n";
+
 inline constexpr const char* kVertexShader = R"(
 #ifdef FLAT_SHADE
 #define SHADE flat
@@ -32,12 +37,26 @@ uniform vec3 u_cameraPosition;
 uniform float u_curvature;
 uniform float u_time;
 uniform float u_height;
+uniform vec4 u_color;
+uniform vec4 u_colorMult;
+uniform float u_visibility;
+uniform vec3 u_lightDirection;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec3 u_fog;  // start, end, on (0 or 1)
 
-SHADE out vec3 v_normal;
+// The material's tint (and for lit kinds the light) is folded into the colour here: every factor is
+// either constant over a triangle or interpolated linearly, so the fragments get the same product
+// for less work each.
 SHADE out vec4 v_color;
 out vec2 v_uv;
-out float v_distance;
+// Fog amount before clamping: linear in the corner's distance, so interpolating it is the same as
+// interpolating the distance, and the fragment only clamps.
+out float v_fog;
+#if KIND == KIND_WATER
+out vec3 v_light;
 out float v_wave;
+#endif
 
 // Two crossing swells; returns the height in -1..1 and its slope.
 float Wave(vec2 p, out vec2 slope) {
@@ -48,25 +67,44 @@ float Wave(vec2 p, out vec2 slope) {
     return 0.5 * sin(a) + 0.25 * cos(b) + 0.25 * sin(c);
 }
 
+// One directional light and ambient; the shapes are faceted or gently curved, so the light at the
+// corners, interpolated, looks as the light per fragment did.
+vec3 Light(vec3 n) {
+    return u_ambient + u_lightColor * max(dot(n, -u_lightDirection), 0.0);
+}
+
 void main() {
     vec4 world = u_model * vec4(a_position, 1.0);
     vec3 n = normalize(u_normalMatrix * a_normal);
-    v_wave = 0.0;
 #if KIND == KIND_WATER
     vec2 slope;
     float w = Wave(world.xz, slope);
     world.y += u_height * w;
     n = normalize(vec3(-slope.x * u_height, 1.0, -slope.y * u_height));
     v_wave = w;
+    v_light = Light(n);
 #endif
-    v_distance = distance(world.xyz, u_cameraPosition);
+    v_fog = (distance(world.xyz, u_cameraPosition) - u_fog.x) / max(u_fog.y - u_fog.x, 1e-4) * u_fog.z;
 #if KIND != KIND_UNLIT && KIND != KIND_SPRITE
     // The world bends down away from the camera, as if the sea were a planet.
     float dz = world.z - u_cameraPosition.z;
     world.y -= u_curvature * dz * dz;
 #endif
-    v_normal = n;
+#if KIND == KIND_LIT
+    v_color = u_color * a_color;
+    v_color.rgb *= Light(n);
+#elif KIND == KIND_WATER
     v_color = a_color;
+#elif KIND == KIND_UNLIT
+    v_color = u_color * a_color;
+    v_color.a *= clamp(u_visibility, 0.0, 1.0);
+#elif KIND == KIND_ARROW
+    v_color = u_color * u_colorMult * a_color;
+#elif KIND == KIND_SHADOW
+    v_color = vec4(u_color.rgb, u_color.a * a_color.a);
+#else
+    v_color = u_color * a_color;
+#endif
     v_uv = a_uv;
     gl_Position = u_projection * (u_view * world);
 }
@@ -78,64 +116,55 @@ inline constexpr const char* kFragmentShader = R"(
 #else
 #define SHADE
 #endif
-SHADE in vec3 v_normal;
 SHADE in vec4 v_color;
 in vec2 v_uv;
-in float v_distance;
+in float v_fog;
+#if KIND == KIND_WATER
+in vec3 v_light;
 in float v_wave;
+#endif
 
-uniform vec4 u_color;
-uniform vec4 u_colorMult;
-uniform float u_visibility;
 uniform vec4 u_waterColor;
 uniform vec4 u_foamColor;
 uniform vec4 u_shoreFoamColor;
 uniform sampler2D u_mainTex;
-uniform vec3 u_lightDirection;
-uniform vec3 u_lightColor;
-uniform vec3 u_ambient;
 uniform vec4 u_fogColor;
-uniform vec3 u_fog;  // start, end, on (0 or 1)
 uniform float u_time;
 
 out vec4 o_color;
 
-vec3 Lit(vec3 albedo, vec3 n) {
-    float diffuse = max(dot(normalize(n), -u_lightDirection), 0.0);
-    return albedo * (u_ambient + u_lightColor * diffuse);
-}
-
 vec3 Fog(vec3 c) {
-    float span = max(u_fog.y - u_fog.x, 1e-4);
-    float f = clamp((v_distance - u_fog.x) / span, 0.0, 1.0) * u_fog.z;
-    return mix(c, u_fogColor.rgb, f);
+    return mix(c, u_fogColor.rgb, clamp(v_fog, 0.0, 1.0));
 }
 
 void main() {
+#if defined(NO_TEX) && (KIND == KIND_PARTICLE || KIND == KIND_SHADOW)
+    // The soft circle these kinds show without a texture of their own (Texture::SoftCircle),
+    // worked out where it was sampled.
+    float edge = clamp(1.0 - length(v_uv * 2.0 - 1.0), 0.0, 1.0);
+    vec4 tex = vec4(1.0, 1.0, 1.0, edge * edge * (3.0 - 2.0 * edge));
+#elif defined(NO_TEX)
+    const vec4 tex = vec4(1.0);
+#else
     vec4 tex = texture(u_mainTex, v_uv);
+#endif
 #if KIND == KIND_LIT
-    vec4 base = u_color * v_color * tex;
-    o_color = vec4(Fog(Lit(base.rgb, v_normal)), base.a);
+    vec4 base = v_color * tex;
+    o_color = vec4(Fog(base.rgb), base.a);
 #elif KIND == KIND_WATER
     // Foam rides the crests; vertex alpha below 1 marks water near a shore.
     float crest = smoothstep(0.8, 1.0, v_wave) * 0.7;
     float ripple = smoothstep(0.93, 1.0, sin(v_uv.x * 180.0 + u_time * 0.7) * sin(v_uv.y * 140.0 - u_time * 0.5));
     vec3 water = mix(u_waterColor.rgb, u_foamColor.rgb, max(crest, ripple * 0.6));
     water = mix(water, u_shoreFoamColor.rgb, clamp(1.0 - v_color.a, 0.0, 1.0));
-    o_color = vec4(Fog(Lit(water, v_normal)), 1.0);
-#elif KIND == KIND_UNLIT
-    vec4 base = u_color * v_color * tex;
-    o_color = vec4(base.rgb, base.a * clamp(u_visibility, 0.0, 1.0));
-#elif KIND == KIND_ARROW
-    vec4 base = u_color * u_colorMult * v_color * tex;
+    o_color = vec4(Fog(water * v_light), 1.0);
+#elif KIND == KIND_UNLIT || KIND == KIND_SPRITE
+    o_color = v_color * tex;
+#elif KIND == KIND_ARROW || KIND == KIND_PARTICLE
+    vec4 base = v_color * tex;
     o_color = vec4(Fog(base.rgb), base.a);
-#elif KIND == KIND_PARTICLE
-    vec4 base = v_color * tex * u_color;
-    o_color = vec4(Fog(base.rgb), base.a);
-#elif KIND == KIND_SPRITE
-    o_color = u_color * v_color * tex;
 #else
-    o_color = vec4(u_color.rgb, u_color.a * tex.a * v_color.a);
+    o_color = vec4(v_color.rgb, v_color.a * tex.a);
 #endif
 }
 )";

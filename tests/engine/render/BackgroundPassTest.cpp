@@ -86,5 +86,89 @@ TEST_F(BackgroundPassTest, ABackgroundWithOpaqueDrawsKeepsItsPlace) {
     EXPECT_EQ(passes[1].behind, nullptr);
 }
 
+// An overlay camera clearing only depth and drawing only blended sprites writes no depth and
+// tests against a cleared buffer, which passes everything: unless a later pass reads that depth,
+// the clear and the test can both go, and the pixels must stay those of the pass drawn in full.
+class OverlayDepthTest : public GlTest {
+  protected:
+    void Build(bool opaqueInOverlay) {
+        Camera* world = MakeCamera({0, 0, 0}, Color(0.1f, 0.2f, 0.3f), 0.0f);
+        world->cullingMask = ~(1 << 12 | 1 << 13);
+        MakeBox({0, 0, 6}, Material::Create("Wakeflip/Arrow", Color::red()), 2.0f);
+        overlay = MakeCamera({0, 100, 0}, Color::black(), 1.0f);
+        overlay->clearFlags = CameraClearFlags::Depth;
+        overlay->cullingMask = 1 << 12;
+        // Farther from its camera than the world's box is from the world's camera: a depth test
+        // against the world's depth would hide it.
+        auto* go = GameObject::Create("pane");
+        go->layer = 12;
+        go->transform().setPosition({0.5f, 100.5f, 30});
+        auto* pane = go->AddComponent<SpriteRenderer>();
+        pane->size = {12, 12};
+        pane->color = Color(0.2f, 0.9f, 0.4f, 0.5f);
+        if (opaqueInOverlay) MakeBox({-8, 100, 30}, Material::Create("Wakeflip/Arrow", Color::blue()), 4.0f, 12);
+    }
+    // The last frame's passes drawn again with every pass clearing and testing depth as it says.
+    std::vector<uint8_t> DrawnInFull() {
+        std::vector<CameraPass> passes = RenderSystem::instance()->BuildPasses();
+        for (CameraPass& p : passes)
+            p.depthUnused = false;
+        LightingState lighting;
+        lighting.lightColor = Color::black();
+        lighting.ambient = RenderSettings::ambientLight;
+        gl->BeginFrame(lighting);
+        for (const CameraPass& p : passes)
+            gl->DrawPass(p);
+        gl->EndFrame();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl->ReadPixels(px, w, h));
+        return px;
+    }
+    std::vector<uint8_t> Frame() {
+        Step();
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl->ReadPixels(px, w, h));
+        return px;
+    }
+    Camera* overlay = nullptr;
+};
+
+TEST_F(OverlayDepthTest, ABlendedOverlayLastOnTheScreenNeitherClearsNorTestsDepth) {
+    Build(false);
+    const std::vector<uint8_t> skipped = Frame();
+    const auto& passes = RenderSystem::instance()->lastPasses();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_FALSE(passes[0].depthUnused) << "the world's camera clears the screen and draws opaque";
+    EXPECT_TRUE(passes[1].depthUnused);
+    EXPECT_TRUE(Near(Center(), Color(0.6f, 0.45f, 0.2f))) << "the pane blended over the red box";
+    EXPECT_TRUE(skipped == DrawnInFull()) << "leaving out the overlay's depth changed the picture";
+}
+
+TEST_F(OverlayDepthTest, TheOverlayKeepsItsDepthWhenALaterPassReadsIt) {
+    Build(false);
+    // A third camera that clears nothing draws a box behind where the world's box stands: only
+    // the overlay's depth clear lets it show.
+    Camera* late = MakeCamera({0, 0, 0}, Color::black(), 2.0f);
+    late->clearFlags = CameraClearFlags::Nothing;
+    late->cullingMask = 1 << 13;
+    MakeBox({-1.2f, 0, 10}, Material::Create("Wakeflip/Arrow", Color::white()), 2.0f, 13);
+    const std::vector<uint8_t> px = Frame();
+    const auto& passes = RenderSystem::instance()->lastPasses();
+    ASSERT_EQ(passes.size(), 3u);
+    EXPECT_FALSE(passes[1].depthUnused);
+    EXPECT_TRUE(Near(Pixel(kW / 2 - 6, kH / 2 - 3), Color::white()));
+    EXPECT_TRUE(px == DrawnInFull());
+}
+
+TEST_F(OverlayDepthTest, AnOverlayWithOpaqueDrawsKeepsItsDepth) {
+    Build(true);
+    Frame();
+    const auto& passes = RenderSystem::instance()->lastPasses();
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_FALSE(passes[1].depthUnused);
+}
+
 }  // namespace
 }  // namespace render_test

@@ -92,6 +92,85 @@ TEST_F(GlTest, MaterialCopiesAndGlobalValuesReachThePixels) {
     EXPECT_TRUE(Near(Pixel(lx, y), Color(0.1f, 0.2f, 0.3f)));
 }
 
+// A material without a texture is drawn by a program that samples nothing: it must give the
+// pixels that sampling a white texture gave, lit, fogged and tinted alike, while a material with
+// a texture still multiplies by it.
+TEST_F(GlTest, MaterialsWithoutATextureDrawAsIfTexturedWhite) {
+    MakeCamera({0, 0, 0}, Color::black());
+    auto* sun = GameObject::Create("sun");
+    sun->AddComponent<Light>()->color = Color(0.4f, 0.4f, 0.4f);
+    sun->transform().setRotation(Quaternion::Euler(30, 20, 0));
+    RenderSettings::ambientLight = Color(0.3f, 0.35f, 0.4f);
+    RenderSettings::fog = true;
+    RenderSettings::fogColor = Color(0.2f, 0.3f, 0.9f);
+    RenderSettings::fogStartDistance = 2.0f;
+    RenderSettings::fogEndDistance = 20.0f;
+    auto tinted = std::make_shared<Texture>(1, 1, Color(1.0f, 0.5f, 0.25f));
+    for (const char* shader : {"Wakeflip/Lit", "Wakeflip/Arrow", "Wakeflip/Unlit"}) {
+        SCOPED_TRACE(shader);
+        auto mat = Material::Create(shader, Color(0.8f, 0.6f, 0.4f));
+        MeshRenderer* box = MakeBox({0, 0, 8}, mat, 3.0f);
+        box->transform().setRotation(Quaternion::Euler(25, 35, 0));
+        Step();
+        const Color none = Center(), side = Pixel(kW / 2 - 12, kH / 2 + 6);
+        mat->setMainTexture(Texture::White());
+        Step();
+        EXPECT_TRUE(Near(Center(), none, 1.5f / 255.0f)) << Center() << " vs " << none;
+        EXPECT_TRUE(Near(Pixel(kW / 2 - 12, kH / 2 + 6), side, 1.5f / 255.0f));
+        mat->setMainTexture(tinted);
+        Step();
+        const Color withTexture = Center();
+        EXPECT_LT(withTexture.g, none.g - 0.02f);
+        EXPECT_LT(withTexture.b, none.b - 0.02f);
+        GameObject::Destroy(box->gameObject());
+        Step();
+    }
+}
+
+// Particles and shadows without a texture show a soft circle, worked out in the shader: it must
+// match the soft-circle texture it replaces, from the rim to the middle.
+TEST_F(GlTest, ParticlesAndShadowsWithoutATextureShowTheSoftCircle) {
+    MakeCamera({0, 0, 0}, Color(0.1f, 0.1f, 0.6f));
+    for (const char* shader : {"Wakeflip/Particle", "Wakeflip/Shadow"}) {
+        SCOPED_TRACE(shader);
+        auto mat = Material::Create(shader, Color(1.0f, 0.8f, 0.2f, 0.9f));
+        MeshRenderer* box = MakeBox({0, 0, 8}, mat, 3.0f);
+        Step();
+        std::vector<Color> none;
+        for (int x = 0; x < kW; x += 3)
+            none.push_back(Pixel(x, kH / 2 + 5));
+        mat->setMainTexture(Texture::SoftCircle());
+        Step();
+        for (int x = 0, i = 0; x < kW; x += 3, ++i)
+            EXPECT_TRUE(Near(Pixel(x, kH / 2 + 5), none[static_cast<size_t>(i)], 2.5f / 255.0f)) << "x " << x;
+        // Rim and middle differ: a circle, not a flat fill.
+        EXPECT_GT(none[none.size() / 2].r - Pixel(1, kH / 2 + 5).r, 0.3f);
+        GameObject::Destroy(box->gameObject());
+        Step();
+    }
+}
+
+// The screen starts each frame black wherever no camera clears it, whatever the last frame drew.
+TEST_F(GlTest, WhatNoCameraCoversStartsEachFrameBlack) {
+    Camera* cam = MakeCamera({0, 0, 0}, Color::red());
+    Step();
+    EXPECT_TRUE(Near(Pixel(2, kH / 2), Color::red()));
+    EXPECT_TRUE(Near(Pixel(kW - 3, kH / 2), Color::red()));
+    cam->rect = ViewRect{0.0f, 0.0f, 0.5f, 1.0f};
+    Step();
+    EXPECT_TRUE(Near(Pixel(2, kH / 2), Color::red()));
+    EXPECT_TRUE(Near(Pixel(kW - 3, kH / 2), Color::black()));
+    cam->rect = ViewRect{};
+    cam->clearFlags = CameraClearFlags::Depth;
+    MakeBox({0, 0, 5}, Unlit(Color::green()));
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::green()));
+    EXPECT_TRUE(Near(Pixel(2, 2), Color::black())) << "a camera clearing only depth leaves the black";
+    cam->setEnabled(false);
+    Step();
+    EXPECT_TRUE(Near(Center(), Color::black()));
+}
+
 TEST_F(GlTest, CamerasStackByDepthAndLayersKeepTheirOwnCamera) {
     Camera* world = MakeCamera({0, 0, 0}, Color(0.2f, 0.2f, 0.2f), 0);
     Camera* overlay = MakeCamera({0, 0, 0}, Color::black(), 1);

@@ -48,6 +48,45 @@ class RenderSystemTest : public testing_support::EngineTest {
     RenderSystem* rs = nullptr;
 };
 
+// The view matrix undoes the camera's pose (world position and rotation through its parents,
+// scale left out) and flips z so the camera looks down its -z: a point ahead lands on -z at its
+// distance, and the matrix is the inverse of the pose it undoes.
+TEST_F(RenderSystemTest, TheViewMatrixUndoesTheCamerasPose) {
+    struct Case {
+        Vector3 parentPos, pos;
+        Vector3 parentEuler, euler;
+    } cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}},
+        {{0, 0, 0}, {3, -2, 40}, {0, 0, 0}, {12, -30, 5}},
+        {{10, 5, -7}, {1, 2, 3}, {0, 90, 0}, {-25, 170, 33}},
+        {{-4, 0, 900}, {0, 8, -14}, {15, 0, -10}, {40, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        auto* parent = GameObject::Create("rig");
+        parent->transform().setPosition(c.parentPos);
+        parent->transform().setRotation(Quaternion::Euler(c.parentEuler.x, c.parentEuler.y, c.parentEuler.z));
+        parent->transform().setLocalScale({2, 2, 2});
+        Camera* cam = MakeCamera();
+        cam->transform().SetParent(&parent->transform(), false);
+        cam->transform().setLocalPosition(c.pos);
+        cam->transform().setLocalRotation(Quaternion::Euler(c.euler.x, c.euler.y, c.euler.z));
+        const Transform& t = cam->transform();
+        const Matrix4x4 view = cam->worldToCameraMatrix();
+        const Vector3 ahead = t.position() + t.rotation() * Vector3(0.5f, -1.0f, 7.0f);
+        const Vector3 v = view.MultiplyPoint3x4(ahead);
+        EXPECT_NEAR(v.x, 0.5f, 1e-3f);
+        EXPECT_NEAR(v.y, -1.0f, 1e-3f);
+        EXPECT_NEAR(v.z, -7.0f, 1e-3f);
+        const Matrix4x4 pose = Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one());
+        const Matrix4x4 round = pose * Matrix4x4::Scale({1, 1, -1}) * view;
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k)
+                EXPECT_NEAR(round(r, k), r == k ? 1.0f : 0.0f, 2e-4f) << r << "," << k;
+        Object::Destroy(parent);
+        Step();
+    }
+}
+
 TEST_F(RenderSystemTest, ProjectionPutsPointsWhereAPlayerExpects) {
     Camera* cam = MakeCamera();
     cam->transform().setPosition({0, 2, -10});
