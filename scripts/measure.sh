@@ -138,9 +138,12 @@ race_wall = sum(r["wallSeconds"] for r in rows)
 levels = max(r["level"] for r in rows)
 print("memory (headless autoplay, %d races, seed %d): peak resident %.0f MB" % (len(rows), seed, peak_kb / 1024.0),
       flush=True)
+race_only = sum(r.get("raceWallSeconds", 0.0) for r in rows)
 print("ratio (same session, whole interface): %.1f simulated s in %.1f wall s (%d frames) = %.0fx real time;"
-      " races alone %.0fx (%.1f s in %.1f s); reached level %d"
-      % (simulated, wall, frames, simulated / wall, race_sim / max(race_wall, 1e-9), race_sim, race_wall, levels),
+      " races with the menus before them %.0fx (%.1f s in %.1f s); from each race's start to its end %.0fx;"
+      " reached level %d"
+      % (simulated, wall, frames, simulated / wall, race_sim / max(race_wall, 1e-9), race_sim, race_wall,
+         race_sim / max(race_only, 1e-9), levels),
       flush=True)
 
 size = "1080x1920"
