@@ -43,10 +43,7 @@ class BackgroundPassTest : public GlTest {
     }
     std::vector<uint8_t> Frame() {
         Step();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(gl->ReadPixels(px, w, h));
-        return px;
+        return Pixels();
     }
     Camera* world = nullptr;
 };
@@ -120,17 +117,11 @@ class OverlayDepthTest : public GlTest {
         for (const CameraPass& p : passes)
             gl->DrawPass(p);
         gl->EndFrame();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(gl->ReadPixels(px, w, h));
-        return px;
+        return Pixels();
     }
     std::vector<uint8_t> Frame() {
         Step();
-        std::vector<uint8_t> px;
-        int w = 0, h = 0;
-        EXPECT_TRUE(gl->ReadPixels(px, w, h));
-        return px;
+        return Pixels();
     }
     Camera* overlay = nullptr;
 };

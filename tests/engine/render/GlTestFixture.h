@@ -67,6 +67,13 @@ class GlTest : public testing_support::EngineTest {
         r->setSharedMaterial(std::move(mat));
         return r;
     }
+    // The last frame's pixels, RGBA rows from the bottom.
+    std::vector<uint8_t> Pixels() {
+        std::vector<uint8_t> px;
+        int w = 0, h = 0;
+        EXPECT_TRUE(gl->ReadPixels(px, w, h));
+        return px;
+    }
     // Pixel (x, y) from the bottom left of the last frame.
     Color Pixel(int x, int y) {
         std::vector<uint8_t> px;
