@@ -3,22 +3,23 @@
 #include "boats/PlayerControl.h"
 #include "core/The.h"
 #include "engine/core/Log.h"
-#include "engine/core/Time.h"
-#include "engine/core/Transform.h"
-#include "engine/render/Camera.h"
 #include "engine/render/MeshFilter.h"
 #include "track/detail/ViewerZ.h"
 
 using engine::Vector3;
 
+// Every item asks each step: the answer is read once while no pose has changed within the frame.
 std::optional<Vector3> Item::PlayerPosition() {
-    if (PlayerControl* player = The::playerControl.get()) return player->transform().position();
-    return std::nullopt;
+    static scenery_detail::PoseMemo memo;
+    const PlayerControl* player = The::playerControl.get();
+    return memo.Get(player, [player]() -> std::optional<Vector3> {
+        if (player) return player->transform().position();
+        return std::nullopt;
+    });
 }
 
 std::optional<Vector3> Item::CameraPosition() {
-    if (engine::Camera* cam = engine::Camera::main()) return cam->transform().position();
-    return std::nullopt;
+    return scenery_detail::ViewerPosition();
 }
 
 bool Item::Gone() const {
@@ -41,41 +42,16 @@ void Item::SwitchDetailMode(DetailMode targetMode) {
     f->setSharedMesh(targetMode == DetailMode::High ? highDetailMesh : lowDetailMesh);
 }
 
-namespace {
-
-// The player's position as every item reads it in one fixed step: within a frame, while no pose
-// anywhere has changed since the item before read it, it is still what that item read.
-struct PlayerSpot {
-    uint64_t change = UINT64_MAX;
-    int64_t frame = -1;
-    const PlayerControl* player = nullptr;
-    Vector3 at;
-};
-
-const PlayerSpot& CurrentPlayerSpot() {
-    static PlayerSpot s;
-    const PlayerControl* player = The::playerControl.get();
-    if (s.change == engine::Transform::changeCount() && s.frame == engine::Time::frameCount() && s.player == player)
-        return s;
-    s.change = engine::Transform::changeCount();
-    s.frame = engine::Time::frameCount();
-    s.player = player;
-    if (player) s.at = player->transform().position();
-    return s;
-}
-
-}  // namespace
-
 void Item::FixedUpdate() {
     const Vector3 here = transform().position();
-    const PlayerSpot& player = CurrentPlayerSpot();
-    if (!distanceCollecting && player.player && Vector3::Distance(here, player.at) < radius) {
+    const std::optional<Vector3> player = PlayerPosition();
+    if (!distanceCollecting && player && Vector3::Distance(here, *player) < radius) {
         Collect();
         return;
     }
-    const std::optional<float> camZ = scenery_detail::ViewerZ();
-    if (!camZ) return;
+    const std::optional<Vector3> cam = CameraPosition();
+    if (!cam) return;
     if (filter && lowDetailMesh && highDetailMesh)
-        SwitchDetailMode(here.z > *camZ + kLowDetailDistance ? DetailMode::Low : DetailMode::High);
-    if (here.z < *camZ) Destroy(gameObject());
+        SwitchDetailMode(here.z > cam->z + kLowDetailDistance ? DetailMode::Low : DetailMode::High);
+    if (here.z < cam->z) Destroy(gameObject());
 }

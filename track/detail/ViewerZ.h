@@ -11,21 +11,34 @@
 
 namespace scenery_detail {
 
-// The main camera's position, asked for by every coin, cloud and piece each step. Within a frame,
-// while no pose anywhere has changed since it was last looked up, it is still what was found, and
-// the camera search and the walk up its parents are spared.
+// A position read once and trusted again within the frame while no pose anywhere has changed
+// since (and it is still asked about the same `key`): what every coin, cloud and piece asks each
+// step, without each of them searching and walking up parents again.
+struct PoseMemo {
+    uint64_t change = UINT64_MAX;
+    int64_t frame = -1;
+    const void* key = nullptr;
+    std::optional<engine::Vector3> at;
+
+    template <class Read>
+    const std::optional<engine::Vector3>& Get(const void* forKey, Read read) {
+        if (change == engine::Transform::changeCount() && frame == engine::Time::frameCount() && key == forKey)
+            return at;
+        change = engine::Transform::changeCount();
+        frame = engine::Time::frameCount();
+        key = forKey;
+        at = read();
+        return at;
+    }
+};
+
+// The main camera's position.
 inline std::optional<engine::Vector3> ViewerPosition() {
-    static uint64_t change = UINT64_MAX;
-    static int64_t frame = -1;
-    static std::optional<engine::Vector3> at;
-    if (change == engine::Transform::changeCount() && frame == engine::Time::frameCount()) return at;
-    change = engine::Transform::changeCount();
-    frame = engine::Time::frameCount();
-    if (engine::Camera* c = engine::Camera::main())
-        at = c->transform().position();
-    else
-        at.reset();
-    return at;
+    static PoseMemo memo;
+    return memo.Get(nullptr, []() -> std::optional<engine::Vector3> {
+        if (engine::Camera* c = engine::Camera::main()) return c->transform().position();
+        return std::nullopt;
+    });
 }
 
 inline std::optional<float> ViewerZ() {

@@ -41,23 +41,19 @@ class BackgroundPassTest : public GlTest {
         pane->color = Color(1.0f, 0.2f, 0.6f, 0.5f);
         RenderSettings::ambientLight = Color(0.5f, 0.5f, 0.5f);
     }
-    std::vector<uint8_t> Frame() {
-        Step();
-        return Pixels();
-    }
     Camera* world = nullptr;
 };
 
 TEST_F(BackgroundPassTest, TheSkyDrawnAfterTheWorldGivesTheSamePixels) {
     Build(false);
-    const std::vector<uint8_t> reordered = Frame();
+    const std::vector<uint8_t> reordered = StepAndRead();
     const auto& passes = RenderSystem::instance()->lastPasses();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_TRUE(passes[0].drawnBehindNext);
     EXPECT_EQ(passes[1].behind, &passes[0]);
 
     world->clearFlags = CameraClearFlags::Nothing;
-    const std::vector<uint8_t> inOrder = Frame();
+    const std::vector<uint8_t> inOrder = StepAndRead();
     const auto& plain = RenderSystem::instance()->lastPasses();
     ASSERT_EQ(plain.size(), 2u);
     EXPECT_FALSE(plain[0].drawnBehindNext);
@@ -76,7 +72,7 @@ TEST_F(BackgroundPassTest, ABackgroundWithOpaqueDrawsKeepsItsPlace) {
     // Opaque draws in the sky pass were depth-tested among themselves: on one far plane they
     // could not be, so that pass is drawn first as before.
     Build(true);
-    Frame();
+    StepAndRead();
     const auto& passes = RenderSystem::instance()->lastPasses();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_FALSE(passes[0].drawnBehindNext);
@@ -119,16 +115,12 @@ class OverlayDepthTest : public GlTest {
         gl->EndFrame();
         return Pixels();
     }
-    std::vector<uint8_t> Frame() {
-        Step();
-        return Pixels();
-    }
     Camera* overlay = nullptr;
 };
 
 TEST_F(OverlayDepthTest, ABlendedOverlayLastOnTheScreenNeitherClearsNorTestsDepth) {
     Build(false);
-    const std::vector<uint8_t> skipped = Frame();
+    const std::vector<uint8_t> skipped = StepAndRead();
     const auto& passes = RenderSystem::instance()->lastPasses();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_FALSE(passes[0].depthUnused) << "the world's camera clears the screen and draws opaque";
@@ -145,7 +137,7 @@ TEST_F(OverlayDepthTest, TheOverlayKeepsItsDepthWhenALaterPassReadsIt) {
     late->clearFlags = CameraClearFlags::Nothing;
     late->cullingMask = 1 << 13;
     MakeBox({-1.2f, 0, 10}, Material::Create("Wakeflip/Arrow", Color::white()), 2.0f, 13);
-    const std::vector<uint8_t> px = Frame();
+    const std::vector<uint8_t> px = StepAndRead();
     const auto& passes = RenderSystem::instance()->lastPasses();
     ASSERT_EQ(passes.size(), 3u);
     EXPECT_FALSE(passes[1].depthUnused);
@@ -155,7 +147,7 @@ TEST_F(OverlayDepthTest, TheOverlayKeepsItsDepthWhenALaterPassReadsIt) {
 
 TEST_F(OverlayDepthTest, AnOverlayWithOpaqueDrawsKeepsItsDepth) {
     Build(true);
-    Frame();
+    StepAndRead();
     const auto& passes = RenderSystem::instance()->lastPasses();
     ASSERT_EQ(passes.size(), 2u);
     EXPECT_FALSE(passes[1].depthUnused);

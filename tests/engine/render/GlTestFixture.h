@@ -74,6 +74,11 @@ class GlTest : public testing_support::EngineTest {
         EXPECT_TRUE(gl->ReadPixels(px, w, h));
         return px;
     }
+    // One more frame, and its pixels.
+    std::vector<uint8_t> StepAndRead() {
+        Step();
+        return Pixels();
+    }
     // Pixel (x, y) from the bottom left of the last frame.
     Color Pixel(int x, int y) {
         std::vector<uint8_t> px;
