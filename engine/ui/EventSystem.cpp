@@ -46,7 +46,7 @@ PointerHandler* AsHandler(const Ref<Component>& r) {
 bool MayContain(const RectTransform& rt, Vector2 screenPoint) {
     Canvas* canvas = rt.canvas();
     if (!canvas) return true;
-    const Vector2 p = rt.localToCanvas().Inverse().Apply(canvas->ScreenToCanvas(screenPoint));
+    const Vector2 p = rt.CanvasToLocal(canvas->ScreenToCanvas(screenPoint));
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return true;
     const Rect r = rt.rect();
     const float slack = 1e-3f + 1e-4f * std::max(std::fabs(r.width), std::fabs(r.height));
