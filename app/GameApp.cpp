@@ -24,6 +24,7 @@
 #include "ui/GuiControl.h"
 #include "ui/MenuScreen.h"
 #include "core/RemoteTuning.h"
+#include "core/SaveFiles.h"
 #include "core/Var.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
@@ -97,6 +98,8 @@ int GameApp::Run() {
     }
     if (!options_.dataDir.empty()) DataFolder::SetOverride(options_.dataDir);
     if (!DataFolderLock::ClaimForThisProcess()) return 1;  // another copy is saving into this folder
+    // The frames do not wait for the disk's flushes; the saves are all on the disk before the end.
+    SaveFiles::WriteInBackground(true);
     if (replay_) {
         for (const ReplayHeader::File& f : replay_->header.files)
             if (!DataFolder::WriteFile(f.name, f.bytes)) {
@@ -127,6 +130,7 @@ int GameApp::Run() {
     if (!FinishRecording() && code == 0) code = 1;
     Engine::Get().NotifyQuit();
     Engine::Get().Reset();
+    SaveFiles::WriteInBackground(false);
     AudioSystem::Get().Close();
     PlatformServices::Stop();
     InputSystem::Uninstall();

@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 
 #include "core/Prefs.h"
 #include "core/SaveCodec.h"
 #include "core/Var.h"
+#include "core/detail/SaveWriter.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/KeyValueStore.h"
@@ -34,13 +36,7 @@ bool SameAsOnDisk(std::string_view name, const std::vector<uint8_t>& bytes) {
     return disk == bytes && in.peek() == std::ifstream::traits_type::eof();
 }
 
-bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes, const char* what) {
-    if (bytes.empty()) {
-        Log::Error("Save: ", what, " could not be encoded; \"", name, "\" is left as it was");
-        return false;
-    }
-    // A file held unreadable is refused with one line for the launch, not one for every save.
-    if (DataFolder::IsHeld(name)) return DataFolder::WriteFile(name, bytes);
+bool WriteNow(std::string_view name, const std::vector<uint8_t>& bytes, const char* what) {
     if (SameAsOnDisk(name, bytes)) return true;
     if (!DataFolder::WriteFile(name, bytes)) {
         Log::Error("Save: writing the ", what, " \"", name, "\" failed; the previous file is unchanged");
@@ -49,9 +45,32 @@ bool WriteBytes(std::string_view name, const std::vector<uint8_t>& bytes, const 
     return true;
 }
 
+std::unique_ptr<detail::SaveWriter>& Writer() {
+    static std::unique_ptr<detail::SaveWriter> writer;
+    return writer;
+}
+
+// `what` names the file kind in log lines: a string literal.
+bool WriteBytes(std::string_view name, std::vector<uint8_t> bytes, const char* what) {
+    if (bytes.empty()) {
+        Log::Error("Save: ", what, " could not be encoded; \"", name, "\" is left as it was");
+        return false;
+    }
+    // A file held unreadable is refused with one line for the launch, not one for every save.
+    if (DataFolder::IsHeld(name)) return DataFolder::WriteFile(name, bytes);
+    if (auto& writer = Writer()) {
+        writer->Submit([name = std::string(name), bytes = std::move(bytes), what] {
+            return WriteNow(name, bytes, what);
+        });
+        return true;
+    }
+    return WriteNow(name, bytes, what);
+}
+
 // The file whole, or nothing with the reason logged. A file that is there but cannot be read is
 // left alone (the data folder refuses to write over it); one far too large was moved aside unread.
 std::optional<std::vector<uint8_t>> ReadWhole(std::string_view name, const char* what, bool* unusable) {
+    SaveFiles::Flush();
     engine::FileRead file = DataFolder::Read(name);
     *unusable = file.state != engine::FileState::Missing && file.state != engine::FileState::Loaded;
     switch (file.state) {
@@ -148,7 +167,20 @@ std::optional<CurrentMissions> SaveFiles::ReadMissions() {
 }
 
 std::string SaveFiles::MoveAside(std::string_view name) {
+    Flush();
     return DataFolder::MoveAside(name);
+}
+
+void SaveFiles::WriteInBackground(bool on) {
+    auto& writer = Writer();
+    if (on == static_cast<bool>(writer)) return;
+    // Destroying the writer writes what it still holds first.
+    writer = on ? std::make_unique<detail::SaveWriter>() : nullptr;
+}
+
+bool SaveFiles::Flush() {
+    auto& writer = Writer();
+    return writer ? writer->Flush() : true;
 }
 
 void SaveFiles::ImportOlderKeys() {

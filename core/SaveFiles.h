@@ -37,4 +37,14 @@ class SaveFiles {
 
     // Moves a damaged file to a free "<name>.damaged[.N]"; returns that name, or empty on failure.
     static std::string MoveAside(std::string_view name);
+
+    // From now on (true) a save is written by a thread of its own, in the order saves are made, and
+    // the Write operations return once it is queued: true unless it could not even be encoded or the
+    // file is held. A failed write still logs its line. Off (false, the default) a save is on the disk
+    // before Write returns, with the write's own result; switching off waits for queued writes.
+    // The game's own run turns it on; a file may then lag its last save until Flush.
+    static void WriteInBackground(bool on);
+    // Returns once every save made so far is on the disk (at once when none is queued). False when a
+    // background write failed since the last Flush.
+    static bool Flush();
 };

@@ -215,7 +215,9 @@ void GuiControl::CheckGdprState() {
 void GuiControl::ResetProgress() {
     Var::ResetData();
     // Old files that the reset of the save files does not rewrite: the challenges of an older
-    // version, and the mission set, which would otherwise come back with its old progress.
+    // version, and the mission set, which would otherwise come back with its old progress. A mission
+    // save still on its way to the disk would land after the delete.
+    SaveFiles::Flush();
     if (engine::DataFolder::Exists(SaveFiles::kChallengesFile))
         engine::DataFolder::Delete(SaveFiles::kChallengesFile);
     if (engine::DataFolder::Exists(Var::missionSaveString))
