@@ -1,6 +1,7 @@
 // Cost of the interface on the CPU: building a full screen's draw list, a score counting up every
 // frame, the pointer's raycast, laying out a paragraph of mixed Chinese and English, and the
-// reload of the "Game" scene between races (the old scene unloaded, the new one built and started).
+// reload of the "Game" scene between races (the old scene unloaded, the new one built and started)
+// and a frame of the main menu before a race.
 //
 //   build/bench/wakeflip-bench --benchmark_filter=Ui
 
@@ -135,5 +136,40 @@ void BM_UiGameSceneReload(benchmark::State& state) {
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_UiGameSceneReload)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One frame of the main menu before a race, with nothing touched: the boats rocking at the start,
+// the menu's animations and counters. The headless races spend a few hundred such frames each
+// between loading the scene and the start.
+void BM_UiMainMenuFrame(benchmark::State& state) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("wakeflip-menu-bench-" + std::to_string(::getpid()));
+    DataFolder::SetOverride(dir.string());
+    Engine::Get().Reset();
+    RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960, /*recordDraws=*/false));
+    content::RegisterScenes();
+    Var::tutorialCompleted = true;
+    SceneManager::LoadSceneNow(content::kGameScene);
+    // Past the loading screen and the menu's opening animations.
+    for (int i = 0; i < 240; ++i)
+        Engine::Get().Frame(1.0f / 60.0f);
+    int frames = 0;
+    for (auto _ : state) {
+        Engine::Get().Frame(1.0f / 60.0f);
+        // A long run would leave the menu's steady state far behind a real visit; start it again.
+        if (++frames % 600 == 0) {
+            state.PauseTiming();
+            SceneManager::LoadSceneNow(content::kGameScene);
+            for (int i = 0; i < 240; ++i)
+                Engine::Get().Frame(1.0f / 60.0f);
+            state.ResumeTiming();
+        }
+    }
+    RenderSystem::Uninstall();
+    Engine::Get().Reset();
+    KeyValueStore::CloseShared();
+    DataFolder::ResetForTests();
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_UiMainMenuFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace
