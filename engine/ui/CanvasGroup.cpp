@@ -8,9 +8,11 @@ namespace engine {
 namespace {
 template <class Fn>
 void ForEachGroup(const GameObject* go, Fn&& fn) {
+    // Asked for every button on every frame, up the whole parent chain: no list per ancestor.
     for (const Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-        for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>())
+        t->gameObject()->ForEachComponent<CanvasGroup>([&](CanvasGroup* g) {
             if (g->enabled()) fn(*g);
+        });
 }
 }  // namespace
 
