@@ -14,6 +14,7 @@
 #include <string>
 
 #include "content/GameScene.h"
+#include "core/SaveFiles.h"
 #include "core/Var.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
@@ -120,6 +121,8 @@ void BM_UiGameSceneReload(benchmark::State& state) {
     RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960, /*recordDraws=*/false));
     content::RegisterScenes();
     Var::tutorialCompleted = true;
+    // As the game runs: its saves (one at each scene start) are written off the frame.
+    SaveFiles::WriteInBackground(true);
     SceneManager::LoadSceneNow(content::kGameScene);
     for (int i = 0; i < 3; ++i)
         Engine::Get().Frame(1.0f / 60.0f);
@@ -129,6 +132,7 @@ void BM_UiGameSceneReload(benchmark::State& state) {
     }
     state.counters["objects"] = static_cast<double>(Engine::Get().objects().size());
     state.counters["components"] = static_cast<double>(Engine::Get().componentCount());
+    SaveFiles::WriteInBackground(false);
     RenderSystem::Uninstall();
     Engine::Get().Reset();
     KeyValueStore::CloseShared();
