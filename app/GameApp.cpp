@@ -258,6 +258,8 @@ int GameApp::RunWindowed() {
         if (!NextStep(dt, dt)) break;
         if (frame + 1 == shotFrame) backend->RequestScreenshot(options_.screenshot);
         engine.Frame(dt);
+        // A phone may stop or end a paused app at any moment: its saves must be on the disk first.
+        if (engine.applicationPaused()) SaveFiles::Flush();
         if (!OpenRequestedScreen()) return 2;
         if (frame + 1 == shotFrame) shotOk = backend->lastScreenshotOk();
         const bool racesGoOn = !races || races->AfterFrame();
