@@ -181,10 +181,13 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
         if (!s.present) {
             plan_ = LanePlan{};
             planScan_ = -1;
-        } else if (!KeepsPlan(s, s.inAir != wasInAir)) {
+        } else if (KeepsPlan(s, s.inAir != wasInAir)) {
+            planScan_ = scans_;
+        } else {
             plan_ = ReplanBlocked(s, s.inAir != wasInAir) ? PlanAfterBlocked(s) : PlanLanes(s);
             planScan_ = scans_;
             planAims_ = Aim(s);
+            StandingAhead(s, planAhead_);
         }
         nextLane_ = now + settings_.laneInterval;
     }
@@ -369,12 +372,30 @@ Autopilot::LaneAim Autopilot::Aim(const Situation& s) const {
     return {0.0f, 0.3f};
 }
 
+void Autopilot::StandingAhead(const Situation& s, std::vector<Situation::Thing>& into) const {
+    into.clear();
+    for (const Situation::Thing& o : s.obstacles)
+        if (o.vx == 0.0f && o.vz == 0.0f && o.z + o.halfDepth + settings_.hullHalfLength > s.position.z)
+            into.push_back(o);
+    for (const Situation::Thing& r : s.ramps)
+        if (r.z - r.halfDepth > s.position.z) into.push_back(r);
+}
+
 bool Autopilot::KeepsPlan(const Situation& s, bool tookOffOrLanded) const {
-    // A lane chosen on this look at the track, still aiming for the same ramp or coin and still
+    // A lane chosen for what stands ahead now, still aiming for the same ramp or coin and still
     // passing everything in view from where the boat is now, stands: the search would mostly find
-    // it again, and each lane it tries is a forecast of up to six seconds. A take-off or
-    // touch-down changes what is within reach, and a new look may show what the last one missed.
-    if (tookOffOrLanded || planScan_ != scans_ || !plan_.clear) return false;
+    // it again, and each lane it tries is a forecast of up to six seconds (a maze's pairs of lanes
+    // some thousand of them). A take-off or touch-down changes what is within reach. A new look
+    // at the track counts only when it shows something standing ahead that the plan was not
+    // chosen for, or no longer shows something it was: the other boats are forecast anyway.
+    if (tookOffOrLanded || planScan_ < 0 || !plan_.clear) return false;
+    if (planScan_ != scans_) {
+        StandingAhead(s, ahead_);
+        const auto same = [](const Situation::Thing& a, const Situation::Thing& b) {
+            return a.x == b.x && a.z == b.z && a.halfWidth == b.halfWidth && a.halfDepth == b.halfDepth;
+        };
+        if (!std::equal(ahead_.begin(), ahead_.end(), planAhead_.begin(), planAhead_.end(), same)) return false;
+    }
     const LaneAim aim = Aim(s);
     if (aim.lane != planAims_.lane || aim.pull != planAims_.pull) return false;
     return std::isinf(SecondsToContact(s, plan_));
