@@ -332,15 +332,27 @@ Autopilot::Situation Autopilot::Observe() {
                 const Vector3 at = coin->transform().position();
                 coins_.push_back({at.x, at.z, 0.5f});
             }
+        // Nearest first, and among equals in the order found; a place that is not a number is
+        // never in view.
+        for (std::vector<Situation::Thing>* list : {&obstacles_, &ramps_, &coins_}) {
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [](const Situation::Thing& t) { return !std::isfinite(t.z); }),
+                        list->end());
+            std::stable_sort(list->begin(), list->end(),
+                             [](const Situation::Thing& a, const Situation::Thing& b) { return a.z < b.z; });
+        }
     }
     const float reach = std::max(settings_.minLookAhead, std::max(0.0f, s.velocity.z) * settings_.lookAhead);
     auto inView = [&](const Situation::Thing& t) {
         return t.z > s.position.z - 2.0f && t.z < s.position.z + reach;
     };
+    // The look's lists are kept nearest first, so the view is one stretch of each.
     auto ahead = [&](const std::vector<Situation::Thing>& all, std::vector<Situation::Thing>& into) {
-        for (const Situation::Thing& t : all)
-            if (inView(t)) into.push_back(t);
-        std::sort(into.begin(), into.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
+        const auto from = std::partition_point(all.begin(), all.end(),
+                                               [&](const Situation::Thing& t) { return !(t.z > s.position.z - 2.0f); });
+        const auto to = std::partition_point(from, all.end(),
+                                             [&](const Situation::Thing& t) { return t.z < s.position.z + reach; });
+        into.insert(into.end(), from, to);
     };
     // The other boats, looked at every frame: they move, and most bumps come from one flying off
     // the same ramp. Their hull is about as long as ours.
@@ -353,7 +365,16 @@ Autopilot::Situation Autopilot::Observe() {
                                      v.x, v.z};
             if (inView(t)) s.obstacles.push_back(t);
         }
+    // The other boats go first, as they were found; the standing obstacles after them are nearest
+    // first already, and the whole list is put in order by z.
+    const size_t boats = s.obstacles.size();
     ahead(obstacles_, s.obstacles);
+    if (boats > 0) {
+        const auto byZ = [](const Situation::Thing& a, const Situation::Thing& b) { return a.z < b.z; };
+        std::sort(s.obstacles.begin(), s.obstacles.begin() + static_cast<std::ptrdiff_t>(boats), byZ);
+        std::inplace_merge(s.obstacles.begin(), s.obstacles.begin() + static_cast<std::ptrdiff_t>(boats),
+                           s.obstacles.end(), byZ);
+    }
     ahead(ramps_, s.ramps);
     ahead(coins_, s.coins);
     return s;
