@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "boats/PlayerControl.h"
 #include "boats/TrackContact.h"
@@ -661,61 +662,67 @@ float Autopilot::RunForecast(const Situation& s, const LanePlan& plan, Forecast&
     // The heading's sine and cosine are asked again while it stays put (straight, or at full lock).
     float sinOf = std::numeric_limits<float>::quiet_NaN(), sinH = 0.0f, cosH = 1.0f;
     AsinMemo asin;
-    for (; t <= kMaxForecast && z <= lastZ; t += dt) {
-        // Every later lane shares the way up to the switch: the caller goes on from here.
-        if (untilSwitch && !(z < switchZ)) return stop(kSwitchReached);
-        // Alongside an obstacle (other boats where they will be by then) with no room across.
-        while (standingTo < standingCount && standing[standingTo].zFrom < z)
-            ++standingTo;
-        while (standingFrom < standingTo && standing[standingFrom].zTo < z)
-            ++standingFrom;
-        for (size_t i = standingFrom; i < standingTo; ++i) {
-            const ForecastObstacles::Standing& o = standing[i];
-            if (std::fabs(z - o.z) < o.along && std::fabs(x - o.x) < (hard ? o.mazeAcross : o.across))
-                return stop(t);
-        }
-        for (const ForecastObstacles::Moving& o : all.moving)
-            if (std::fabs(z - o.z - o.vz * t) < o.along && std::fabs(x - o.x - o.vx * t) < o.across)
-                return stop(t);
-        const float steerFor = z < switchZ ? lane : laterLane;
-        const bool coasting = onWater && z < coastUntil;
-        const bool steering = !coasting && (t < airSteer || t >= air);
-        if (t < airSteer)
-            heading += AirStick(steerFor, x, vx, heading, airSteer - t, speed, airDrift, airMaxHeading, stickGain,
-                                asin) *
-                       kSteerRate * dt;
-        else if (steering)
-            heading += StickTowards(steerFor, x, vx, heading, gain, limit, stickGain) * kSteerRate * dt;
-        heading = std::clamp(heading - heading * kHeadingRelax * dt, -maxTurn, maxTurn);
-        if (!(heading == sinOf)) {
-            sinOf = heading;
-            sinH = std::sin(heading * kDegToRad), cosH = std::cos(heading * kDegToRad);
-        }
-        // Held, the drive works in the air as on the water (the velocity swings to the heading);
-        // let go, the drag spares the flight and the idling drive only nudges it.
-        float drive = speed;
-        if (cruising) drive = coasting || (t < air && !steering) ? idleCruise : cruise;
-        const float pull = drive * sinH;
-        if (t < air) {
-            vx += steering ? (pull - vx) * k : pull * driveDrag * dt;
-            if (cruising) vz += steering ? (drive * cosH - vz) * k : drive * cosH * driveDrag * dt;
-        } else if (t >= driveFrom) {
-            vx += (pull - vx) * k;
-            if (cruising || coasting) vz += (drive * cosH - vz) * k;
-        }
-        const float zBefore = z;
-        x += vx * dt;
-        z += std::max(0.0f, vz) * dt;
-        // A ramp met off its middle launches weakly and twists the hull over: take it near the
-        // middle or pass it by.
-        for (const ForecastObstacles::Ramp& r : all.ramps) {
-            if (zBefore < r.foot && z >= r.foot) {
-                const float off = std::fabs(x - r.x);
-                if (off > r.middle && off < r.reach) return stop(t);
+    // One loop for a boat on the water and one for a boat in the air: on the water the air's
+    // times are all 0 (t never is short of them), and the steps test nothing of the flight.
+    auto steps = [&](auto inAirNow) -> float {
+        constexpr bool kAir = decltype(inAirNow)::value;
+        for (; t <= kMaxForecast && z <= lastZ; t += dt) {
+            // Every later lane shares the way up to the switch: the caller goes on from here.
+            if (untilSwitch && !(z < switchZ)) return stop(kSwitchReached);
+            // Alongside an obstacle (other boats where they will be by then) with no room across.
+            while (standingTo < standingCount && standing[standingTo].zFrom < z)
+                ++standingTo;
+            while (standingFrom < standingTo && standing[standingFrom].zTo < z)
+                ++standingFrom;
+            for (size_t i = standingFrom; i < standingTo; ++i) {
+                const ForecastObstacles::Standing& o = standing[i];
+                if (std::fabs(z - o.z) < o.along && std::fabs(x - o.x) < (hard ? o.mazeAcross : o.across))
+                    return stop(t);
+            }
+            for (const ForecastObstacles::Moving& o : all.moving)
+                if (std::fabs(z - o.z - o.vz * t) < o.along && std::fabs(x - o.x - o.vx * t) < o.across)
+                    return stop(t);
+            const float steerFor = z < switchZ ? lane : laterLane;
+            const bool coasting = !kAir && z < coastUntil;
+            const bool steering = !coasting && (!kAir || t < airSteer || t >= air);
+            if (kAir && t < airSteer)
+                heading += AirStick(steerFor, x, vx, heading, airSteer - t, speed, airDrift, airMaxHeading,
+                                    stickGain, asin) *
+                           kSteerRate * dt;
+            else if (steering)
+                heading += StickTowards(steerFor, x, vx, heading, gain, limit, stickGain) * kSteerRate * dt;
+            heading = std::clamp(heading - heading * kHeadingRelax * dt, -maxTurn, maxTurn);
+            if (!(heading == sinOf)) {
+                sinOf = heading;
+                sinH = std::sin(heading * kDegToRad), cosH = std::cos(heading * kDegToRad);
+            }
+            // Held, the drive works in the air as on the water (the velocity swings to the heading);
+            // let go, the drag spares the flight and the idling drive only nudges it.
+            float drive = speed;
+            if (cruising) drive = coasting || (kAir && t < air && !steering) ? idleCruise : cruise;
+            const float pull = drive * sinH;
+            if (kAir && t < air) {
+                vx += steering ? (pull - vx) * k : pull * driveDrag * dt;
+                if (cruising) vz += steering ? (drive * cosH - vz) * k : drive * cosH * driveDrag * dt;
+            } else if (!kAir || t >= driveFrom) {
+                vx += (pull - vx) * k;
+                if (cruising || coasting) vz += (drive * cosH - vz) * k;
+            }
+            const float zBefore = z;
+            x += vx * dt;
+            z += std::max(0.0f, vz) * dt;
+            // A ramp met off its middle launches weakly and twists the hull over: take it near the
+            // middle or pass it by.
+            for (const ForecastObstacles::Ramp& r : all.ramps) {
+                if (zBefore < r.foot && z >= r.foot) {
+                    const float off = std::fabs(x - r.x);
+                    if (off > r.middle && off < r.reach) return stop(t);
+                }
             }
         }
-    }
-    return stop(kNever);
+        return stop(kNever);
+    };
+    return onWater ? steps(std::false_type{}) : steps(std::true_type{});
 }
 
 float Autopilot::SecondsToContact(const Situation& s, const LanePlan& plan) const {
