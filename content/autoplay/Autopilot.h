@@ -153,7 +153,8 @@ class Autopilot : public engine::InputSource {
     LaneAim Aim(const Situation& s) const;
     // The plan of the last choice still does for `s`: see Poll.
     bool KeepsPlan(const Situation& s, bool tookOffOrLanded) const;
-    // The standing obstacles and the ramps of `s` that the hull has not passed yet, nearest first.
+    // The standing obstacles of `s` that the hull has not passed yet, then its ramps not yet met,
+    // each nearest first.
     void StandingAhead(const Situation& s, std::vector<Situation::Thing>& into) const;
     // The last choice, on this look and for this aim, found no way through.
     bool ReplanBlocked(const Situation& s, bool tookOffOrLanded) const;
