@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "boats/PlayerControl.h"
 #include "boats/TrackContact.h"
@@ -81,18 +82,68 @@ Autopilot::Situation::Thing Footprint(engine::GameObject& root, float guessHalfW
     return t;
 }
 
+// The stick that holds `wanted` degrees of heading against the boat's own straightening, plus a
+// pull towards it; `stickGain` is the tilt per degree of error.
+inline float StickToHeading(float wanted, float heading, float stickGain) {
+    const float keep = wanted * kHeadingRelax / kSteerRate;
+    return std::clamp(keep + stickGain * (wanted - heading), -1.0f, 1.0f);
+}
+
+// The stick that heads for `lane` from across-track place `x`, leading the sideways drift `vx` a
+// little: `gain` degrees of heading per world unit off the lane, at most `limit` either side.
+inline float StickTowards(float lane, float x, float vx, float heading, float gain, float limit,
+                          float stickGain) {
+    const float predictedX = x + vx * 0.3f;
+    const float wanted = std::clamp(gain * (lane - predictedX), -limit, limit);
+    return StickToHeading(wanted, heading, stickGain);
+}
+
+// asin of the last argument again: the air stick asks the same while the wanted drift is at its cap.
+struct AsinMemo {
+    float arg = std::numeric_limits<float>::quiet_NaN(), value = 0.0f;
+    float operator()(float a) {
+        if (!(a == arg)) arg = a, value = std::asin(a);
+        return value;
+    }
+};
+
+// In the air: aim the touch-down, not the next instant: the sideways speed the rest of the flight
+// needs (at most `airDrift`), at a pace the landing can take. Once the throttle is let go the drive
+// still pushes along the heading and nothing damps the drift, so the heading (at most
+// `airMaxHeading` degrees) is brought back to straight by then.
+inline float AirStick(float lane, float x, float vx, float heading, float secondsLeft, float speed,
+                      float airDrift, float airMaxHeading, float stickGain, AsinMemo& asin) {
+    const float wantedVx = std::clamp((lane - x) / std::max(0.3f, secondsLeft), -airDrift, airDrift);
+    const float hold = asin(std::clamp(wantedVx / std::max(1.0f, speed), -1.0f, 1.0f)) / kDegToRad;
+    const float fade = std::clamp(secondsLeft / 0.3f, 0.0f, 1.0f);
+    const float wanted = fade * std::clamp(hold + 2.0f * (wantedVx - vx), -airMaxHeading, airMaxHeading);
+    return StickToHeading(wanted, heading, stickGain);
+}
+
 }  // namespace
 
 // The obstacles of one situation as the forecast walks them: standing ones by where along z they
 // can first be touched, so each step looks only at those the hull is alongside, and moving ones
-// (other boats) on every step.
+// (other boats) on every step. Each carries the reach of a touch worked out once, the same sums
+// the step would do.
 struct Autopilot::ForecastObstacles {
     struct Standing {
         float zFrom, zTo;  // a little wider than where a touch is possible
-        const Situation::Thing* o;
+        float x, z;
+        float along;                // a touch is nearer than this along z
+        float across, mazeAcross;   // and nearer than this across, usually and on a maze's hard turn
+    };
+    struct Moving {
+        float x, z, vx, vz;
+        float along, across;
+    };
+    struct Ramp {
+        float x, foot;
+        float middle, reach;  // off the middle beyond `middle`, still met within `reach`
     };
     std::vector<Standing> standing;
-    std::vector<const Situation::Thing*> moving;
+    std::vector<Moving> moving;
+    std::vector<Ramp> ramps;
 };
 
 struct Autopilot::Forecast {
@@ -131,10 +182,13 @@ void Autopilot::Poll(std::vector<engine::InputEvent>& out) {
         if (!s.present) {
             plan_ = LanePlan{};
             planScan_ = -1;
-        } else if (!KeepsPlan(s, s.inAir != wasInAir)) {
+        } else if (KeepsPlan(s, s.inAir != wasInAir)) {
+            planScan_ = scans_;
+        } else {
             plan_ = ReplanBlocked(s, s.inAir != wasInAir) ? PlanAfterBlocked(s) : PlanLanes(s);
             planScan_ = scans_;
             planAims_ = Aim(s);
+            StandingAhead(s, planAhead_);
         }
         nextLane_ = now + settings_.laneInterval;
     }
@@ -279,15 +333,27 @@ Autopilot::Situation Autopilot::Observe() {
                 const Vector3 at = coin->transform().position();
                 coins_.push_back({at.x, at.z, 0.5f});
             }
+        // Nearest first, and among equals in the order found; a place that is not a number is
+        // never in view.
+        for (std::vector<Situation::Thing>* list : {&obstacles_, &ramps_, &coins_}) {
+            list->erase(std::remove_if(list->begin(), list->end(),
+                                       [](const Situation::Thing& t) { return !std::isfinite(t.z); }),
+                        list->end());
+            std::stable_sort(list->begin(), list->end(),
+                             [](const Situation::Thing& a, const Situation::Thing& b) { return a.z < b.z; });
+        }
     }
     const float reach = std::max(settings_.minLookAhead, std::max(0.0f, s.velocity.z) * settings_.lookAhead);
     auto inView = [&](const Situation::Thing& t) {
         return t.z > s.position.z - 2.0f && t.z < s.position.z + reach;
     };
+    // The look's lists are kept nearest first, so the view is one stretch of each.
     auto ahead = [&](const std::vector<Situation::Thing>& all, std::vector<Situation::Thing>& into) {
-        for (const Situation::Thing& t : all)
-            if (inView(t)) into.push_back(t);
-        std::sort(into.begin(), into.end(), [](const auto& a, const auto& b) { return a.z < b.z; });
+        const auto from = std::partition_point(all.begin(), all.end(),
+                                               [&](const Situation::Thing& t) { return !(t.z > s.position.z - 2.0f); });
+        const auto to = std::partition_point(from, all.end(),
+                                             [&](const Situation::Thing& t) { return t.z < s.position.z + reach; });
+        into.insert(into.end(), from, to);
     };
     // The other boats, looked at every frame: they move, and most bumps come from one flying off
     // the same ramp. Their hull is about as long as ours.
@@ -300,7 +366,16 @@ Autopilot::Situation Autopilot::Observe() {
                                      v.x, v.z};
             if (inView(t)) s.obstacles.push_back(t);
         }
+    // The other boats go first, as they were found; the standing obstacles after them are nearest
+    // first already, and the whole list is put in order by z.
+    const size_t boats = s.obstacles.size();
     ahead(obstacles_, s.obstacles);
+    if (boats > 0) {
+        const auto byZ = [](const Situation::Thing& a, const Situation::Thing& b) { return a.z < b.z; };
+        std::sort(s.obstacles.begin(), s.obstacles.begin() + static_cast<std::ptrdiff_t>(boats), byZ);
+        std::inplace_merge(s.obstacles.begin(), s.obstacles.begin() + static_cast<std::ptrdiff_t>(boats),
+                           s.obstacles.end(), byZ);
+    }
     ahead(ramps_, s.ramps);
     ahead(coins_, s.coins);
     return s;
@@ -319,12 +394,30 @@ Autopilot::LaneAim Autopilot::Aim(const Situation& s) const {
     return {0.0f, 0.3f};
 }
 
+void Autopilot::StandingAhead(const Situation& s, std::vector<Situation::Thing>& into) const {
+    into.clear();
+    for (const Situation::Thing& o : s.obstacles)
+        if (o.vx == 0.0f && o.vz == 0.0f && o.z + o.halfDepth + settings_.hullHalfLength > s.position.z)
+            into.push_back(o);
+    for (const Situation::Thing& r : s.ramps)
+        if (r.z - r.halfDepth > s.position.z) into.push_back(r);
+}
+
 bool Autopilot::KeepsPlan(const Situation& s, bool tookOffOrLanded) const {
-    // A lane chosen on this look at the track, still aiming for the same ramp or coin and still
+    // A lane chosen for what stands ahead now, still aiming for the same ramp or coin and still
     // passing everything in view from where the boat is now, stands: the search would mostly find
-    // it again, and each lane it tries is a forecast of up to six seconds. A take-off or
-    // touch-down changes what is within reach, and a new look may show what the last one missed.
-    if (tookOffOrLanded || planScan_ != scans_ || !plan_.clear) return false;
+    // it again, and each lane it tries is a forecast of up to six seconds (a maze's pairs of lanes
+    // some thousand of them). A take-off or touch-down changes what is within reach. A new look
+    // at the track counts only when it shows something standing ahead that the plan was not
+    // chosen for, or no longer shows something it was: the other boats are forecast anyway.
+    if (tookOffOrLanded || planScan_ < 0 || !plan_.clear) return false;
+    if (planScan_ != scans_) {
+        StandingAhead(s, ahead_);
+        const auto same = [](const Situation::Thing& a, const Situation::Thing& b) {
+            return a.x == b.x && a.z == b.z && a.halfWidth == b.halfWidth && a.halfDepth == b.halfDepth;
+        };
+        if (!std::equal(ahead_.begin(), ahead_.end(), planAhead_.begin(), planAhead_.end(), same)) return false;
+    }
     const LaneAim aim = Aim(s);
     if (aim.lane != planAims_.lane || aim.pull != planAims_.pull) return false;
     return std::isinf(SecondsToContact(s, plan_));
@@ -462,33 +555,21 @@ Autopilot::LanePlan Autopilot::PlanLanes(const Situation& s, bool tryPairs) cons
 }
 
 float Autopilot::StickFor(float lane, float x, float vx, float heading, float maxHeading) const {
-    // Head for the lane, leading the sideways drift a little.
-    const float predictedX = x + vx * 0.3f;
     // A hard turn (a maze's) goes to full lock at once and still settles on the lane.
     const float limit = maxHeading > 0.0f ? maxHeading : settings_.maxHeading;
     const float gain = maxHeading > 0.0f ? settings_.hardSteerGain : settings_.steerGain;
-    const float wanted = std::clamp(gain * (lane - predictedX), -limit, limit);
-    return StickToHold(wanted, heading);
+    return StickTowards(lane, x, vx, heading, gain, limit, settings_.stickGain);
 }
 
 float Autopilot::StickToHold(float wanted, float heading) const {
-    // The tilt that holds `wanted` against the boat's own straightening, plus a pull towards it.
-    const float keep = wanted * kHeadingRelax / kSteerRate;
-    return std::clamp(keep + settings_.stickGain * (wanted - heading), -1.0f, 1.0f);
+    return StickToHeading(wanted, heading, settings_.stickGain);
 }
 
 float Autopilot::AirStickFor(float lane, float x, float vx, float heading, float secondsLeft,
                              float speed) const {
-    // Aim the touch-down, not the next instant: the sideways speed the rest of the flight needs,
-    // at a pace the landing can take. Once the throttle is let go the drive still pushes along the
-    // heading and nothing damps the drift, so the heading is brought back to straight by then.
-    const float wantedVx =
-        std::clamp((lane - x) / std::max(0.3f, secondsLeft), -settings_.airDrift, settings_.airDrift);
-    const float hold = std::asin(std::clamp(wantedVx / std::max(1.0f, speed), -1.0f, 1.0f)) / kDegToRad;
-    const float fade = std::clamp(secondsLeft / 0.3f, 0.0f, 1.0f);
-    const float wanted =
-        fade * std::clamp(hold + 2.0f * (wantedVx - vx), -settings_.airMaxHeading, settings_.airMaxHeading);
-    return StickToHold(wanted, heading);
+    AsinMemo asin;
+    return AirStick(lane, x, vx, heading, secondsLeft, speed, settings_.airDrift, settings_.airMaxHeading,
+                    settings_.stickGain, asin);
 }
 
 float Autopilot::SecondsToContact(const Situation& s, float lane) const {
@@ -508,17 +589,24 @@ Autopilot::Forecast Autopilot::StartForecast(const Situation& s, ForecastObstacl
     Forecast f;
     obstacles.standing.clear();
     obstacles.moving.clear();
+    obstacles.ramps.clear();
     for (const Situation::Thing& o : s.obstacles) {
+        const float along = o.halfDepth + settings_.hullHalfLength;
         if (o.vx == 0.0f && o.vz == 0.0f) {
             // The margin only widens the look: the touch itself is tested as before.
-            const float along = o.halfDepth + settings_.hullHalfLength + 0.01f;
-            obstacles.standing.push_back({o.z - along, o.z + along, &o});
+            const float wider = o.halfDepth + settings_.hullHalfLength + 0.01f;
+            obstacles.standing.push_back({o.z - wider, o.z + wider, o.x, o.z, along,
+                                          o.halfWidth + settings_.boatClearance,
+                                          o.halfWidth + settings_.mazeClearance});
         } else {
-            obstacles.moving.push_back(&o);
+            obstacles.moving.push_back({o.x, o.z, o.vx, o.vz, along, o.halfWidth + settings_.boatClearance});
         }
     }
     std::sort(obstacles.standing.begin(), obstacles.standing.end(),
               [](const auto& a, const auto& b) { return a.zFrom < b.zFrom; });
+    for (const Situation::Thing& r : s.ramps)
+        obstacles.ramps.push_back(
+            {r.x, r.z - r.halfDepth, r.halfWidth * settings_.rampCentre, r.halfWidth + settings_.boatClearance});
     f.obstacles = &obstacles;
     f.speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.z * s.velocity.z);
     // On the water the drive pulls the boat towards its cruising speed along the heading; without
@@ -545,71 +633,96 @@ Autopilot::Forecast Autopilot::StartForecast(const Situation& s, ForecastObstacl
 }
 
 float Autopilot::RunForecast(const Situation& s, const LanePlan& plan, Forecast& f, bool untilSwitch) const {
-    const float maxHeading = plan.maxHeading;
+    // All a step reads is held in locals: with the forecast's state written through `f` each step,
+    // the compiler would otherwise read every setting and plan field again each time.
+    const ForecastObstacles& all = *f.obstacles;
+    const ForecastObstacles::Standing* const standing = all.standing.data();
+    const size_t standingCount = all.standing.size();
     const float dt = f.dt, speed = f.speed, air = f.air, airSteer = f.airSteer, driveFrom = f.driveFrom;
-    const bool cruising = f.cruising;
-    float x = f.x, z = f.z, vx = f.vx, vz = f.vz, heading = f.heading;
-    for (float& t = f.t; t <= kMaxForecast && z <= f.lastZ; t += dt) {
-        // Every later lane shares the way up to the switch: the caller goes on from here.
-        if (untilSwitch && !(z < plan.switchZ)) {
-            f.x = x, f.z = z, f.vx = vx, f.vz = vz, f.heading = heading;
-            return kSwitchReached;
-        }
-        // Alongside an obstacle (other boats where they will be by then) with no room across.
-        auto touches = [&](const Situation::Thing& o) {
-            const float along = o.halfDepth + settings_.hullHalfLength;
-            // A hard turn through standing rows shaves the margin; nothing there moves.
-            const float clearance = plan.maxHeading > 0.0f && o.vx == 0.0f && o.vz == 0.0f
-                                        ? settings_.mazeClearance
-                                        : settings_.boatClearance;
-            return std::fabs(z - o.z - o.vz * t) < along && std::fabs(x - o.x - o.vx * t) < o.halfWidth + clearance;
-        };
-        const ForecastObstacles& all = *f.obstacles;
-        while (f.standingTo < all.standing.size() && all.standing[f.standingTo].zFrom < z)
-            ++f.standingTo;
-        while (f.standingFrom < f.standingTo && all.standing[f.standingFrom].zTo < z)
-            ++f.standingFrom;
-        for (size_t i = f.standingFrom; i < f.standingTo; ++i)
-            if (touches(*all.standing[i].o)) return t;
-        for (const Situation::Thing* o : all.moving)
-            if (touches(*o)) return t;
-        const float steerFor = plan.SteerFor(z);
-        const bool coasting = !s.inAir && z < plan.coastUntil;
-        const bool steering = !coasting && (t < airSteer || t >= air);
-        if (t < airSteer)
-            heading += AirStickFor(steerFor, x, vx, heading, airSteer - t, speed) * kSteerRate * dt;
-        else if (steering)
-            heading += StickFor(steerFor, x, vx, heading, maxHeading) * kSteerRate * dt;
-        heading = std::clamp(heading - heading * kHeadingRelax * dt, -s.maxTurn, s.maxTurn);
-        const float sinH = std::sin(heading * kDegToRad), cosH = std::cos(heading * kDegToRad);
-        // Held, the drive works in the air as on the water (the velocity swings to the heading);
-        // let go, the drag spares the flight and the idling drive only nudges it.
-        float drive = speed;
-        if (cruising) drive = coasting || (t < air && !steering) ? s.idleCruise : s.cruise;
-        const float pull = drive * sinH;
-        if (t < air) {
-            const float k = std::min(1.0f, s.driveDrag * dt);
-            vx += steering ? (pull - vx) * k : pull * s.driveDrag * dt;
-            if (cruising) vz += steering ? (drive * cosH - vz) * k : drive * cosH * s.driveDrag * dt;
-        } else if (t >= driveFrom) {
-            vx += (pull - vx) * std::min(1.0f, s.driveDrag * dt);
-            if (cruising || coasting) vz += (drive * cosH - vz) * std::min(1.0f, s.driveDrag * dt);
-        }
-        const float zBefore = z;
-        x += vx * dt;
-        z += std::max(0.0f, vz) * dt;
-        // A ramp met off its middle launches weakly and twists the hull over: take it near the
-        // middle or pass it by.
-        for (const Situation::Thing& r : s.ramps) {
-            const float foot = r.z - r.halfDepth;
-            if (zBefore < foot && z >= foot) {
-                const float off = std::fabs(x - r.x);
-                if (off > r.halfWidth * settings_.rampCentre && off < r.halfWidth + settings_.boatClearance)
-                    return t;
+    const float lastZ = f.lastZ;
+    const bool cruising = f.cruising, onWater = !s.inAir;
+    const float lane = plan.lane, laterLane = plan.laterLane, switchZ = plan.switchZ;
+    const float coastUntil = plan.coastUntil;
+    // A hard turn (a maze's) goes to full lock at once, and through standing rows it shaves the
+    // margin; nothing there moves.
+    const bool hard = plan.maxHeading > 0.0f;
+    const float limit = hard ? plan.maxHeading : settings_.maxHeading;
+    const float gain = hard ? settings_.hardSteerGain : settings_.steerGain;
+    const float stickGain = settings_.stickGain, airDrift = settings_.airDrift;
+    const float airMaxHeading = settings_.airMaxHeading;
+    const float maxTurn = s.maxTurn, cruise = s.cruise, idleCruise = s.idleCruise, driveDrag = s.driveDrag;
+    const float k = std::min(1.0f, driveDrag * dt);
+    size_t standingFrom = f.standingFrom, standingTo = f.standingTo;
+    float t = f.t, x = f.x, z = f.z, vx = f.vx, vz = f.vz, heading = f.heading;
+    auto stop = [&](float result) {
+        f.standingFrom = standingFrom, f.standingTo = standingTo;
+        f.t = t, f.x = x, f.z = z, f.vx = vx, f.vz = vz, f.heading = heading;
+        return result;
+    };
+    // The heading's sine and cosine are asked again while it stays put (straight, or at full lock).
+    float sinOf = std::numeric_limits<float>::quiet_NaN(), sinH = 0.0f, cosH = 1.0f;
+    AsinMemo asin;
+    // One loop for a boat on the water and one for a boat in the air: on the water the air's
+    // times are all 0 (t never is short of them), and the steps test nothing of the flight.
+    auto steps = [&](auto inAirNow) -> float {
+        constexpr bool kAir = decltype(inAirNow)::value;
+        for (; t <= kMaxForecast && z <= lastZ; t += dt) {
+            // Every later lane shares the way up to the switch: the caller goes on from here.
+            if (untilSwitch && !(z < switchZ)) return stop(kSwitchReached);
+            // Alongside an obstacle (other boats where they will be by then) with no room across.
+            while (standingTo < standingCount && standing[standingTo].zFrom < z)
+                ++standingTo;
+            while (standingFrom < standingTo && standing[standingFrom].zTo < z)
+                ++standingFrom;
+            for (size_t i = standingFrom; i < standingTo; ++i) {
+                const ForecastObstacles::Standing& o = standing[i];
+                if (std::fabs(z - o.z) < o.along && std::fabs(x - o.x) < (hard ? o.mazeAcross : o.across))
+                    return stop(t);
+            }
+            for (const ForecastObstacles::Moving& o : all.moving)
+                if (std::fabs(z - o.z - o.vz * t) < o.along && std::fabs(x - o.x - o.vx * t) < o.across)
+                    return stop(t);
+            const float steerFor = z < switchZ ? lane : laterLane;
+            const bool coasting = !kAir && z < coastUntil;
+            const bool steering = !coasting && (!kAir || t < airSteer || t >= air);
+            if (kAir && t < airSteer)
+                heading += AirStick(steerFor, x, vx, heading, airSteer - t, speed, airDrift, airMaxHeading,
+                                    stickGain, asin) *
+                           kSteerRate * dt;
+            else if (steering)
+                heading += StickTowards(steerFor, x, vx, heading, gain, limit, stickGain) * kSteerRate * dt;
+            heading = std::clamp(heading - heading * kHeadingRelax * dt, -maxTurn, maxTurn);
+            if (!(heading == sinOf)) {
+                sinOf = heading;
+                sinH = std::sin(heading * kDegToRad), cosH = std::cos(heading * kDegToRad);
+            }
+            // Held, the drive works in the air as on the water (the velocity swings to the heading);
+            // let go, the drag spares the flight and the idling drive only nudges it.
+            float drive = speed;
+            if (cruising) drive = coasting || (kAir && t < air && !steering) ? idleCruise : cruise;
+            const float pull = drive * sinH;
+            if (kAir && t < air) {
+                vx += steering ? (pull - vx) * k : pull * driveDrag * dt;
+                if (cruising) vz += steering ? (drive * cosH - vz) * k : drive * cosH * driveDrag * dt;
+            } else if (!kAir || t >= driveFrom) {
+                vx += (pull - vx) * k;
+                if (cruising || coasting) vz += (drive * cosH - vz) * k;
+            }
+            const float zBefore = z;
+            x += vx * dt;
+            z += std::max(0.0f, vz) * dt;
+            // A ramp met off its middle launches weakly and twists the hull over: take it near the
+            // middle or pass it by.
+            for (const ForecastObstacles::Ramp& r : all.ramps) {
+                if (zBefore < r.foot && z >= r.foot) {
+                    const float off = std::fabs(x - r.x);
+                    if (off > r.middle && off < r.reach) return stop(t);
+                }
             }
         }
-    }
-    return kNever;
+        return stop(kNever);
+    };
+    return onWater ? steps(std::false_type{}) : steps(std::true_type{});
 }
 
 float Autopilot::SecondsToContact(const Situation& s, const LanePlan& plan) const {

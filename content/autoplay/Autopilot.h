@@ -153,6 +153,9 @@ class Autopilot : public engine::InputSource {
     LaneAim Aim(const Situation& s) const;
     // The plan of the last choice still does for `s`: see Poll.
     bool KeepsPlan(const Situation& s, bool tookOffOrLanded) const;
+    // The standing obstacles of `s` that the hull has not passed yet, then its ramps not yet met,
+    // each nearest first.
+    void StandingAhead(const Situation& s, std::vector<Situation::Thing>& into) const;
     // The last choice, on this look and for this aim, found no way through.
     bool ReplanBlocked(const Situation& s, bool tookOffOrLanded) const;
     LanePlan PlanAfterBlocked(const Situation& s) const;
@@ -202,10 +205,13 @@ class Autopilot : public engine::InputSource {
     bool releasedForLanding_ = false;
     double nextScan_ = -1.0;
     double nextLane_ = -1.0;
-    // Looks at the track so far, and the look and the aim that plan_ was chosen on.
+    // Looks at the track so far, and the look and the aim that plan_ was last chosen or kept on.
     int64_t scans_ = 0;
     int64_t planScan_ = -1;
     LaneAim planAims_;
+    // What stood ahead when plan_ was chosen, and the same now (kept to save allocating).
+    std::vector<Situation::Thing> planAhead_;
+    mutable std::vector<Situation::Thing> ahead_;
     std::vector<Situation::Thing> obstacles_, ramps_, coins_;
     // The last frame's situation lists, emptied, for the next to fill without allocating.
     std::vector<Situation::Thing> spareObstacles_, spareRamps_, spareCoins_;

@@ -1,6 +1,9 @@
 #include "content/autoplay/MenuPlayer.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 #include "boats/ShipSkin.h"
 #include "core/GameLogic.h"
@@ -49,6 +52,18 @@ constexpr Answer kAnswers[] = {
     {"RateUs", "NoThanks", 1.0},              {"SpecialBoatPopup", "Close", 1.0}, {"PowerUpPopup", "Close", 1.0},
     {"ExitPopup", "Cancel", 0.5},             {"GameOver", "Collect", 2.0},
 };
+// The screens of kAnswers, each once.
+constexpr std::string_view kAnswerScreens[] = {"ChallengeCompletePopup", "LuckyFind", "MissionScreen",
+                                               "RevivePopup", "OfflineCoins", "RateUs", "SpecialBoatPopup",
+                                               "PowerUpPopup", "ExitPopup", "GameOver"};
+static_assert([] {
+    for (const Answer& a : kAnswers) {
+        bool listed = false;
+        for (std::string_view n : kAnswerScreens) listed = listed || n == a.screen;
+        if (!listed) return false;
+    }
+    return true;
+}(), "every answered screen is in kAnswerScreens");
 
 }  // namespace
 
@@ -118,6 +133,14 @@ bool MenuPlayer::Poll(std::vector<engine::InputEvent>& out) {
 }
 
 bool MenuPlayer::Answer(double now) {
+    // Most frames of a race show no popup at all: the table is read only when one of its
+    // screens is up (names compared by length first).
+    const bool any = std::any_of(showing_.begin(), showing_.end(), [](ui::MenuScreen* s) {
+        const std::string& name = s->gameObject()->name;
+        return std::any_of(std::begin(kAnswerScreens), std::end(kAnswerScreens),
+                           [&](std::string_view n) { return name == n; });
+    });
+    if (!any) return false;
     for (const content::Answer& a : kAnswers) {
         if (!OpenScreen(a.screen)) continue;
         if (OpenFor(a.screen, now) < a.settle) return true;

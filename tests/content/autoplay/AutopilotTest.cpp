@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boats/PlayerControl.h"
+#include "boats/TrackContact.h"
 #include "content/BoatAssembly.h"
 #include "content/TestCourse.h"
 #include "content/autoplay/Autopilot.h"
@@ -378,6 +381,53 @@ TEST_F(AutopilotCourseTest, SteersAroundTheObstacleInsteadOfHittingIt) {
     EXPECT_GT(player->transform().position().z, TestCourse::kObstacleZ + 10.0f);
     EXPECT_GT(minVz, 5.0f);  // never shoved back
     EXPECT_GT(std::fabs(xAtObstacle - TestCourse::kObstacleX), 1.0f + 0.45f);
+}
+
+TEST_F(AutopilotCourseTest, TheLookListsWhatIsAheadNearestFirstAlikeOnEveryLook) {
+    PlayerControl* player = Start({0, BoatAssembly::kHullRadius, 0});
+    Step(120);  // up to speed, so the view reaches far ahead
+    ASSERT_FALSE(player->crashed);
+    const float z0 = player->transform().position().z;
+    ASSERT_LT(z0, TestCourse::kRampZ - 60.0f);
+    // Obstacles without a model count by their place; two share a z, out of order along x and
+    // laid after a farther one, so no order of finding matches the order by z.
+    struct Placed {
+        float x, z;
+    };
+    const Placed placed[] = {{-3.0f, z0 + 60.0f}, {2.0f, z0 + 50.0f},  {-5.0f, z0 + 50.0f},
+                             {1.0f, z0 + 40.0f},  {0.0f, z0 - 10.0f},  // behind the boat
+                             {0.0f, z0 + 900.0f}};                      // beyond any reach
+    for (const Placed& p : placed) {
+        auto* go = engine::GameObject::Create("Crate");
+        go->AddComponent<ObstacleBase>();
+        go->transform().setPosition({p.x, 0.5f, p.z});
+    }
+    const std::vector<std::pair<float, float>> expected = {
+        {1.0f, z0 + 40.0f}, {2.0f, z0 + 50.0f}, {-5.0f, z0 + 50.0f}, {-3.0f, z0 + 60.0f}};
+    std::vector<std::pair<float, float>> first;
+    for (int look = 0; look < 3; ++look) {
+        Step(13);  // past the next look at the track
+        const Autopilot::Situation s = pilot->Observe();
+        ASSERT_TRUE(s.present);
+        std::vector<std::pair<float, float>> seen;
+        for (const Autopilot::Situation::Thing& o : s.obstacles)
+            if (o.vx == 0.0f && o.vz == 0.0f && o.z < z0 + 800.0f) seen.emplace_back(o.x, o.z);
+        for (const auto& [x, z] : seen) EXPECT_GT(z, s.position.z - 2.0f) << "look " << look;
+        std::vector<std::pair<float, float>> byZ = seen;
+        std::stable_sort(byZ.begin(), byZ.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+        EXPECT_EQ(seen, byZ) << "nearest first, look " << look;
+        // The crates are all there, the tied two in one order or the other; and that order is the
+        // same on every look, the boat having passed none of them.
+        std::vector<std::pair<float, float>> sorted = seen, want = expected;
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(sorted, want) << "look " << look;
+        if (look == 0)
+            first = seen;
+        else
+            EXPECT_EQ(seen, first) << "look " << look;
+    }
+    for (const Autopilot::Situation::Thing& o : pilot->Observe().obstacles) EXPECT_LT(o.z, z0 + 800.0f);
 }
 
 }  // namespace
