@@ -42,7 +42,8 @@ bool RaceSession::Begin() {
 bool RaceSession::BeginNext() {
     // Each race draws from its own seed; the same --seed and --races replay the same run (bots
     // keep a little memory for the app's life, so a later race alone is not the same race).
-    if (!runner_.BeginRace(done_, seed_ + static_cast<uint64_t>(done_))) {
+    const bool anotherFollows = races_ <= 0 || done_ + 1 < races_;
+    if (!runner_.BeginRace(done_, seed_ + static_cast<uint64_t>(done_), anotherFollows)) {
         failed_ = true;
         return false;
     }

@@ -43,7 +43,9 @@ std::string RaceRecord::ToJson() const {
     return j.dump();
 }
 
-bool RaceRunner::BeginRace(int index, uint64_t seed) {
+bool RaceRunner::BeginRace(int index, uint64_t seed, bool anotherFollows) {
+    anotherFollows_ = anotherFollows;
+    engine::SceneManager::HoldPendingLoads(false);
     record_ = RaceRecord{};
     record_.race = index;
     record_.seed = seed;
@@ -101,8 +103,13 @@ void RaceRunner::StartRace() {
 bool RaceRunner::ResultsStep() {
     // Results run on the real clock (a revive popup may hold the game's time).
     const double now = engine::Time::unscaledTimeAsDouble();
-    // The game loaded its scene again: the run is booked.
-    if (engine::SceneManager::loadCount() != loadsAtStart_) {
+    // The game loaded its scene again, or asked to while it is held: the run is booked (the game
+    // banks and saves the run before it reloads).
+    const std::string& pending = engine::SceneManager::pendingSceneName();
+    const bool reloadHeld = anotherFollows_ && pending == settings_.sceneName;
+    // Only the game's own reload waits for the next race; any other load goes ahead.
+    if (!pending.empty() && !reloadHeld) engine::SceneManager::HoldPendingLoads(false);
+    if (engine::SceneManager::loadCount() != loadsAtStart_ || reloadHeld) {
         record_.booked = Var::totalScore - balanceAtStart_;
         record_.nextLevel = Var::startingLevel;
         return true;
@@ -180,6 +187,9 @@ void RaceRunner::Finish(const char* result) {
         over_ = false;
         inResults_ = true;
         resultsStart_ = engine::Time::unscaledTimeAsDouble();
+        // The next race's load will be the game's reload: building the scene in between for nothing
+        // but to unload it again costs a scene's build and teardown a race.
+        if (anotherFollows_) engine::SceneManager::HoldPendingLoads(true);
     }
     record_.result = result;
     const double now = engine::Time::timeAsDouble();

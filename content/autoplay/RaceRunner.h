@@ -74,8 +74,9 @@ class RaceRunner {
     explicit RaceRunner(Settings settings) : settings_(std::move(settings)) {}
 
     // Loads the scene for race `index` and reseeds the random source with `seed`. False (with a log
-    // line) when the scene cannot be loaded.
-    bool BeginRace(int index, uint64_t seed);
+    // line) when the scene cannot be loaded. With `anotherFollows` the game's own reload at the end
+    // of the run is held and the next BeginRace's load stands for it: the scene is built once a race.
+    bool BeginRace(int index, uint64_t seed, bool anotherFollows = false);
     // Call after every engine frame. True once the race is over; record() then holds its result.
     bool AfterFrame();
     const RaceRecord& record() const { return record_; }
@@ -98,6 +99,7 @@ class RaceRunner {
     double unscaledStart_ = 0;
     double crashTime_ = -1;
     bool inResults_ = false;
+    bool anotherFollows_ = false;
     double resultsStart_ = 0;
     double balanceAtLoad_ = 0;
     double balanceAtStart_ = 0;

@@ -14,6 +14,7 @@ struct SceneState {
     std::string active;
     std::string pending;
     bool hasPending = false;
+    bool held = false;
     int loads = 0;
 };
 
@@ -64,7 +65,16 @@ int SceneManager::loadCount() {
 }
 
 bool SceneManager::hasPendingLoad() {
-    return State().hasPending;
+    return State().hasPending && !State().held;
+}
+
+void SceneManager::HoldPendingLoads(bool hold) {
+    State().held = hold;
+}
+
+const std::string& SceneManager::pendingSceneName() {
+    static const std::string none;
+    return State().hasPending ? State().pending : none;
 }
 
 void SceneManager::RunPendingLoad() {
@@ -88,6 +98,7 @@ void SceneManager::ClearRegistry() {
     s.active.clear();
     s.pending.clear();
     s.hasPending = false;
+    s.held = false;
     s.loads = 0;
 }
 

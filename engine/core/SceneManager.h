@@ -25,6 +25,12 @@ class SceneManager {
     // How many loads have completed since launch.
     static int loadCount();
 
+    // While held, a deferred load stays pending at the end of the frame instead of running; a
+    // LoadSceneNow still loads at once (and replaces it). The computer player holds the game's own
+    // reload at the end of a run when it loads the next race itself, so the scene is built once.
+    static void HoldPendingLoads(bool hold);
+    static const std::string& pendingSceneName();
+
     // Engine internals.
     static bool hasPendingLoad();
     static void RunPendingLoad();

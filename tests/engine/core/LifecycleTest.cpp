@@ -271,6 +271,30 @@ TEST_F(Lifecycle, SceneLoadKeepsOnlySurvivors) {
     EXPECT_NE(GameObject::Find("sceneObject"), nullptr);
 }
 
+TEST_F(Lifecycle, AHeldLoadWaitsUntilReleasedOrLoadedAtOnce) {
+    int builds = 0;
+    SceneManager::Register("Game", [&] { ++builds; });
+    SceneManager::Register("Other", [&] { builds += 100; });
+    SceneManager::HoldPendingLoads(true);
+    ASSERT_TRUE(SceneManager::LoadScene("Game"));
+    Step(3);
+    EXPECT_EQ(builds, 0) << "held at the end of every frame";
+    EXPECT_EQ(SceneManager::pendingSceneName(), "Game");
+    ASSERT_TRUE(SceneManager::LoadSceneNow("Game"));
+    EXPECT_EQ(builds, 1) << "a load at once goes ahead and stands for the held one";
+    EXPECT_TRUE(SceneManager::pendingSceneName().empty());
+    Step(1);
+    EXPECT_EQ(builds, 1);
+
+    ASSERT_TRUE(SceneManager::LoadScene("Other"));
+    Step(1);
+    EXPECT_EQ(builds, 1);
+    SceneManager::HoldPendingLoads(false);
+    Step(1);
+    EXPECT_EQ(builds, 101) << "released, it runs at the end of the next frame";
+    EXPECT_EQ(SceneManager::activeSceneName(), "Other");
+}
+
 TEST_F(Lifecycle, PauseAndFocusReachActiveComponents) {
     struct Watcher : Component {
         std::vector<std::string> seen;
