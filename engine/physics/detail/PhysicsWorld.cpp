@@ -21,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/CapsuleTriangleAlgorithm.h"
 
 namespace engine::detail {
 
@@ -270,8 +271,13 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
         info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
         info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
         config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+        capsuleTriangle_ = std::make_unique<CapsuleTriangleAlgorithm::CreateFunc>(
+            config_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
     }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
+    // Every hull on the water meets its mesh's triangles this way, every step.
+    dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                             capsuleTriangle_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
