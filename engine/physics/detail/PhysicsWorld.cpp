@@ -771,13 +771,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 }
 
 void PhysicsWorld::SyncAfterStep() {
-    struct Write {
-        int depth;
-        Rigidbody* rb;
-        btTransform pose;
-    };
-    std::vector<Write> writes;
-    writes.reserve(bodies_.size());
+    std::vector<PoseWrite>& writes = writes_;
+    writes.clear();
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
         if (rb->isKinematic_) {
@@ -805,9 +800,12 @@ void PhysicsWorld::SyncAfterStep() {
             {depth, rb, pose * btTransform(btQuaternion::getIdentity(), -ToBt(rb->centerOfMass_))});
     }
     // Parents first: a body under another body keeps its own world pose, not one dragged along.
-    std::stable_sort(writes.begin(), writes.end(),
-                     [](const Write& a, const Write& b) { return a.depth < b.depth; });
-    for (const Write& w : writes) {
+    // Stable, in place: a handful of bodies, nearly always all at one depth, and a merge sort's
+    // buffer every step cost more than the sorting.
+    for (size_t i = 1; i < writes.size(); ++i)
+        for (size_t j = i; j > 0 && writes[j].depth < writes[j - 1].depth; --j)
+            std::swap(writes[j], writes[j - 1]);
+    for (const PoseWrite& w : writes) {
         Transform& t = w.rb->transform();
         t.SetPositionAndRotation(FromBt(w.pose.getOrigin()), FromBt(w.pose.getRotation()));
         // What we wrote is no news to us; anything a script moves before the next step is.
