@@ -103,7 +103,11 @@ void TrackScript::WaveStep() {
     }
     if (lowerWave) waveHeight = 0.0f;
     if (engine::Material* m = rend->material()) m->SetFloat("_Height", waveHeight);
-    meshCollider->transform().setLocalScale({1.0f, std::max(waveHeight, kMinColliderHeight), 1.0f});
+    // Setting the same scale again would still count as a move: physics would place the collider
+    // anew every frame and find its pairs again, while the wave waits below the player's range.
+    const engine::Vector3 scale{1.0f, std::max(waveHeight, kMinColliderHeight), 1.0f};
+    engine::Transform& t = meshCollider->transform();
+    if (t.localScale() != scale) t.setLocalScale(scale);
 }
 
 void TrackScript::OnDestroy() {

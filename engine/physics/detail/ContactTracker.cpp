@@ -56,17 +56,12 @@ uint64_t ContactTracker::KeyOf(const Collider* a, const Collider* b) {
 }
 
 void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& filter) {
-    struct Current {
-        uint64_t key;
-        Collider* a;
-        Collider* b;
-        std::vector<const btPersistentManifold*> manifolds;
-    };
     // A race has a dozen touching pairs at a time: plain vectors searched in order beat hashing them
-    // anew every step.
-    std::vector<Current> now;
-    auto find = [&now](uint64_t key) {
-        return std::find_if(now.begin(), now.end(), [key](const Current& c) { return c.key == key; });
+    // anew every step. The entries (and their manifold lists) keep their room from step to step.
+    size_t count = 0;
+    auto nowEnd = [&] { return current_.begin() + static_cast<long>(count); };
+    auto find = [&](uint64_t key) {
+        return std::find_if(current_.begin(), nowEnd(), [key](const Current& c) { return c.key == key; });
     };
 
     btDispatcher* dispatcher = world.getDispatcher();
@@ -79,9 +74,13 @@ void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& 
         if (!a || !b || a == b || !filter.PairAllowed(a, b)) continue;
         uint64_t key = KeyOf(a, b);
         auto it = find(key);
-        if (it == now.end()) {
-            now.push_back({key, a, b, {}});
-            it = now.end() - 1;
+        if (it == nowEnd()) {
+            if (count == current_.size()) current_.emplace_back();
+            it = current_.begin() + static_cast<long>(count++);
+            it->key = key;
+            it->a = a;
+            it->b = b;
+            it->manifolds.clear();
         }
         it->manifolds.push_back(m);
     }
@@ -92,10 +91,11 @@ void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& 
     };
 
     std::vector<Report> reports;
-    std::vector<Touch> next;
+    std::vector<Touch>& next = nextTouching_;
+    next.clear();
     // Exits first, in the order the touches began, so a hook sees a part before a new touch.
     for (Touch t : touching_) {
-        if (find(t.key) != now.end()) {
+        if (find(t.key) != nowEnd()) {
             t.apartSteps = 0;
             next.push_back(t);
             continue;
@@ -110,22 +110,22 @@ void ContactTracker::Update(btDiscreteDynamicsWorld& world, const PhysicsWorld& 
         reports.push_back({t.a, t.b, false, t.trigger, Describe(a, b)});
         reports.push_back({t.b, t.a, false, t.trigger, Describe(b, a)});
     }
-    for (const Current& c : now) {
-        uint64_t key = c.key;
+    for (auto c = current_.cbegin(); c != nowEnd(); ++c) {
+        uint64_t key = c->key;
         if (touchedBefore(key)) continue;
-        bool trigger = c.a->isTrigger() || c.b->isTrigger();
-        next.push_back({Ref<Collider>(c.a), Ref<Collider>(c.b), key, trigger});
-        Report ra{Ref<Collider>(c.a), Ref<Collider>(c.b), true, trigger, Describe(c.a, c.b)};
-        Report rb{Ref<Collider>(c.b), Ref<Collider>(c.a), true, trigger, Describe(c.b, c.a)};
+        bool trigger = c->a->isTrigger() || c->b->isTrigger();
+        next.push_back({Ref<Collider>(c->a), Ref<Collider>(c->b), key, trigger});
+        Report ra{Ref<Collider>(c->a), Ref<Collider>(c->b), true, trigger, Describe(c->a, c->b)};
+        Report rb{Ref<Collider>(c->b), Ref<Collider>(c->a), true, trigger, Describe(c->b, c->a)};
         if (!trigger)
-            for (const btPersistentManifold* m : c.manifolds) {
-                AppendPoints(m, c.a, c.b, ra.collision.contacts);
-                AppendPoints(m, c.b, c.a, rb.collision.contacts);
+            for (const btPersistentManifold* m : c->manifolds) {
+                AppendPoints(m, c->a, c->b, ra.collision.contacts);
+                AppendPoints(m, c->b, c->a, rb.collision.contacts);
             }
         reports.push_back(std::move(ra));
         reports.push_back(std::move(rb));
     }
-    touching_ = std::move(next);
+    touching_.swap(next);
 
     for (Report& r : reports)
         Deliver(r);

@@ -11,6 +11,7 @@
 #include "engine/physics/Collision.h"
 
 class btDiscreteDynamicsWorld;
+class btPersistentManifold;
 
 namespace engine {
 class Collider;
@@ -52,6 +53,15 @@ class ContactTracker {
     static Collision Describe(Collider* self, Collider* other);
 
     std::vector<Touch> touching_;  // in the order the touches began
+    // Update's working lists, kept between steps for their room.
+    struct Current {
+        uint64_t key = 0;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        std::vector<const btPersistentManifold*> manifolds;
+    };
+    std::vector<Current> current_;
+    std::vector<Touch> nextTouching_;
 };
 
 }  // namespace engine::detail

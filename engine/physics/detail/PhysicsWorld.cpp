@@ -21,6 +21,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletMath.h"
+#include "engine/physics/detail/CapsuleTriangleAlgorithm.h"
 
 namespace engine::detail {
 
@@ -270,8 +271,13 @@ void PhysicsWorld::CreateBulletWorld(const btVector3& gravity) {
         info.m_defaultMaxPersistentManifoldPoolSize = kContactPoolSize;
         info.m_defaultMaxCollisionAlgorithmPoolSize = kContactPoolSize;
         config_ = std::make_unique<btDefaultCollisionConfiguration>(info);
+        capsuleTriangle_ = std::make_unique<CapsuleTriangleAlgorithm::CreateFunc>(
+            config_->getCollisionAlgorithmCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE));
     }
     dispatcher_ = std::make_unique<FilteringDispatcher>(config_.get());
+    // Every hull on the water meets its mesh's triangles this way, every step.
+    dispatcher_->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, TRIANGLE_SHAPE_PROXYTYPE,
+                                             capsuleTriangle_.get());
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
@@ -765,13 +771,8 @@ void PhysicsWorld::SyncBeforeStep(float dt) {
 }
 
 void PhysicsWorld::SyncAfterStep() {
-    struct Write {
-        int depth;
-        Rigidbody* rb;
-        btTransform pose;
-    };
-    std::vector<Write> writes;
-    writes.reserve(bodies_.size());
+    std::vector<PoseWrite>& writes = writes_;
+    writes.clear();
     for (Rigidbody* rb : bodies_) {
         btRigidBody* body = rb->body_.get();
         if (rb->isKinematic_) {
@@ -799,9 +800,12 @@ void PhysicsWorld::SyncAfterStep() {
             {depth, rb, pose * btTransform(btQuaternion::getIdentity(), -ToBt(rb->centerOfMass_))});
     }
     // Parents first: a body under another body keeps its own world pose, not one dragged along.
-    std::stable_sort(writes.begin(), writes.end(),
-                     [](const Write& a, const Write& b) { return a.depth < b.depth; });
-    for (const Write& w : writes) {
+    // Stable, in place: a handful of bodies, nearly always all at one depth, and a merge sort's
+    // buffer every step cost more than the sorting.
+    for (size_t i = 1; i < writes.size(); ++i)
+        for (size_t j = i; j > 0 && writes[j].depth < writes[j - 1].depth; --j)
+            std::swap(writes[j], writes[j - 1]);
+    for (const PoseWrite& w : writes) {
         Transform& t = w.rb->transform();
         t.SetPositionAndRotation(FromBt(w.pose.getOrigin()), FromBt(w.pose.getRotation()));
         // What we wrote is no news to us; anything a script moves before the next step is.

@@ -90,6 +90,7 @@ class PhysicsWorld final : public EngineSystem {
     void ClampSpin(Rigidbody* rb);
 
     std::unique_ptr<btDefaultCollisionConfiguration> config_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> capsuleTriangle_;
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
@@ -109,6 +110,13 @@ class PhysicsWorld final : public EngineSystem {
     std::unordered_set<uint64_t> ignored_;
     std::array<uint32_t, 32> layerMatrix_{};  // bit b of row a: layers a and b collide
     ContactTracker contacts_;
+    // SyncAfterStep's poses to write, kept between steps for their room.
+    struct PoseWrite {
+        int depth;
+        Rigidbody* rb;
+        btTransform pose;
+    };
+    std::vector<PoseWrite> writes_;
     float lastDt_ = 0.02f;
     // Transform::changeCount() when SyncTransforms last finished: rays cast while no pose has
     // changed since then find nothing to sync.

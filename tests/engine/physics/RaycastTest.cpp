@@ -276,6 +276,40 @@ TEST_F(RaycastTest, RaysStartingInsideAShapeDoNotHitIt) {
 namespace physics_test {
 namespace {
 
+// Whatever order the colliders entered the world in, and whichever way the ray runs (along an axis,
+// where its direction has zero parts, or slanting), the nearest one along it is the hit; a ray that
+// passes just beside a box misses it.
+TEST_F(RaycastTest, TheNearestAlongTheRayIsHitWhateverOrderTheyWereAddedIn) {
+    // A column of boxes at y = 2, 5, 8, 11, made out of order, and a body among them.
+    for (int k : {2, 0, 3}) {
+        auto* go = GameObject::Create("Level" + std::to_string(k));
+        go->transform().setPosition({0, 2.0f + 3.0f * k, 0});
+        go->AddComponent<BoxCollider>();
+    }
+    Rigidbody* body = CreateBox({0, 5, 0});
+    body->setIsKinematic(true);
+    Engine::Get().Frame(kStep);
+    struct Case {
+        Vector3 origin, direction;
+        float expectY;  // centre of the box hit; NaN: no hit
+    } cases[] = {
+        {{0, 20, 0}, {0, -1, 0}, 11},         {{0, -5, 0}, {0, 1, 0}, 2},
+        {{0, 6.5f, 0}, {0, -1, 0}, 5},        {{0, 6.5f, 0}, {0, 1, 0}, 8},
+        {{-10, 20.8f, 0}, {1, -1, 0}, 11},     {{0.2f, 20, -0.1f}, {0, -1, 0.001f}, 11},
+        {{0.6f, 20, 0}, {0, -1, 0}, NAN},     {{-10, 5, 0.3f}, {1, 0, 0}, 5},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.origin, c.direction, hit, 100.0f);
+        if (std::isnan(c.expectY)) {
+            EXPECT_FALSE(got) << c.origin << " towards " << c.direction;
+            continue;
+        }
+        ASSERT_TRUE(got) << c.origin << " towards " << c.direction;
+        EXPECT_NEAR(hit.collider->transform().position().y, c.expectY, 1e-4f) << c.origin << " towards " << c.direction;
+    }
+}
+
 // Long, thin boxes far larger than the ray (a water strip thousands of units long) must still be hit
 // wherever the ray starts over them, at any ray length.
 TEST_F(RaycastTest, HugeBoxesAreHitAnywhereAlongThem) {
