@@ -53,6 +53,9 @@ class Camera : public Component {
     static constexpr int kDefaultCullingMask = ~(1 << kPreviewLayer);
 
     int cullingMask = kDefaultCullingMask;  // bit per layer; every layer but the preview layer
+    // Draws only interface renderers (Renderer::drawsInterface), whatever their layer: the world
+    // lies in the same space, and whatever of it fell inside this camera's box would show through.
+    bool interfaceOnly = false;
     float depth = 0.0f;
     ViewRect rect;
     // Draws into this texture instead of the screen when set; `rect` is then a part of the

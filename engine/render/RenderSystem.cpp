@@ -216,6 +216,7 @@ void RenderSystem::BuildPassesInto(std::vector<CameraPass>& passes) {
         for (Renderer* r : renderers) {
             if (r->isDestroying() || !r->isActiveAndEnabled()) continue;
             if (!(cam->cullingMask & (1 << (r->gameObject()->layer & 31)))) continue;
+            if (cam->interfaceOnly && !r->drawsInterface()) continue;
             RenderDraw draw;
             if (!r->Prepare(*cam, draw) || !draw.mesh) continue;
             if (!Touches(planes, draw.worldBounds)) {

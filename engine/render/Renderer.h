@@ -44,6 +44,8 @@ class Renderer : public Component {
 
     // World-space box of what this renderer draws (for the camera's culling).
     virtual Bounds bounds() const;
+    // True for what an interface camera (Camera::interfaceOnly) draws: the canvases.
+    virtual bool drawsInterface() const { return false; }
     // Fills `out` for this camera; false when there is nothing to draw.
     virtual bool Prepare(const Camera& camera, RenderDraw& out) = 0;
 

@@ -85,6 +85,8 @@ Camera* CanvasRenderer::EnsureOverlayCamera() {
     cam->clearFlags = CameraClearFlags::Depth;
     cam->depth = kOverlayDepth;
     cam->orthographic = true;
+    // Its box is a screen's worth of world units by the world's origin, where the race starts.
+    cam->interfaceOnly = true;
     Object::DontDestroyOnLoad(go);
     slot = cam;
     return cam;

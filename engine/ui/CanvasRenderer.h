@@ -23,6 +23,7 @@ class CanvasRenderer : public Renderer {
     static Camera* overlayCamera();
 
     Bounds bounds() const override { return mesh_.bounds(); }
+    bool drawsInterface() const override { return true; }
     bool Prepare(const Camera& camera, RenderDraw& out) override;
 
     // The UI mesh built for the last frame drawn.

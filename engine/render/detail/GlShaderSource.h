@@ -48,14 +48,19 @@ uniform vec3 u_fog;  // start, end, on (0 or 1)
 // The material's tint (and for lit kinds the light) is folded into the colour here: every factor is
 // either constant over a triangle or interpolated linearly, so the fragments get the same product
 // for less work each.
-SHADE out vec4 v_color;
-out vec2 v_uv;
 // Fog amount before clamping: linear in the corner's distance, so interpolating it is the same as
 // interpolating the distance, and the fragment only clamps.
 out float v_fog;
 #if KIND == KIND_WATER
+// The water has the most pixels of any surface, so it carries only what its fragments use, and
+// whatever is linear across a triangle is worked out at the corners.
 out vec3 v_light;
 out float v_wave;
+out float v_shore;   // 0..1, toward the shore's foam colour
+out vec2 v_ripple;   // the ripple's two phases, in turns: linear in the texture coordinates
+#else
+SHADE out vec4 v_color;
+out vec2 v_uv;
 #endif
 
 // Two crossing swells; returns the height in -1..1 and its slope.
@@ -94,7 +99,9 @@ void main() {
     v_color = u_color * a_color;
     v_color.rgb *= Light(n);
 #elif KIND == KIND_WATER
-    v_color = a_color;
+    // Vertex alpha below 1 marks water near a shore; it stays within 0..1 across the triangle.
+    v_shore = clamp(1.0 - a_color.a, 0.0, 1.0);
+    v_ripple = vec2(a_uv.x * 180.0 + u_time * 0.7, a_uv.y * 140.0 - u_time * 0.5) * (1.0 / 6.2831853);
 #elif KIND == KIND_UNLIT
     v_color = u_color * a_color;
     v_color.a *= clamp(u_visibility, 0.0, 1.0);
@@ -105,7 +112,9 @@ void main() {
 #else
     v_color = u_color * a_color;
 #endif
+#if KIND != KIND_WATER
     v_uv = a_uv;
+#endif
     gl_Position = u_projection * (u_view * world);
 }
 )";
@@ -116,12 +125,15 @@ inline constexpr const char* kFragmentShader = R"(
 #else
 #define SHADE
 #endif
-SHADE in vec4 v_color;
-in vec2 v_uv;
 in float v_fog;
 #if KIND == KIND_WATER
 in vec3 v_light;
 in float v_wave;
+in float v_shore;
+in vec2 v_ripple;
+#else
+SHADE in vec4 v_color;
+in vec2 v_uv;
 #endif
 
 uniform vec4 u_waterColor;
@@ -129,7 +141,6 @@ uniform vec4 u_foamColor;
 uniform vec4 u_shoreFoamColor;
 uniform sampler2D u_mainTex;
 uniform vec4 u_fogColor;
-uniform float u_time;
 
 out vec4 o_color;
 
@@ -137,13 +148,24 @@ vec3 Fog(vec3 c) {
     return mix(c, u_fogColor.rgb, clamp(v_fog, 0.0, 1.0));
 }
 
+#if KIND == KIND_WATER
+// sin(2 pi t) of each phase t, with the sign of both flipped (their product is the same): a
+// parabola through each half wave, bent once toward the sine, within 0.001 of it. The driver's
+// own sine is several times the work, once per pixel of most of the screen.
+vec2 SinePair(vec2 turns) {
+    vec2 y = fract(turns) * 2.0 - 1.0;
+    vec2 p = 4.0 * y * (1.0 - abs(y));
+    return p + 0.225 * p * (abs(p) - 1.0);
+}
+#endif
+
 void main() {
 #if defined(NO_TEX) && (KIND == KIND_PARTICLE || KIND == KIND_SHADOW)
     // The soft circle these kinds show without a texture of their own (Texture::SoftCircle),
     // worked out where it was sampled.
     float edge = clamp(1.0 - length(v_uv * 2.0 - 1.0), 0.0, 1.0);
     vec4 tex = vec4(1.0, 1.0, 1.0, edge * edge * (3.0 - 2.0 * edge));
-#elif defined(NO_TEX)
+#elif defined(NO_TEX) || KIND == KIND_WATER
     const vec4 tex = vec4(1.0);
 #else
     vec4 tex = texture(u_mainTex, v_uv);
@@ -152,11 +174,12 @@ void main() {
     vec4 base = v_color * tex;
     o_color = vec4(Fog(base.rgb), base.a);
 #elif KIND == KIND_WATER
-    // Foam rides the crests; vertex alpha below 1 marks water near a shore.
+    // Foam rides the crests, and glints where both ripples peak together.
     float crest = smoothstep(0.8, 1.0, v_wave) * 0.7;
-    float ripple = smoothstep(0.93, 1.0, sin(v_uv.x * 180.0 + u_time * 0.7) * sin(v_uv.y * 140.0 - u_time * 0.5));
+    vec2 sines = SinePair(v_ripple);
+    float ripple = smoothstep(0.93, 1.0, sines.x * sines.y);
     vec3 water = mix(u_waterColor.rgb, u_foamColor.rgb, max(crest, ripple * 0.6));
-    water = mix(water, u_shoreFoamColor.rgb, clamp(1.0 - v_color.a, 0.0, 1.0));
+    water = mix(water, u_shoreFoamColor.rgb, v_shore);
     o_color = vec4(Fog(water * v_light), 1.0);
 #elif KIND == KIND_UNLIT || KIND == KIND_SPRITE
     o_color = v_color * tex;

@@ -5,6 +5,8 @@
 
 #include "engine/render/Camera.h"
 #include "engine/render/GlRenderBackend.h"
+#include "engine/render/MeshBuilder.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/CanvasGroup.h"
@@ -56,6 +58,31 @@ TEST_F(CanvasRendererTest, TheOverlayPassComesLastWithCanvasesInSortOrder) {
     top->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
     Step();
     EXPECT_EQ(RenderSystem::instance()->lastPasses()[1].items.size(), 1u);
+}
+
+// The overlay camera's box spans a screen's worth of world units from the origin, where the world
+// lies too: a boat or a wave there belongs to the world's view only, not to the interface's.
+TEST_F(CanvasRendererTest, TheOverlayPassLeavesOutTheWorldInsideItsBox) {
+    RenderSystem::Install(std::make_unique<NullRenderBackend>(540, 960));
+    Camera* world = WorldCamera(Color::blue());
+    world->transform().setPosition({0, 5, -20});
+    Canvas* canvas = MakeCanvas(0);
+    Block(canvas->gameObject(), "A", {100, 100}, {50, 50});
+    for (const Vector3& at : {Vector3(3, 1, 0), Vector3(200, 300, 50), Vector3(0, 0, -50)}) {
+        GameObject* boat = GameObject::Create("Boat");
+        boat->transform().setPosition(at);
+        boat->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Box({2, 2, 2});
+        boat->AddComponent<MeshRenderer>()->setSharedMaterial(Material::Create("Wakeflip/Lit"));
+    }
+    Step();
+    const auto& passes = RenderSystem::instance()->lastPasses();
+    ASSERT_EQ(passes.size(), 2u);
+    ASSERT_EQ(passes[1].camera, CanvasRenderer::overlayCamera());
+    ASSERT_EQ(passes[1].items.size(), 1u);
+    EXPECT_EQ(passes[1].items[0].renderer->gameObject(), canvas->gameObject());
+    int boats = 0;
+    for (const DrawItem& d : passes[0].items) boats += d.renderer->gameObject()->name == "Boat";
+    EXPECT_GE(boats, 1);  // the world's camera still sees the one ahead of it
 }
 
 TEST_F(CanvasRendererTest, GlDrawsTheInterfaceOverTheWorld) {
