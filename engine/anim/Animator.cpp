@@ -721,6 +721,18 @@ void Animator::SampleLayer(int layerIndex, std::vector<PoseValue>& out) {
                 layerPose_.push_back(q);
         }
     }
+    if (out.empty() && weight >= 1.0f) {
+        // The first layer at full weight: the pose is this layer's, once no target is driven twice
+        // (a later curve on the same target wins at the first one's place).
+        bool twice = false;
+        for (size_t i = 0; i < layerPose_.size() && !twice; ++i)
+            for (size_t j = i + 1; j < layerPose_.size() && !twice; ++j)
+                twice = SameTarget(layerPose_[i], layerPose_[j]);
+        if (!twice) {
+            out.swap(layerPose_);
+            return;
+        }
+    }
     for (const PoseValue& v : layerPose_) {
         PoseValue* below = FindSame(out, v);
         float base = below ? below->value : v.bound->rest;
