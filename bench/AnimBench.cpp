@@ -78,4 +78,62 @@ void BM_AnimFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_AnimFrame)->Args({500, 0})->Args({500, 1})->Unit(benchmark::kMicrosecond);
 
+// A race's mix: most animators wait in a state without a clip for a trigger (counters, fades), or
+// hold the last frame of a clip that has ended (screens that opened, bars that slid away), or loop
+// a clip that keeps everything where it is (the boats' idle); a few really move (bobbing
+// obstacles). range(0): animators of each kind.
+void BM_AnimSettledMix(benchmark::State& state) {
+    Engine::Get().Reset();
+    const int n = static_cast<int>(state.range(0));
+    auto waiting = std::make_shared<AnimatorController>("waiting");
+    {
+        auto flash = std::make_shared<AnimationClip>("Flash", 0.2f);
+        flash->AddCurve("", {Prop::ScaleX, Prop::ScaleY}, AnimationCurve::Linear(0, 1, 0.2f, 1.15f));
+        waiting->AddTrigger("Flash");
+        waiting->AddState("Idle");
+        waiting->AddState("Flash", flash);
+        waiting->AddAnyStateTransition("Flash").When("Flash");
+        waiting->AddTransition("Flash", "Idle").ExitTime(1.0f);
+    }
+    auto opened = std::make_shared<AnimatorController>("opened");
+    {
+        auto open = std::make_shared<AnimationClip>("Open", 0.3f);
+        open->AddCurve<BenchFader>("", "alpha", AnimationCurve::Linear(0, 0, 0.2f, 1))
+            .AddCurve("", {Prop::ScaleX, Prop::ScaleY}, AnimationCurve::EaseInOut(0, 0.85f, 0.3f, 1));
+        opened->AddTrigger("Open").AddTrigger("Close");
+        opened->AddState("Open", open);
+        opened->AddAnyStateTransition("Open").When("Open");
+    }
+    auto idle = std::make_shared<AnimatorController>("idle");
+    {
+        auto clip = std::make_shared<AnimationClip>("Idle", 0.1f, true);
+        clip->AddCurve("Graphics", {Prop::ScaleX, Prop::ScaleY, Prop::ScaleZ}, AnimationCurve::Constant(0, 0.1f, 1));
+        idle->AddBool("Grounded", true).AddTrigger("Appear");
+        idle->AddState("Idle", clip);
+    }
+    auto bob = std::make_shared<AnimatorController>("bob");
+    {
+        auto clip = std::make_shared<AnimationClip>("Bob", 2.4f, true);
+        clip->AddCurve("", Prop::PositionY, AnimationCurve({{0, -0.12f, 0, 0}, {1.2f, 0.12f, 0, 0}, {2.4f, -0.12f, 0, 0}}))
+            .AddCurve("", Prop::RotationZ, AnimationCurve({{0, -4, 0, 0}, {0.6f, 0, 8, 8}, {1.8f, 0, -8, -8}, {2.4f, -4, 0, 0}}));
+        bob->AddState("Bob", clip);
+    }
+    for (int i = 0; i < n; ++i) {
+        for (const auto& c : {waiting, opened, idle, bob}) {
+            auto* root = GameObject::Create("Root");
+            GameObject::Create("Graphics", root);
+            root->AddComponent<BenchFader>();
+            root->AddComponent<Animator>(c);
+        }
+    }
+    // Long enough for every clip that ends to have ended.
+    for (int f = 0; f < 30; ++f)
+        Engine::Get().Frame(1.0f / 60.0f);
+    for (auto _ : state)
+        Engine::Get().Frame(1.0f / 60.0f);
+    state.counters["animators"] = 4 * n;
+    Engine::Get().Reset();
+}
+BENCHMARK(BM_AnimSettledMix)->Arg(100)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

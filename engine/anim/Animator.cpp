@@ -74,6 +74,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     controller_ = std::move(controller);
     bound_.clear();
     boundMemo_ = {};
+    ++bindingsVersion_;
     runtimeReady_ = false;
     EnsureRuntime();
 }
@@ -109,6 +110,7 @@ void Animator::ResetRuntime() const {
     for (int i = 0; i < controller_->layerCount(); ++i) {
         const AnimatorLayer& layer = controller_->layer(i);
         LayerRun& run = layers_[static_cast<size_t>(i)];
+        run.def = &layer;
         int count = static_cast<int>(layer.states.size());
         run.current.state = count == 0 ? -1 : std::clamp(layer.defaultState, 0, count - 1);
         run.weight = layer.weight;
@@ -287,10 +289,12 @@ void Animator::SetLayerWeight(int layer, float weight) {
 
 float Animator::GetLayerWeight(int layer) const {
     if (!EnsureRuntime() || layer < 0 || layer >= controller_->layerCount()) return 0.0f;
-    const LayerRun& run = layers_[static_cast<size_t>(layer)];
-    const AnimatorLayer& l = controller_->layer(layer);
-    if (!run.weightOverridden && l.weightParameter >= 0)
-        return std::clamp(params_[static_cast<size_t>(l.weightParameter)].f, 0.0f, 1.0f);
+    return LayerWeight(layers_[static_cast<size_t>(layer)]);
+}
+
+float Animator::LayerWeight(const LayerRun& run) const {
+    if (!run.weightOverridden && run.def->weightParameter >= 0)
+        return std::clamp(params_[static_cast<size_t>(run.def->weightParameter)].f, 0.0f, 1.0f);
     return run.weight;
 }
 
@@ -419,10 +423,11 @@ void Animator::Evaluate(float seconds) {
 
     evaluating_ = true;
     pending_.clear();
-    for (int l = 0; l < controller_->layerCount(); ++l)
+    const int layers = static_cast<int>(layers_.size());
+    for (int l = 0; l < layers; ++l)
         StepLayer(l, dt);
     pose_.clear();
-    for (int l = 0; l < controller_->layerCount(); ++l)
+    for (int l = 0; l < layers; ++l)
         SampleLayer(l, pose_);
     Apply(pose_);
     evaluating_ = false;
@@ -488,7 +493,7 @@ void Animator::Consume(const AnimatorStateTransition& t) {
 void Animator::StepLayer(int layerIndex, float dt) {
     LayerRun& run = layers_[static_cast<size_t>(layerIndex)];
     if (run.current.state < 0) return;
-    const AnimatorLayer& layer = controller_->layer(layerIndex);
+    const AnimatorLayer& layer = *run.def;
     const AnimatorState& cur = layer.states[static_cast<size_t>(run.current.state)];
     const double len = cur.effectiveLength();
 
@@ -527,7 +532,7 @@ void Animator::StepLayer(int layerIndex, float dt) {
 
 void Animator::Enter(int layerIndex, int state, double startTime, float fade) {
     LayerRun& run = layers_[static_cast<size_t>(layerIndex)];
-    const AnimatorState& st = controller_->layer(layerIndex).states[static_cast<size_t>(state)];
+    const AnimatorState& st = run.def->states[static_cast<size_t>(state)];
     if (fade > 0.0f && run.current.state >= 0) {
         run.previous = run.current;
         run.fadeElapsed = 0.0f;
@@ -580,12 +585,16 @@ void Animator::RefreshBindings(const AnimatorState& state) {
         Bound& b = it->second[i];
         if (!b.attempted || b.broken) continue;
         bool gone = !b.target.alive() || (defs[i].prop == Prop::Custom && !b.component.alive());
-        if (gone) b.attempted = false;
+        if (gone) {
+            b.attempted = false;
+            ++bindingsVersion_;
+        }
     }
 }
 
 void Animator::Resolve(const AnimationClip& clip, size_t index, Bound& b) {
     const CurveBinding& def = clip.bindings()[index];
+    ++bindingsVersion_;
     b.attempted = true;
     b.target.reset();
     b.component.reset();
@@ -652,15 +661,50 @@ void Animator::SampleState(const AnimatorState& state, double time, std::vector<
     }
 }
 
+void Animator::SampleCurrent(LayerRun& run, std::vector<PoseValue>& out) {
+    const AnimatorState& state = run.def->states[static_cast<size_t>(run.current.state)];
+    if (!state.clip) return;
+    const std::vector<CurveBinding>& defs = state.clip->bindings();
+    const auto t = static_cast<float>(ClipTime(state, run.current.time));
+    SampleMemo& m = run.memo;
+    const bool still = m.state == run.current.state && m.clipTime == t && m.bindings == bindingsVersion_ &&
+                       m.defs == defs.data() && m.defCount == defs.size();
+    if (still && m.valid) {
+        // Only a target that went since can make the full pass give less.
+        bool allThere = true;
+        for (const PoseValue& v : m.values) {
+            const Bound& b = *v.bound;
+            if (b.broken || !b.target.alive() || (v.prop == Prop::Custom && !b.component.alive())) {
+                allThere = false;
+                break;
+            }
+        }
+        if (allThere) {
+            out.insert(out.end(), m.values.begin(), m.values.end());
+            return;
+        }
+    }
+    const size_t first = out.size();
+    SampleState(state, run.current.time, out);
+    // Kept only once the time has stood still for a frame, so clips that play pay no copy.
+    m.valid = still && m.bindings == bindingsVersion_;
+    if (m.valid) m.values.assign(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+    m.state = run.current.state;
+    m.clipTime = t;
+    m.bindings = bindingsVersion_;
+    m.defs = defs.data();
+    m.defCount = defs.size();
+}
+
 void Animator::SampleLayer(int layerIndex, std::vector<PoseValue>& out) {
-    const LayerRun& run = layers_[static_cast<size_t>(layerIndex)];
+    LayerRun& run = layers_[static_cast<size_t>(layerIndex)];
     if (run.current.state < 0) return;
-    const AnimatorLayer& layer = controller_->layer(layerIndex);
-    float weight = GetLayerWeight(layerIndex);
+    const AnimatorLayer& layer = *run.def;
+    float weight = LayerWeight(run);
     if (weight <= 0.0f) return;
 
     layerPose_.clear();
-    SampleState(layer.states[static_cast<size_t>(run.current.state)], run.current.time, layerPose_);
+    SampleCurrent(run, layerPose_);
     if (run.previous.state >= 0 && run.fadeDuration > 0.0f) {
         fadePose_.clear();
         SampleState(layer.states[static_cast<size_t>(run.previous.state)], run.previous.time, fadePose_);
@@ -675,6 +719,18 @@ void Animator::SampleLayer(int layerIndex, std::vector<PoseValue>& out) {
                 p->value = Mathf::LerpUnclamped(q.value, p->value, f);
             else
                 layerPose_.push_back(q);
+        }
+    }
+    if (out.empty() && weight >= 1.0f) {
+        // The first layer at full weight: the pose is this layer's, once no target is driven twice
+        // (a later curve on the same target wins at the first one's place).
+        bool twice = false;
+        for (size_t i = 0; i < layerPose_.size() && !twice; ++i)
+            for (size_t j = i + 1; j < layerPose_.size() && !twice; ++j)
+                twice = SameTarget(layerPose_[i], layerPose_[j]);
+        if (!twice) {
+            out.swap(layerPose_);
+            return;
         }
     }
     for (const PoseValue& v : layerPose_) {
@@ -707,6 +763,7 @@ void Animator::Apply(const std::vector<PoseValue>& pose) {
         } else if (p.prop == Prop::Custom) {
             if (!p.bound->animatable->SetAnimatedFloat(*p.property, p.value)) {
                 p.bound->broken = true;
+                ++bindingsVersion_;
                 Log::Warning(Describe(), ": '", p.go->name, "' does not take the animated property '",
                              *p.property, "'; that curve is skipped");
             }
@@ -758,6 +815,7 @@ void Animator::Apply(const std::vector<PoseValue>& pose) {
 }
 
 void Animator::Rebind() {
+    ++bindingsVersion_;
     for (auto& [clip, bounds] : bound_)
         for (Bound& b : bounds)
             b.attempted = false;

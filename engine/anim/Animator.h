@@ -133,14 +133,6 @@ class Animator : public Component {
         int state = -1;
         double time = 0.0;  // seconds into the state, not wrapped
     };
-    struct LayerRun {
-        PlayHead current;
-        PlayHead previous;  // fading out when state >= 0
-        bool entering = true;
-        float fadeElapsed = 0.0f, fadeDuration = 0.0f;
-        float weight = 1.0f;
-        bool weightOverridden = false;
-    };
     struct Bound {
         bool attempted = false;
         bool logged = false;
@@ -156,6 +148,30 @@ class Animator : public Component {
         const std::string* property;  // Custom only
         Bound* bound;
         float value;
+    };
+    // What the current state's clip gave at one clip time: while the state, that time and the
+    // bindings stand still (a clip that has ended holds its last frame; a state waits), the same
+    // values come out again without the curves being read.
+    struct SampleMemo {
+        int state = -1;
+        float clipTime = 0.0f;
+        uint32_t bindings = 0;                     // bindingsVersion_ when taken
+        const CurveBinding* defs = nullptr;        // the clip's curves then, and how many
+        size_t defCount = 0;
+        bool valid = false;
+        std::vector<PoseValue> values;
+    };
+    struct LayerRun {
+        PlayHead current;
+        PlayHead previous;  // fading out when state >= 0
+        bool entering = true;
+        float fadeElapsed = 0.0f, fadeDuration = 0.0f;
+        float weight = 1.0f;
+        bool weightOverridden = false;
+        // The controller's layer: its states stay where they are (a deque), and every evaluation
+        // reads it several times.
+        const AnimatorLayer* def = nullptr;
+        SampleMemo memo;
     };
     struct Pending {
         AnimationEvent event;
@@ -192,6 +208,9 @@ class Animator : public Component {
     void CollectEvents(const AnimatorState& state, double from, double to, bool entry);
     void SampleLayer(int layerIndex, std::vector<PoseValue>& out);
     void SampleState(const AnimatorState& state, double time, std::vector<PoseValue>& out);
+    // SampleState for the current state, through the layer's memo.
+    void SampleCurrent(LayerRun& run, std::vector<PoseValue>& out);
+    float LayerWeight(const LayerRun& run) const;
     std::vector<Bound>& BindingsFor(const AnimationClip& clip);
     void Resolve(const AnimationClip& clip, size_t index, Bound& bound);
     void Apply(const std::vector<PoseValue>& pose);
@@ -211,6 +230,9 @@ class Animator : public Component {
         std::vector<Bound>* bounds = nullptr;
     };
     std::array<BoundMemo, 4> boundMemo_{};
+    // Bumped whenever a binding is resolved, dropped or found broken: a memo taken before then
+    // may name other targets.
+    uint32_t bindingsVersion_ = 0;
     uint8_t boundMemoNext_ = 0;
     std::vector<PoseValue> pose_, layerPose_, fadePose_;
     std::vector<Pending> pending_;

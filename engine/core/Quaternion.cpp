@@ -1,6 +1,7 @@
 #include "engine/core/Quaternion.h"
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -59,8 +60,19 @@ Quaternion Quaternion::AngleAxis(float deg, const Vector3& axis) {
 }
 
 Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vector3::up()) * AngleAxis(xDeg, Vector3::right()) *
-           AngleAxis(zDeg, Vector3::forward());
+    // AngleAxis about each unit axis, written out: the axes need no normalising, and the zero
+    // parts are still products with the sine, signs of zero and all, so the result is the same.
+    auto half = [](float deg) {
+        float h = deg * Mathf::Deg2Rad * 0.5f;
+        return std::pair{std::sin(h), std::cos(h)};
+    };
+    auto [sy, cy] = half(yDeg);
+    auto [sx, cx] = half(xDeg);
+    auto [sz, cz] = half(zDeg);
+    const Quaternion aboutY{0.0f * sy, sy, 0.0f * sy, cy};
+    const Quaternion aboutX{sx, 0.0f * sx, 0.0f * sx, cx};
+    const Quaternion aboutZ{0.0f * sz, 0.0f * sz, sz, cz};
+    return aboutY * aboutX * aboutZ;
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
@@ -95,8 +107,8 @@ Quaternion Quaternion::Inverse(const Quaternion& q) {
     return {-q.x / n, -q.y / n, -q.z / n, q.w / n};
 }
 
-Quaternion Quaternion::normalized() const {
-    float n = std::sqrt(Dot(*this, *this));
+Quaternion Quaternion::Rescaled(float dot) const {
+    float n = std::sqrt(dot);
     if (n < 1e-12f) return identity();
     return {x / n, y / n, z / n, w / n};
 }

@@ -35,7 +35,12 @@ struct Quaternion {
 
     // Degrees in [0, 360) that Euler() turns back into this rotation.
     Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    Quaternion normalized() const {
+        // Most rotations handed around are unit already; sqrt(1) and x / 1 are exact, so this
+        // returns what the division would.
+        const float d = Dot(*this, *this);
+        return d == 1.0f ? *this : Rescaled(d);
+    }
     void ToAngleAxis(float& deg, Vector3& axis) const;
 
     constexpr Quaternion operator*(const Quaternion& b) const {
@@ -49,6 +54,9 @@ struct Quaternion {
         return v + t * w + Vector3::Cross(u, t);
     }
     constexpr bool operator==(const Quaternion&) const = default;
+
+  private:
+    Quaternion Rescaled(float dot) const;
 };
 
 std::ostream& operator<<(std::ostream& os, const Quaternion& q);

@@ -31,11 +31,6 @@ void Transform::setLocalScale(const Vector3& s) {
     MarkChanged();
 }
 
-Vector3 Transform::position() const {
-    if (!parent_) return localPosition_;
-    return parent_->TransformPoint(localPosition_);
-}
-
 void Transform::setPosition(const Vector3& p) {
     setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
 }
@@ -65,18 +60,15 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-const Matrix4x4& Transform::localToWorldMatrix() const {
-    if (worldDirty_) {
-        // A parent's matrix is cached too, so a deep tree costs one product per level once.
-        Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
-        worldDirty_ = false;
-        // Any transform above that vouched for this one was dirty, and so has just been remade
-        // and unmarked itself.
-        subtreeMarked_ = false;
-        inverseDirty_ = true;
-    }
-    return world_;
+void Transform::RebuildWorld() const {
+    // A parent's matrix is cached too, so a deep tree costs one product per level once.
+    Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    worldDirty_ = false;
+    // Any transform above that vouched for this one was dirty, and so has just been remade
+    // and unmarked itself.
+    subtreeMarked_ = false;
+    inverseDirty_ = true;
 }
 
 const Matrix4x4& Transform::worldToLocalMatrix() const {

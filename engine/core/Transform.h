@@ -32,7 +32,7 @@ class Transform {
     void setLocalEulerAngles(const Vector3& e) { setLocalRotation(Quaternion::Euler(e)); }
 
     // World pose.
-    Vector3 position() const;
+    Vector3 position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
     void setPosition(const Vector3& p);
     Quaternion rotation() const;
     void setRotation(const Quaternion& q);
@@ -48,7 +48,10 @@ class Transform {
     void setForward(const Vector3& f) { setRotation(Quaternion::LookRotation(f)); }
 
     // Cached; any pose change here or above marks it stale.
-    const Matrix4x4& localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if (worldDirty_) RebuildWorld();
+        return world_;
+    }
     // Cached beside the forward matrix: children placed in world space ask for it every step.
     const Matrix4x4& worldToLocalMatrix() const;
     Vector3 TransformPoint(const Vector3& p) const { return localToWorldMatrix().MultiplyPoint3x4(p); }
@@ -108,6 +111,7 @@ class Transform {
     friend class GameObject;
     friend class Engine;
     void MarkChanged();
+    void RebuildWorld() const;
     // This one's flags were cleared: neither it nor anything above can vouch for its subtree.
     void Unmark() {
         for (Transform* t = this; t && t->subtreeMarked_; t = t->parent_)

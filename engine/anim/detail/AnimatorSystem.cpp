@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
 namespace engine::detail {
@@ -27,7 +28,8 @@ void AnimatorSystem::AfterUpdate() {
             dead = dead || !a;
             continue;
         }
-        if (!a->isActiveAndEnabled()) continue;
+        // isActiveAndEnabled, read in place: most animators in a race sit on closed screens.
+        if (!a->enabled() || !a->gameObject()->activeInHierarchy()) continue;
         a->Evaluate(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
                                                                       : Time::deltaTime());
     }

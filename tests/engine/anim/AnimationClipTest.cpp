@@ -255,4 +255,71 @@ TEST_F(Clips, AHandlerDestroyingTheAnimatedObjectEndsPlaybackCleanly) {
     EXPECT_EQ(Engine::Get().FindObjectOfType<Animator>(true), nullptr);
 }
 
+// A clip that has ended is sampled once and its last frame reused; it must still be written every
+// frame over what game code set, skip a target that went, and pick up a rebound one.
+TEST_F(Clips, AnEndedClipKeepsWritingItsLastFrameOverChangesAndFollowsItsTargets) {
+    auto* fader = panel->AddComponent<Fader>();
+    auto clip = std::make_shared<AnimationClip>("open", 0.5f, false);
+    clip->AddCurve("", Prop::PositionX, AnimationCurve::Linear(0, 0, 0.5f, 2))
+        .AddCurve<Fader>("Panel", "alpha", AnimationCurve::Linear(0, 0, 0.5f, 1))
+        .AddCurve("Panel/Icon", Prop::ScaleX, AnimationCurve::Constant(0, 0.5f, 3));
+    Animator* a = PlayAlone(clip);
+    Step(4, 0.25f);  // ended two frames ago
+    EXPECT_FLOAT_EQ(root->transform().localPosition().x, 2.0f);
+    EXPECT_FLOAT_EQ(fader->alpha, 1.0f);
+
+    for (int frame = 0; frame < 3; ++frame) {
+        root->transform().setLocalPosition({7, 0, 0});
+        fader->alpha = 0.2f;
+        icon->transform().setLocalScale({5, 5, 5});
+        int writes = fader->writes;
+        Step(1, 0.25f);
+        EXPECT_FLOAT_EQ(root->transform().localPosition().x, 2.0f) << frame;
+        EXPECT_FLOAT_EQ(fader->alpha, 1.0f) << frame;
+        EXPECT_EQ(fader->writes - writes, 1) << frame;
+        EXPECT_FLOAT_EQ(icon->transform().localScale().x, 3.0f) << frame;
+    }
+
+    Object::Destroy(icon);
+    Step(2, 0.25f);
+    root->transform().setLocalPosition({7, 0, 0});
+    Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().x, 2.0f);  // the rest still holds
+
+    GameObject* again = GameObject::Create("Icon", panel);
+    a->Rebind();
+    Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(again->transform().localScale().x, 3.0f);
+    Step(1, 0.25f);
+    again->transform().setLocalScale({1, 1, 1});
+    Step(1, 0.25f);
+    EXPECT_FLOAT_EQ(again->transform().localScale().x, 3.0f);
+    EXPECT_EQ(WarningsMentioning("'Panel/Icon'"), 0);
+}
+
+// Two states whose clips end at the same time: leaving one for the other at its end must show the
+// other's values, though the clip time stands where it stood.
+TEST_F(Clips, AStateEnteredAtTheSameClipTimeIsSampledAfresh) {
+    auto ctrl = std::make_shared<AnimatorController>("pair");
+    ctrl->AddTrigger("Go").AddTrigger("Back");
+    ctrl->AddState("A", anim_test::Marker("a", 1.0f, 0.5f));
+    ctrl->AddState("B", anim_test::Marker("b", 2.0f, 0.5f));
+    ctrl->AddAnyStateTransition("B").When("Go").Offset(1.0f);
+    ctrl->AddAnyStateTransition("A").When("Back").Offset(1.0f);
+    Animator* a = AddAnimator(ctrl);
+    Step(4, 0.25f);
+    EXPECT_FLOAT_EQ(root->transform().localPosition().x, 1.0f);
+    for (int round = 0; round < 2; ++round) {
+        a->SetTrigger("Go");
+        Step(1, 0.25f);
+        EXPECT_EQ(State(a), "B");
+        EXPECT_FLOAT_EQ(root->transform().localPosition().x, 2.0f) << round;
+        Step(2, 0.25f);
+        a->SetTrigger("Back");
+        Step(1, 0.25f);
+        EXPECT_FLOAT_EQ(root->transform().localPosition().x, 1.0f) << round;
+        Step(2, 0.25f);
+    }
+}
+
 }  // namespace
