@@ -233,67 +233,10 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 bool GlRenderBackend::Init() {
-    const std::string version =
-        window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    // Flat shading is for the lit kind's faceted meshes; water never samples.
-    for (size_t slot = 0; slot < programs_.size(); ++slot) {
-        const size_t k = slot % kKinds;
-        const bool flat = (slot / kKinds) & 1, untextured = (slot / kKinds) & 2;
-        const ShaderKind kind = static_cast<ShaderKind>(k);
-        if (flat && kind != ShaderKind::Lit) continue;
-        if (kind == ShaderKind::Water && !untextured) continue;
-        const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
-                                 (untextured ? detail::kNoTextureDefine : "") + "#define KIND " +
-                                 std::to_string(static_cast<int>(kind)) + "\n";
-        GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
-        if (!vs || !fs) return false;
-        auto p = std::make_unique<Program>();
-        p->kind = kind;
-        p->samples = !untextured;
-        p->id = glCreateProgram();
-        glAttachShader(p->id, vs);
-        glAttachShader(p->id, fs);
-        glLinkProgram(p->id);
-        // A shader still attached is only marked for deletion, so its compiled form would stay
-        // in the driver's memory for as long as the program lives.
-        glDetachShader(p->id, vs);
-        glDetachShader(p->id, fs);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(p->id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char log[2048] = {};
-            glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
-            Log::Error("GL: shader program does not link: ", log);
-            return false;
-        }
-        auto u = [&](const char* n) { return glGetUniformLocation(p->id, n); };
-        p->model = u("u_model");
-        p->normalMatrix = u("u_normalMatrix");
-        p->view = u("u_view");
-        p->projection = u("u_projection");
-        p->cameraPosition = u("u_cameraPosition");
-        p->curvature = u("u_curvature");
-        p->time = u("u_time");
-        p->height = u("u_height");
-        p->color = u("u_color");
-        p->colorMult = u("u_colorMult");
-        p->visibility = u("u_visibility");
-        p->waterColor = u("u_waterColor");
-        p->foamColor = u("u_foamColor");
-        p->shoreFoamColor = u("u_shoreFoamColor");
-        p->mainTex = u("u_mainTex");
-        p->lightDirection = u("u_lightDirection");
-        p->lightColor = u("u_lightColor");
-        p->ambient = u("u_ambient");
-        p->fogColor = u("u_fogColor");
-        p->fog = u("u_fog");
-        programs_[slot] = std::move(p);
-    }
-    // Every program is built: the compiler's own tables (megabytes in Mesa) can go.
-    glReleaseShaderCompiler();
+    // Programs are built on first use: a race draws with four of the fifteen, and each one built
+    // keeps about a megabyte of the driver's memory for as long as it lives. The lit kind is
+    // built here, so a driver that cannot take our shaders shows at once (ok() false).
+    if (!BuildProgram(ProgramSlot(static_cast<size_t>(ShaderKind::Lit), true, true))) return false;
     if (offscreen_) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorRb_);
@@ -313,6 +256,70 @@ bool GlRenderBackend::Init() {
             return false;
         }
     }
+    return true;
+}
+
+bool GlRenderBackend::BuildProgram(size_t slot) {
+    const std::string version =
+        window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const size_t k = slot % kKinds;
+    const bool flat = (slot / kKinds) & 1, untextured = (slot / kKinds) & 2;
+    const ShaderKind kind = static_cast<ShaderKind>(k);
+    const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
+                             (untextured ? detail::kNoTextureDefine : "") + "#define KIND " +
+                             std::to_string(static_cast<int>(kind)) + "\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
+    if (!vs || !fs) {
+        glDeleteShader(vs);  // (0 is ignored)
+        glDeleteShader(fs);
+        return false;
+    }
+    auto p = std::make_unique<Program>();
+    p->kind = kind;
+    p->samples = !untextured;
+    p->id = glCreateProgram();
+    glAttachShader(p->id, vs);
+    glAttachShader(p->id, fs);
+    glLinkProgram(p->id);
+    // A shader still attached is only marked for deletion, so its compiled form would stay
+    // in the driver's memory for as long as the program lives.
+    glDetachShader(p->id, vs);
+    glDetachShader(p->id, fs);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p->id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
+        Log::Error("GL: shader program does not link: ", log);
+        return false;
+    }
+    auto u = [&](const char* n) { return glGetUniformLocation(p->id, n); };
+    p->model = u("u_model");
+    p->normalMatrix = u("u_normalMatrix");
+    p->view = u("u_view");
+    p->projection = u("u_projection");
+    p->cameraPosition = u("u_cameraPosition");
+    p->curvature = u("u_curvature");
+    p->time = u("u_time");
+    p->height = u("u_height");
+    p->color = u("u_color");
+    p->colorMult = u("u_colorMult");
+    p->visibility = u("u_visibility");
+    p->waterColor = u("u_waterColor");
+    p->foamColor = u("u_foamColor");
+    p->shoreFoamColor = u("u_shoreFoamColor");
+    p->mainTex = u("u_mainTex");
+    p->lightDirection = u("u_lightDirection");
+    p->lightColor = u("u_lightColor");
+    p->ambient = u("u_ambient");
+    p->fogColor = u("u_fogColor");
+    p->fog = u("u_fog");
+    programs_[slot] = std::move(p);
+    // The compiler's own tables (megabytes in Mesa) go until the next program needs them.
+    glReleaseShaderCompiler();
     return true;
 }
 
@@ -433,7 +440,9 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
             warnedBadMesh_ = true;
             continue;
         }
-        Program& p = ProgramFor(kind, gm->flat, !item.material->mainTexture());
+        Program* program = ProgramFor(kind, gm->flat, !item.material->mainTexture());
+        if (!program) continue;  // its shaders did not build (logged)
+        Program& p = *program;
         glUseProgram(p.id);
         if (p.passStamp != passCounter) {
             p.passStamp = passCounter;
@@ -454,10 +463,12 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
     }
 }
 
-GlRenderBackend::Program& GlRenderBackend::ProgramFor(ShaderKind kind, bool flat, bool untextured) {
+GlRenderBackend::Program* GlRenderBackend::ProgramFor(ShaderKind kind, bool flat, bool untextured) {
     const size_t k = static_cast<size_t>(kind);
     if (kind == ShaderKind::Water) untextured = true;
-    return *programs_[ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured)];
+    const size_t slot = ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured);
+    if (!programs_[slot] && !programFailed_[slot] && !BuildProgram(slot)) programFailed_[slot] = true;
+    return programs_[slot].get();
 }
 
 void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
@@ -533,6 +544,10 @@ void GlRenderBackend::EndFrame() {
         lastShotOk_ = ReadPixels(px, w, h) && Screenshot::WritePng(screenshotPath_, px, w, h);
         screenshotPath_.clear();
     }
+}
+
+int GlRenderBackend::programsBuilt() const {
+    return static_cast<int>(std::count_if(programs_.begin(), programs_.end(), [](const auto& p) { return p != nullptr; }));
 }
 
 void GlRenderBackend::Finish() {
