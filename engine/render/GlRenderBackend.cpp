@@ -233,10 +233,19 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 bool GlRenderBackend::Init() {
-    // Programs are built on first use: a race draws with four of the fifteen, and each one built
-    // keeps about a megabyte of the driver's memory for as long as it lives. The lit kind is
-    // built here, so a driver that cannot take our shaders shows at once (ok() false).
-    if (!BuildProgram(ProgramSlot(static_cast<size_t>(ShaderKind::Lit), true, true))) return false;
+    // Each program built keeps its share of the driver's memory for as long as it lives, and a
+    // race draws with four of the fifteen: the rest are built at their first draw. Those four
+    // (faceted lit geometry, water, the interface's sprites and untextured particles) are built
+    // here, while little else is held: the compiler's tables, megabytes in Mesa, are loaded for
+    // each build and would otherwise add to the heap at its fullest mid-race. A driver that cannot
+    // take our shaders shows at once (ok() false).
+    const size_t warm[] = {ProgramSlot(static_cast<size_t>(ShaderKind::Lit), true, true),
+                           ProgramSlot(static_cast<size_t>(ShaderKind::Water), false, true),
+                           ProgramSlot(static_cast<size_t>(ShaderKind::Sprite), false, false),
+                           ProgramSlot(static_cast<size_t>(ShaderKind::Particle), false, true)};
+    for (size_t slot : warm)
+        if (!BuildProgram(slot)) return false;
+    glReleaseShaderCompiler();
     if (offscreen_) {
         glGenFramebuffers(1, &fbo_);
         glGenRenderbuffers(1, &colorRb_);
@@ -318,8 +327,6 @@ bool GlRenderBackend::BuildProgram(size_t slot) {
     p->fogColor = u("u_fogColor");
     p->fog = u("u_fog");
     programs_[slot] = std::move(p);
-    // The compiler's own tables (megabytes in Mesa) go until the next program needs them.
-    glReleaseShaderCompiler();
     return true;
 }
 
@@ -467,7 +474,11 @@ GlRenderBackend::Program* GlRenderBackend::ProgramFor(ShaderKind kind, bool flat
     const size_t k = static_cast<size_t>(kind);
     if (kind == ShaderKind::Water) untextured = true;
     const size_t slot = ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured);
-    if (!programs_[slot] && !programFailed_[slot] && !BuildProgram(slot)) programFailed_[slot] = true;
+    if (!programs_[slot] && !programFailed_[slot]) {
+        programFailed_[slot] = !BuildProgram(slot);
+        // The compiler's own tables (megabytes in Mesa) go until another program is needed.
+        glReleaseShaderCompiler();
+    }
     return programs_[slot].get();
 }
 

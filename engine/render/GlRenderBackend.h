@@ -47,7 +47,8 @@ class GlRenderBackend : public RenderBackend {
     bool lastScreenshotOk() const { return lastShotOk_; }
     // Waits until the GPU has finished everything asked so far (benchmarks time whole frames).
     void Finish();
-    // Shader programs built so far: the lit one at once, every other one at its first draw.
+    // Shader programs built so far: the four a race draws with at once, every other one at its
+    // first draw.
     int programsBuilt() const;
 
     struct Program;
