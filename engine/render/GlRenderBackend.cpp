@@ -79,15 +79,8 @@ GlMesh* Upload(const Mesh& m, bool faceted) {
         glBindVertexArray(fresh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+        for (GLuint a = 0; a < 4; ++a)
+            glEnableVertexAttribArray(a);
         gm = fresh.get();
         m.gpu = std::move(fresh);
     } else {
@@ -96,8 +89,28 @@ GlMesh* Upload(const Mesh& m, bool faceted) {
     }
     detail::GpuMeshLayout layout = detail::BuildGpuMeshLayout(m, mode);
     const GLenum usage = edited ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.vertexData.size() * sizeof(float)),
-                 layout.vertexData.data(), usage);
+    // The lit kind's meshes that stay put (static batches, models: most of the vertex memory) hold
+    // their colours as bytes where that loses nothing, a quarter of the colour memory. The rest
+    // keep floats: streamed colours fade, and the driver compiles a vertex fetch for each layout a
+    // program meets, so each program sticks to one.
+    const std::vector<uint8_t> packed =
+        edited || !faceted ? std::vector<uint8_t>{} : detail::PackColorBytes(layout);
+    const bool bytes = !packed.empty();
+    if (bytes)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size()), packed.data(), usage);
+    else
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.vertexData.size() * sizeof(float)),
+                     layout.vertexData.data(), usage);
+    // The VAO is bound and the buffer is current: (re)state where each attribute lies.
+    const GLsizei stride = bytes ? detail::kGpuPackedVertexBytes : kFloatsPerVertex * sizeof(float);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(3 * sizeof(float)));
+    if (bytes)
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(6 * sizeof(float)));
+    else
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(6 * sizeof(float)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(bytes ? 28 : 10 * sizeof(float)));
     if (layout.vertexCount() <= 65536) {
         std::vector<uint16_t> narrow(layout.indices.begin(), layout.indices.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)),
