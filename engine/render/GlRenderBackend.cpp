@@ -79,15 +79,8 @@ GlMesh* Upload(const Mesh& m, bool faceted) {
         glBindVertexArray(fresh->vao);
         glBindBuffer(GL_ARRAY_BUFFER, fresh->vbo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, fresh->ibo);
-        const GLsizei stride = kFloatsPerVertex * sizeof(float);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
-        glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(10 * sizeof(float)));
+        for (GLuint a = 0; a < 4; ++a)
+            glEnableVertexAttribArray(a);
         gm = fresh.get();
         m.gpu = std::move(fresh);
     } else {
@@ -96,8 +89,28 @@ GlMesh* Upload(const Mesh& m, bool faceted) {
     }
     detail::GpuMeshLayout layout = detail::BuildGpuMeshLayout(m, mode);
     const GLenum usage = edited ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW;
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.vertexData.size() * sizeof(float)),
-                 layout.vertexData.data(), usage);
+    // The lit kind's meshes that stay put (static batches, models: most of the vertex memory) hold
+    // their colours as bytes where that loses nothing, a quarter of the colour memory. The rest
+    // keep floats: streamed colours fade, and the driver compiles a vertex fetch for each layout a
+    // program meets, so each program sticks to one.
+    const std::vector<uint8_t> packed =
+        edited || !faceted ? std::vector<uint8_t>{} : detail::PackColorBytes(layout);
+    const bool bytes = !packed.empty();
+    if (bytes)
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(packed.size()), packed.data(), usage);
+    else
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(layout.vertexData.size() * sizeof(float)),
+                     layout.vertexData.data(), usage);
+    // The VAO is bound and the buffer is current: (re)state where each attribute lies.
+    const GLsizei stride = bytes ? detail::kGpuPackedVertexBytes : kFloatsPerVertex * sizeof(float);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(3 * sizeof(float)));
+    if (bytes)
+        glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(6 * sizeof(float)));
+    else
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, at(6 * sizeof(float)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(bytes ? 28 : 10 * sizeof(float)));
     if (layout.vertexCount() <= 65536) {
         std::vector<uint16_t> narrow(layout.indices.begin(), layout.indices.end());
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(narrow.size() * sizeof(uint16_t)),
@@ -233,66 +246,18 @@ GlRenderBackend::~GlRenderBackend() {
 }
 
 bool GlRenderBackend::Init() {
-    const std::string version =
-        window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
-    // Flat shading is for the lit kind's faceted meshes; water never samples.
-    for (size_t slot = 0; slot < programs_.size(); ++slot) {
-        const size_t k = slot % kKinds;
-        const bool flat = (slot / kKinds) & 1, untextured = (slot / kKinds) & 2;
-        const ShaderKind kind = static_cast<ShaderKind>(k);
-        if (flat && kind != ShaderKind::Lit) continue;
-        if (kind == ShaderKind::Water && !untextured) continue;
-        const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
-                                 (untextured ? detail::kNoTextureDefine : "") + "#define KIND " +
-                                 std::to_string(static_cast<int>(kind)) + "\n";
-        GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
-        GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
-        if (!vs || !fs) return false;
-        auto p = std::make_unique<Program>();
-        p->kind = kind;
-        p->samples = !untextured;
-        p->id = glCreateProgram();
-        glAttachShader(p->id, vs);
-        glAttachShader(p->id, fs);
-        glLinkProgram(p->id);
-        // A shader still attached is only marked for deletion, so its compiled form would stay
-        // in the driver's memory for as long as the program lives.
-        glDetachShader(p->id, vs);
-        glDetachShader(p->id, fs);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
-        GLint linked = 0;
-        glGetProgramiv(p->id, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            char log[2048] = {};
-            glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
-            Log::Error("GL: shader program does not link: ", log);
-            return false;
-        }
-        auto u = [&](const char* n) { return glGetUniformLocation(p->id, n); };
-        p->model = u("u_model");
-        p->normalMatrix = u("u_normalMatrix");
-        p->view = u("u_view");
-        p->projection = u("u_projection");
-        p->cameraPosition = u("u_cameraPosition");
-        p->curvature = u("u_curvature");
-        p->time = u("u_time");
-        p->height = u("u_height");
-        p->color = u("u_color");
-        p->colorMult = u("u_colorMult");
-        p->visibility = u("u_visibility");
-        p->waterColor = u("u_waterColor");
-        p->foamColor = u("u_foamColor");
-        p->shoreFoamColor = u("u_shoreFoamColor");
-        p->mainTex = u("u_mainTex");
-        p->lightDirection = u("u_lightDirection");
-        p->lightColor = u("u_lightColor");
-        p->ambient = u("u_ambient");
-        p->fogColor = u("u_fogColor");
-        p->fog = u("u_fog");
-        programs_[slot] = std::move(p);
-    }
-    // Every program is built: the compiler's own tables (megabytes in Mesa) can go.
+    // Each program built keeps its share of the driver's memory for as long as it lives, and a
+    // race draws with four of the fifteen: the rest are built at their first draw. Those four
+    // (faceted lit geometry, water, the interface's sprites and untextured particles) are built
+    // here, while little else is held: the compiler's tables, megabytes in Mesa, are loaded for
+    // each build and would otherwise add to the heap at its fullest mid-race. A driver that cannot
+    // take our shaders shows at once (ok() false).
+    const size_t warm[] = {ProgramSlot(static_cast<size_t>(ShaderKind::Lit), true, true),
+                           ProgramSlot(static_cast<size_t>(ShaderKind::Water), false, true),
+                           ProgramSlot(static_cast<size_t>(ShaderKind::Sprite), false, false),
+                           ProgramSlot(static_cast<size_t>(ShaderKind::Particle), false, true)};
+    for (size_t slot : warm)
+        if (!BuildProgram(slot)) return false;
     glReleaseShaderCompiler();
     if (offscreen_) {
         glGenFramebuffers(1, &fbo_);
@@ -313,6 +278,68 @@ bool GlRenderBackend::Init() {
             return false;
         }
     }
+    return true;
+}
+
+bool GlRenderBackend::BuildProgram(size_t slot) {
+    const std::string version =
+        window_.isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+    const size_t k = slot % kKinds;
+    const bool flat = (slot / kKinds) & 1, untextured = (slot / kKinds) & 2;
+    const ShaderKind kind = static_cast<ShaderKind>(k);
+    const std::string head = version + detail::kShaderKindDefines + (flat ? detail::kFlatShadeDefine : "") +
+                             (untextured ? detail::kNoTextureDefine : "") + "#define KIND " +
+                             std::to_string(static_cast<int>(kind)) + "\n";
+    GLuint vs = Compile(GL_VERTEX_SHADER, head + detail::kVertexShader, "vertex");
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, head + detail::kFragmentShader, "fragment");
+    if (!vs || !fs) {
+        glDeleteShader(vs);  // (0 is ignored)
+        glDeleteShader(fs);
+        return false;
+    }
+    auto p = std::make_unique<Program>();
+    p->kind = kind;
+    p->samples = !untextured;
+    p->id = glCreateProgram();
+    glAttachShader(p->id, vs);
+    glAttachShader(p->id, fs);
+    glLinkProgram(p->id);
+    // A shader still attached is only marked for deletion, so its compiled form would stay
+    // in the driver's memory for as long as the program lives.
+    glDetachShader(p->id, vs);
+    glDetachShader(p->id, fs);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p->id, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        char log[2048] = {};
+        glGetProgramInfoLog(p->id, sizeof(log), nullptr, log);
+        Log::Error("GL: shader program does not link: ", log);
+        return false;
+    }
+    auto u = [&](const char* n) { return glGetUniformLocation(p->id, n); };
+    p->model = u("u_model");
+    p->normalMatrix = u("u_normalMatrix");
+    p->view = u("u_view");
+    p->projection = u("u_projection");
+    p->cameraPosition = u("u_cameraPosition");
+    p->curvature = u("u_curvature");
+    p->time = u("u_time");
+    p->height = u("u_height");
+    p->color = u("u_color");
+    p->colorMult = u("u_colorMult");
+    p->visibility = u("u_visibility");
+    p->waterColor = u("u_waterColor");
+    p->foamColor = u("u_foamColor");
+    p->shoreFoamColor = u("u_shoreFoamColor");
+    p->mainTex = u("u_mainTex");
+    p->lightDirection = u("u_lightDirection");
+    p->lightColor = u("u_lightColor");
+    p->ambient = u("u_ambient");
+    p->fogColor = u("u_fogColor");
+    p->fog = u("u_fog");
+    programs_[slot] = std::move(p);
     return true;
 }
 
@@ -433,7 +460,9 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
             warnedBadMesh_ = true;
             continue;
         }
-        Program& p = ProgramFor(kind, gm->flat, !item.material->mainTexture());
+        Program* program = ProgramFor(kind, gm->flat, !item.material->mainTexture());
+        if (!program) continue;  // its shaders did not build (logged)
+        Program& p = *program;
         glUseProgram(p.id);
         if (p.passStamp != passCounter) {
             p.passStamp = passCounter;
@@ -454,10 +483,16 @@ void GlRenderBackend::DrawItems(const CameraPass& pass, std::vector<DrawItem>::c
     }
 }
 
-GlRenderBackend::Program& GlRenderBackend::ProgramFor(ShaderKind kind, bool flat, bool untextured) {
+GlRenderBackend::Program* GlRenderBackend::ProgramFor(ShaderKind kind, bool flat, bool untextured) {
     const size_t k = static_cast<size_t>(kind);
     if (kind == ShaderKind::Water) untextured = true;
-    return *programs_[ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured)];
+    const size_t slot = ProgramSlot(k, flat && kind == ShaderKind::Lit, untextured);
+    if (!programs_[slot] && !programFailed_[slot]) {
+        programFailed_[slot] = !BuildProgram(slot);
+        // The compiler's own tables (megabytes in Mesa) go until another program is needed.
+        glReleaseShaderCompiler();
+    }
+    return programs_[slot].get();
 }
 
 void GlRenderBackend::Draw(const DrawItem& item, Program& p, GlMesh& gm) {
@@ -533,6 +568,10 @@ void GlRenderBackend::EndFrame() {
         lastShotOk_ = ReadPixels(px, w, h) && Screenshot::WritePng(screenshotPath_, px, w, h);
         screenshotPath_.clear();
     }
+}
+
+int GlRenderBackend::programsBuilt() const {
+    return static_cast<int>(std::count_if(programs_.begin(), programs_.end(), [](const auto& p) { return p != nullptr; }));
 }
 
 void GlRenderBackend::Finish() {

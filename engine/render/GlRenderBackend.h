@@ -47,6 +47,9 @@ class GlRenderBackend : public RenderBackend {
     bool lastScreenshotOk() const { return lastShotOk_; }
     // Waits until the GPU has finished everything asked so far (benchmarks time whole frames).
     void Finish();
+    // Shader programs built so far: the four a race draws with at once, every other one at its
+    // first draw.
+    int programsBuilt() const;
 
     struct Program;
 
@@ -72,8 +75,11 @@ class GlRenderBackend : public RenderBackend {
     static size_t ProgramSlot(size_t kind, bool flat, bool untextured) {
         return kind + kKinds * ((flat ? 1 : 0) + (untextured ? 2 : 0));
     }
-    Program& ProgramFor(ShaderKind kind, bool flat, bool untextured);
+    // The program for these, built on first use; null when its shaders do not build.
+    Program* ProgramFor(ShaderKind kind, bool flat, bool untextured);
+    bool BuildProgram(size_t slot);
     std::array<std::unique_ptr<Program>, kKinds * 4> programs_;
+    std::array<bool, kKinds * 4> programFailed_{};
     LightingState lighting_;
     std::string screenshotPath_;
     bool lastShotOk_ = false;

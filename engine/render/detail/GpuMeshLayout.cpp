@@ -1,5 +1,6 @@
 #include "engine/render/detail/GpuMeshLayout.h"
 
+#include <cmath>
 #include <cstring>
 #include <unordered_map>
 
@@ -109,6 +110,25 @@ void CountSubMeshVertices(const Mesh& mesh, GpuMeshLayout& out) {
 }
 
 }  // namespace
+
+std::vector<uint8_t> PackColorBytes(const GpuMeshLayout& layout) {
+    const uint32_t n = layout.vertexCount();
+    std::vector<uint8_t> out(static_cast<size_t>(n) * kGpuPackedVertexBytes);
+    for (uint32_t i = 0; i < n; ++i) {
+        const float* v = &layout.vertexData[static_cast<size_t>(i) * kGpuFloatsPerVertex];
+        uint8_t* o = &out[static_cast<size_t>(i) * kGpuPackedVertexBytes];
+        std::memcpy(o, v, 6 * sizeof(float));  // position, normal
+        for (int k = 0; k < 4; ++k) {
+            const float c = v[6 + k];
+            if (!(c >= 0.0f && c <= 1.0f)) return {};
+            const float level = std::round(c * 255.0f);
+            if (level / 255.0f != c) return {};
+            o[24 + k] = static_cast<uint8_t>(level);
+        }
+        std::memcpy(o + 28, v + 10, 2 * sizeof(float));  // uv
+    }
+    return out;
+}
 
 bool IsFaceted(const Mesh& mesh) {
     const size_t n = mesh.vertices.size();

@@ -42,6 +42,12 @@ struct GpuMeshLayout {
 // looks the same whether those are interpolated or taken from one corner.
 bool IsFaceted(const Mesh& mesh);
 
+// A layout's vertices with each colour as four bytes (position, normal, RGBA8, uv: 36 bytes a
+// vertex instead of 48), when every colour component is exactly a multiple of 1/255, as colours
+// made from hex codes are: the GPU then reads the same values the floats held. Empty otherwise.
+inline constexpr int kGpuPackedVertexBytes = 36;
+std::vector<uint8_t> PackColorBytes(const GpuMeshLayout& layout);
+
 // FlatShared falls back to Shared for a mesh that is not faceted. Indices past the vertices are
 // the caller's to refuse (Mesh::IsValid) before asking.
 GpuMeshLayout BuildGpuMeshLayout(const Mesh& mesh, GpuLayoutMode mode);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <set>
@@ -18,6 +19,8 @@ using engine::detail::GpuLayoutMode;
 using engine::detail::GpuMeshLayout;
 using engine::detail::IsFaceted;
 using engine::detail::kGpuFloatsPerVertex;
+using engine::detail::kGpuPackedVertexBytes;
+using engine::detail::PackColorBytes;
 
 // A corner as the GPU would get it from the mesh's own arrays.
 std::vector<float> SourceCorner(const Mesh& m, uint32_t i) {
@@ -209,6 +212,47 @@ TEST_F(GlTest, FlatSharedFacesLightAsTheirOwnCorners) {
     EXPECT_LT(differing, lit / 50);
     EXPECT_EQ(smoothVertices, static_cast<int64_t>(mesh->vertices.size()));
     EXPECT_LT(flatVertices, smoothVertices / 2) << "the flat copy shares the corners of its faces";
+}
+
+// Colours go to the GPU as bytes only when each component is a whole level of 255 (hex-made
+// colours); one colour off the levels, or outside 0..1, keeps the whole mesh in floats. Positions,
+// normals and uv are carried bit for bit.
+TEST(GpuMeshLayout, ColoursPackAsBytesOnlyWhenEveryComponentIsAWholeLevel) {
+    struct Case {
+        const char* what;
+        Color second;  // the colour of the second triangle's corners (the first is a hex colour)
+        bool packs;
+    };
+    const Case cases[] = {
+        {"hex colours", Color::FromHex(0x3A7FC2), true},
+        {"white and clear", Color(1, 1, 1, 0), true},
+        {"a faded alpha", Color(1, 1, 1, 0.35f), false},
+        {"brighter than white", Color(1.2f, 1, 1, 1), false},
+        {"a NaN", Color(std::nanf(""), 0, 0, 1), false},
+    };
+    for (const Case& c : cases) {
+        Mesh m("two triangles");
+        m.vertices = {{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {2, 0, 0}, {2, 1, 0}, {3, 0.25f, -0.5f}};
+        m.normals = {{0, 0, -1}, {0, 0, -1}, {0, 0, -1}, {0.6f, 0, -0.8f}, {0.6f, 0, -0.8f}, {0.6f, 0, -0.8f}};
+        const Color first = Color::FromHex(0xF0A008);
+        m.colors = {first, first, first, c.second, c.second, c.second};
+        m.uv = {{0, 0}, {0, 1}, {1, 0}, {0.1f, 0.2f}, {0.3f, 0.4f}, {0.7f, 0.9f}};
+        m.indices = {0, 1, 2, 3, 4, 5};
+        m.Apply();
+        const GpuMeshLayout l = BuildGpuMeshLayout(m, GpuLayoutMode::AsIs);
+        const std::vector<uint8_t> packed = PackColorBytes(l);
+        EXPECT_EQ(!packed.empty(), c.packs) << c.what;
+        if (packed.empty()) continue;
+        ASSERT_EQ(packed.size(), static_cast<size_t>(l.vertexCount()) * kGpuPackedVertexBytes) << c.what;
+        for (uint32_t i = 0; i < l.vertexCount(); ++i) {
+            const uint8_t* v = &packed[static_cast<size_t>(i) * kGpuPackedVertexBytes];
+            const std::vector<float> want = LaidCorner(l, i);
+            EXPECT_EQ(std::memcmp(v, want.data(), 6 * sizeof(float)), 0) << c.what << " position and normal " << i;
+            EXPECT_EQ(std::memcmp(v + 28, want.data() + 10, 2 * sizeof(float)), 0) << c.what << " uv " << i;
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(static_cast<float>(v[24 + k]) / 255.0f, want[6 + k]) << c.what << " colour " << i << "." << k;
+        }
+    }
 }
 
 }  // namespace
