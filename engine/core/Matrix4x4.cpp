@@ -127,6 +127,17 @@ Matrix4x4 Matrix4x4::transpose() const {
 
 namespace {
 
+// The adjugate over the determinant; a singular matrix yields the zero matrix.
+Matrix4x4 DividedBy(const float* adjugate, float det) {
+    Matrix4x4 r = Matrix4x4::Zero();
+    if (det == 0.0f) return r;
+    float invDet = 1.0f / det;
+    float* out = &r.m[0][0];
+    for (int i = 0; i < 16; ++i)
+        out[i] = adjugate[i] * invDet;
+    return r;
+}
+
 // The cofactor inverse of a matrix whose bottom row is 0 0 0 1 (every pose matrix): the same
 // expressions as the general one below with the terms that are products of those zeros left out
 // and the factors of one dropped, so it gives the same numbers (only an entry that comes out
@@ -151,22 +162,19 @@ Matrix4x4 AffineInverse(const float* a) {
     inv[3] = inv[7] = inv[11] = 0.0f;
     inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8];
-    Matrix4x4 r = Matrix4x4::Zero();
-    if (det == 0.0f) return r;
-    float invDet = 1.0f / det;
-    float* out = &r.m[0][0];
-    for (int i = 0; i < 16; ++i)
-        out[i] = inv[i] * invDet;
-    return r;
+    return DividedBy(inv, a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8]);
 }
 
 }  // namespace
 
-// General inverse by cofactors; a singular matrix yields the zero matrix.
 Matrix4x4 Matrix4x4::inverse() const {
     const float* a = &m[0][0];
     if (a[3] == 0.0f && a[7] == 0.0f && a[11] == 0.0f && a[15] == 1.0f) return AffineInverse(a);
+    return CofactorInverse();
+}
+
+Matrix4x4 Matrix4x4::CofactorInverse() const {
+    const float* a = &m[0][0];
     float inv[16];
     inv[0] = a[5] * a[10] * a[15] - a[5] * a[11] * a[14] - a[9] * a[6] * a[15] + a[9] * a[7] * a[14] +
              a[13] * a[6] * a[11] - a[13] * a[7] * a[10];
@@ -200,14 +208,7 @@ Matrix4x4 Matrix4x4::inverse() const {
               a[8] * a[1] * a[7] + a[8] * a[3] * a[5];
     inv[15] = a[0] * a[5] * a[10] - a[0] * a[6] * a[9] - a[4] * a[1] * a[10] + a[4] * a[2] * a[9] +
               a[8] * a[1] * a[6] - a[8] * a[2] * a[5];
-    float det = a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12];
-    Matrix4x4 r = Zero();
-    if (det == 0.0f) return r;
-    float invDet = 1.0f / det;
-    float* out = &r.m[0][0];
-    for (int i = 0; i < 16; ++i)
-        out[i] = inv[i] * invDet;
-    return r;
+    return DividedBy(inv, a[0] * inv[0] + a[1] * inv[4] + a[2] * inv[8] + a[3] * inv[12]);
 }
 
 }  // namespace engine

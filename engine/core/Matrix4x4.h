@@ -36,7 +36,11 @@ struct Matrix4x4 {
         return {m[0][0] * v.x + m[1][0] * v.y + m[2][0] * v.z, m[0][1] * v.x + m[1][1] * v.y + m[2][1] * v.z,
                 m[0][2] * v.x + m[1][2] * v.y + m[2][2] * v.z};
     }
+    // A singular matrix yields the zero matrix. Pose matrices (bottom row 0 0 0 1) take a shorter
+    // way to the same numbers.
     Matrix4x4 inverse() const;
+    // The full cofactor expansion for any matrix.
+    Matrix4x4 CofactorInverse() const;
     Matrix4x4 transpose() const;
     Vector3 GetPosition() const { return {m[3][0], m[3][1], m[3][2]}; }
     const float* data() const { return &m[0][0]; }
