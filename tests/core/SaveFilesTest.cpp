@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 
 #include <filesystem>
 #include <functional>
@@ -19,6 +17,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/serial/NrbfWriter.h"
 #include "tests/core/SaveTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/engine/platform/AsAnotherUser.h"
 #include "tests/engine/serial/NrbfTestSupport.h"
 
@@ -284,16 +283,10 @@ TEST_F(SaveFilesTest, FailedWriteKeepsThePreviousFileAndVar) {
     Var::totalScore = 900;
     SaveData record;
     record.CreateSaveData();
-    // A file-size limit far below a save's size fails the write as a full disk would.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    testing_support::FileSizeLimit full;
+    ASSERT_TRUE(full.ok());
     const bool written = SaveFiles::WriteProgress(record);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    full.Lift();
     EXPECT_FALSE(written);
     EXPECT_TRUE(Logged("saveData.bin"));
     EXPECT_EQ(Bytes("saveData.bin"), before);

@@ -3,10 +3,6 @@
 // flushing waits for what is queued.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -17,6 +13,7 @@
 #include "core/SaveFiles.h"
 #include "engine/platform/AtomicFile.h"
 #include "tests/core/SaveTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 namespace fs = std::filesystem;
 
@@ -125,20 +122,14 @@ TEST_F(SaveWriterTest, AFailedBackgroundWriteIsLoggedKeepsTheFileAndIsReportedOn
     const auto before = Bytes("saveData.bin");
     InBackground background;
     Var::totalScore = 900;
-    // A file-size limit far below a save's size fails the write as a full disk would; it holds for
-    // the writer's thread too, and the flush keeps the write inside it.
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit tiny = old;
-    tiny.rlim_cur = 16;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    // The limit holds for the writer's thread too, and the flush keeps the write inside it.
+    testing_support::FileSizeLimit full;
+    ASSERT_TRUE(full.ok());
     SaveData record;
     record.CreateSaveData();
     const bool queued = SaveFiles::WriteProgress(record);
     const bool flushed = SaveFiles::Flush();
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, oldHandler);
+    full.Lift();
     EXPECT_TRUE(queued);
     EXPECT_FALSE(flushed);
     EXPECT_TRUE(Logged("saveData.bin"));
