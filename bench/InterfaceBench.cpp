@@ -61,17 +61,22 @@ void HoldThrottle(bool down) {
     Input::Apply(e);
 }
 
-// Loads the game past the practice race and a second into a race.
-bool StartRace() {
+// Loads the game at 1080x1920 past the practice race and a second into a race; false (the
+// benchmark skipped with the reason) when the race did not start.
+bool StartRace(benchmark::State& state) {
+    Screen::SetSize(1080, 1920);
     content::RegisterScenes();
     Var::tutorialCompleted = true;
     Var::firstRunInSession = false;
     Var::SaveData();
-    if (!SceneManager::LoadSceneNow(content::kGameScene)) return false;
-    HoldThrottle(true);
-    for (int i = 0; i < 60; ++i)
-        Engine::Get().Frame(1.0f / 60.0f);
-    return The::gameLogic && The::gameLogic->gameState == GameState::Gameplay;
+    if (SceneManager::LoadSceneNow(content::kGameScene)) {
+        HoldThrottle(true);
+        for (int i = 0; i < 60; ++i)
+            Engine::Get().Frame(1.0f / 60.0f);
+        if (The::gameLogic && The::gameLogic->gameState == GameState::Gameplay) return true;
+    }
+    state.SkipWithError("the race did not start");
+    return false;
 }
 
 void BM_InterfaceRaceFrameGpu(benchmark::State& state) {
@@ -80,11 +85,7 @@ void BM_InterfaceRaceFrameGpu(benchmark::State& state) {
     bench::BenchGl context = bench::InstallBenchGl(state);
     if (!context) return;
     GlRenderBackend* gl = context.gl;
-    Screen::SetSize(1080, 1920);
-    if (!StartRace()) {
-        state.SkipWithError("the race did not start");
-        return;
-    }
+    if (!StartRace(state)) return;
     GuiControl* gui = The::guiControl.get();
     if (gui) gui->gameObject()->SetActive(state.range(0) != 0);
     gl->Finish();
@@ -103,11 +104,7 @@ BENCHMARK(BM_InterfaceRaceFrameGpu)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecon
 void BM_InterfaceRaceDrawList(benchmark::State& state) {
     ScratchData data;
     Engine::Get().Reset();
-    Screen::SetSize(1080, 1920);
-    if (!StartRace()) {
-        state.SkipWithError("the race did not start");
-        return;
-    }
+    if (!StartRace(state)) return;
     Canvas* canvas = The::guiControl ? The::guiControl->mainCanvas.get() : nullptr;
     if (!canvas) {
         state.SkipWithError("no interface canvas");
@@ -129,11 +126,7 @@ BENCHMARK(BM_InterfaceRaceDrawList)->Unit(benchmark::kMicrosecond);
 void BM_InterfacePointerTest(benchmark::State& state) {
     ScratchData data;
     Engine::Get().Reset();
-    Screen::SetSize(1080, 1920);
-    if (!StartRace()) {
-        state.SkipWithError("the race did not start");
-        return;
-    }
+    if (!StartRace(state)) return;
     const Vector2 at{540, 960};  // open water in the middle of the screen
     const bool walk = state.range(0) == 0;
     const bool blocked = !EventSystem::RaycastAll(at).empty();
